@@ -1,0 +1,63 @@
+# Shared helpers of the build: one static library per source folder, the
+# version facts compiled into every binary, the string table of an edition.
+
+# ixa_folder_library(<target> LINKS <libs...>)
+# Every .cpp of the calling folder becomes one static library; headers are
+# included as "<folder>/<Name>.h" from the source root.
+function(ixa_folder_library target)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${target} STATIC ${sources} ${headers})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${ARG_LINKS})
+endfunction()
+
+# ixa_version_info(<target> FILE_TYPE <1 application | 2 library> DESCRIPTION <text>)
+# Compiles the version block that CVersion reads back from the binary file.
+function(ixa_version_info target)
+  cmake_parse_arguments(ARG "" "FILE_TYPE;DESCRIPTION" "" ${ARGN})
+  set(IXA_VI_FILE_TYPE ${ARG_FILE_TYPE})
+  set(IXA_VI_DESCRIPTION "${ARG_DESCRIPTION}")
+  set(IXA_VI_ORIGINAL_FILENAME "$<TARGET_FILE_NAME:${target}>")
+  set(IXA_VI_INTERNAL_NAME "${target}")
+  if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+    set(IXA_VI_FILE_FLAGS 1)
+  else()
+    set(IXA_VI_FILE_FLAGS 0)
+  endif()
+  set(generated ${CMAKE_CURRENT_BINARY_DIR}/${target}_VersionInfo.cpp)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/VersionInfo.cpp.in ${generated}.in @ONLY)
+  file(GENERATE OUTPUT ${generated} INPUT ${generated}.in)
+  target_sources(${target} PRIVATE ${generated})
+endfunction()
+
+# ixa_string_table(<target> <ENG|DEU|ITA|ESP|FRA>)
+# Compiles resources/strings/<LANG>.txt into the target as ":/strings/table.txt".
+function(ixa_string_table target lang)
+  set(src ${PROJECT_SOURCE_DIR}/resources/strings/${lang}.txt)
+  # One copy per target, so each target can give its table the common alias.
+  set(copy ${CMAKE_CURRENT_BINARY_DIR}/${target}_strings/table.txt)
+  add_custom_command(OUTPUT ${copy}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${src} ${copy}
+    DEPENDS ${src} VERBATIM)
+  qt_add_resources(${target} "${target}_strings"
+    PREFIX "/strings"
+    BASE ${CMAKE_CURRENT_BINARY_DIR}/${target}_strings
+    FILES ${copy})
+endfunction()
+
+# ixa_add_test(<target> SOURCES <files...> LINKS <libs...>)
+# One GoogleTest executable, run on the Qt offscreen platform with the English
+# string table compiled in; every test gets its own program and config folder.
+function(ixa_add_test target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
+  target_link_libraries(${target} PRIVATE ixa_testsupport ${ARG_LINKS})
+  ixa_string_table(${target} ENG)
+  ixa_version_info(${target} FILE_TYPE 1 DESCRIPTION "Ixa-LumenDesk tests")
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+endfunction()

@@ -1,0 +1,159 @@
+#include "common/CTraceCode.h"
+
+#include "platform/ProgramInfo.h"
+#include "platform/VbFormat.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+CTraceCode silentTrace;
+
+const QString AssertTitle = QStringLiteral("g_Trace.BugAssert fallito: ");
+} // namespace
+
+CTraceCode* g_Trace = &silentTrace;
+
+CTraceCode::CTraceCode() = default;
+
+QString CTraceCode::BugFileName() const {
+    // Worked out on first use: the program folder is known only once the
+    // application object exists.
+    if (m_FileName.isEmpty())
+        return ProgramInfo::programFolder() + u'/' + ProgramInfo::programFileName() + QStringLiteral(".DBG");
+    return m_FileName;
+}
+
+const CSystem& CTraceCode::System() const {
+    if (!m_System)
+        m_System = std::make_unique<CSystem>();
+    return *m_System;
+}
+
+bool CTraceCode::ProcessCommandLine(const QString& sCommandLine) {
+    const QString line = sCommandLine.trimmed().toUpper();
+    if (line.isEmpty() || !line.contains(QStringLiteral("/DEBUG")))
+        return false;
+    m_FileCreateMode = fcmNew;
+    m_Mode = bmTraceFile;
+    m_TraceMode = line.contains(QStringLiteral("/DEBUG_ALL")) ? tmTraceAll : tmTraceNormal;
+    return true;
+}
+
+void CTraceCode::BugMessage(const QString& sMessage) {
+    if (m_TraceMode == tmNoTrace || !m_Started)
+        return;
+    if (m_TraceMode == tmTraceNormal && !m_NormalLevelOn)
+        return;
+    if (m_Mode == bmTraceImmediate) {
+        const QByteArray text = sMessage.toUtf8();
+        std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stderr);
+        std::fflush(stderr);
+    } else if (m_Mode == bmTraceFile) {
+        CheckTraceFileSize();
+        WriteLine(sMessage);
+    }
+}
+
+void CTraceCode::WriteLine(const QString& sMessage) {
+    // Opened and closed for every line, so nothing is lost when the program
+    // ends abruptly. A file that cannot be written is passed over: the trace
+    // must never stop the program.
+    QFile file(BugFileName());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;
+    file.write(sMessage.toUtf8());
+    file.write("\n");
+}
+
+void CTraceCode::BugAssert(bool bExpression, const QString& sExpression) {
+    if (bExpression)
+        return;
+    BugMessage(AssertTitle + sExpression);
+    if (sExpression.isEmpty())
+        std::abort();
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QMessageBox::critical(nullptr, AssertTitle, sExpression, QMessageBox::Ok);
+    else
+        std::fprintf(stderr, "%s%s\n", AssertTitle.toUtf8().constData(), sExpression.toUtf8().constData());
+    // Ends at once: the windows are not shut down one by one.
+    std::_Exit(EXIT_FAILURE);
+}
+
+void CTraceCode::BugStartTrace() {
+    m_Started = true;
+    if (m_HeaderPending)
+        StartNewTraceFile(QStringLiteral("Effettuata nuova esecuzione: ") + NowText());
+}
+
+void CTraceCode::BugStopTrace() { m_Started = false; }
+
+void CTraceCode::BugTraceDisable() { m_NormalLevelOn = false; }
+
+void CTraceCode::BugTraceEnable() { m_NormalLevelOn = true; }
+
+qint64 CTraceCode::FreePhysicalMemory() const { return System().FreePhysicalMemory(); }
+
+qint64 CTraceCode::FreeVirtualMemory() const { return System().FreeVirtualMemory(); }
+
+void CTraceCode::StartNewTraceFile(const QString& firstLine) {
+    m_HeaderPending = false;
+    if (m_TraceMode == tmNoTrace || m_Mode == bmTraceImmediate)
+        return;
+    const bool fresh = m_FileCreateMode == fcmNew || (m_FileCreateMode == fcmAppend && !TraceFileExists(BugFileName()));
+    if (!fresh) {
+        BugMessage(firstLine);
+        return;
+    }
+    QFile file(BugFileName());
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.close();
+    BugMessage(firstLine);
+    if (m_Mode == bmTraceFile && m_IdentifySystem)
+        WriteSystemInfo();
+    if (!m_ProgramVersion.isEmpty())
+        WriteProgramVersion();
+}
+
+void CTraceCode::CheckTraceFileSize() {
+    const QFileInfo info(BugFileName());
+    if (!info.exists() || info.size() <= MaxTraceFileSize)
+        return;
+    QFile::remove(info.filePath());
+    StartNewTraceFile(QStringLiteral("Reinizializzato file per raggiunto limite dimensioni: ") + NowText());
+}
+
+bool CTraceCode::TraceFileExists(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly);
+}
+
+void CTraceCode::WriteSystemInfo() { BugMessage(SystemInfoText()); }
+
+void CTraceCode::WriteProgramVersion() { BugMessage(m_ProgramVersion); }
+
+QString CTraceCode::SystemInfoText() const {
+    const CSystem& s = System();
+    const auto line = [](const char* label, const QString& value) {
+        return QString::fromUtf8(label) + value + u'\n';
+    };
+    return line("Memoria fisica libera: ", QString::number(s.FreePhysicalMemory()) + " KB") +
+           line("Memoria fisica disponibile: ", QString::number(s.TotalPhysicalMemory()) + " KB") +
+           line("Memoria virtuale libera: ", QString::number(s.FreeVirtualMemory()) + " KB") +
+           line("Memoria virtuale disponibile: ", QString::number(s.TotalVirtualMemory()) + " KB") +
+           line("Memoria caricata: ", QString::number(s.MemoryLoad()) + "%") +
+           line("Processore: ", s.Processor()) + line("Nome sistema operativo: ", s.OSName()) +
+           line("Windows Version: ", QString::number(s.WinMajor()) + u'.' + QString::number(s.WinMinor())) +
+           line("Windows Directory: ", s.WindowsDir()) + line("System Directory: ", s.SystemDir()) +
+           line("Nome utente: ", s.User()) + line("Nome macchina: ", s.Machine());
+}
+
+QString CTraceCode::NowText() {
+    const QDateTime now = QDateTime::currentDateTime();
+    return VbFormat::dateTime(now, u"dd-mm-yy ") + VbFormat::dateTime(now, u"hh:mm:ss");
+}

@@ -1,0 +1,62 @@
+#include "common/Global.h"
+
+#include "platform/ProgramError.h"
+#include "platform/ProgramInfo.h"
+#include "platform/StringTable.h"
+
+#include <QLocale>
+
+namespace {
+// The error number the program has always used for a missing string.
+constexpr qint32 ResourceNotFound = 326;
+} // namespace
+
+QString LoadResString(int id) {
+    if (const auto text = StringTable::text(id))
+        return *text;
+    throw ProgramError(ResourceNotFound, ProgramInfo::programFileName(),
+                       QStringLiteral("Resource with identifier '%1' not found").arg(id));
+}
+
+QString FormatStringList(const QString& text, const QStringList& arguments) {
+    QString out;
+    out.reserve(text.size());
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const QChar c = text.at(i);
+        qsizetype digitsEnd = i + 1;
+        while (c == u'|' && digitsEnd < text.size() && text.at(digitsEnd) >= u'0' && text.at(digitsEnd) <= u'9')
+            ++digitsEnd;
+        if (digitsEnd == i + 1) {
+            out += c;
+            ++i;
+            continue;
+        }
+        bool ok = false;
+        const qsizetype k = QStringView(text).mid(i + 1, digitsEnd - i - 1).toLongLong(&ok);
+        if (ok && k >= 1 && k <= arguments.size())
+            out += arguments.at(k - 1);
+        else
+            out += QStringView(text).mid(i, digitsEnd - i);
+        i = digitsEnd;
+    }
+    return out;
+}
+
+QString ArgumentText(const QString& value) { return value; }
+
+QString ArgumentText(const char* value) { return QString::fromUtf8(value); }
+
+QString ArgumentText(double value) {
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'g', QLocale::FloatingPointShortest);
+}
+
+QString ArgumentText(const QDate& value) { return QLocale().toString(value, QLocale::ShortFormat); }
+
+QString ArgumentText(const QTime& value) { return QLocale().toString(value, QLocale::LongFormat); }
+
+QString ArgumentText(const QDateTime& value) {
+    return ArgumentText(value.date()) + u' ' + ArgumentText(value.time());
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QTime>
+#include <concepts>
+
+// Texts of the edition's string table and the filling of their placeholders
+// "|1", "|2", ... by arguments.
+
+// The text of string `id`; raises ProgramError when the table has no such id.
+QString LoadResString(int id);
+
+// Fills "|k" with the k-th argument in one pass over the text: an argument that
+// itself holds "|2" is not filled again, and "|1" never matches inside "|10".
+// Placeholders with no argument stay; arguments with no placeholder are dropped.
+QString FormatStringList(const QString& text, const QStringList& arguments);
+
+// How an argument is turned into text: numbers in decimal (reals with the
+// regional decimal separator), dates in the short date form, times in the
+// long time form.
+QString ArgumentText(const QString& value);
+QString ArgumentText(const char* value);
+QString ArgumentText(double value);
+QString ArgumentText(const QDate& value);
+QString ArgumentText(const QTime& value);
+QString ArgumentText(const QDateTime& value);
+inline QString ArgumentText(float value) { return ArgumentText(static_cast<double>(value)); }
+template <std::integral T>
+    requires(!std::same_as<T, bool>)
+QString ArgumentText(T value) {
+    return QString::number(value);
+}
+
+template <typename... Args>
+QString FormatString(const QString& text, const Args&... args) {
+    return FormatStringList(text, QStringList{ArgumentText(args)...});
+}
+
+template <typename... Args>
+QString FormatResString(int id, const Args&... args) {
+    return FormatString(LoadResString(id), args...);
+}

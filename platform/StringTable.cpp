@@ -1,0 +1,76 @@
+#include "platform/StringTable.h"
+
+#include <QFile>
+
+QHash<int, QString>& StringTable::table() {
+    static QHash<int, QString> strings;
+    return strings;
+}
+
+bool StringTable::loadCompiled() { return loadFile(QStringLiteral(":/strings/table.txt")); }
+
+bool StringTable::loadFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    table() = parse(file.readAll());
+    return true;
+}
+
+namespace {
+QString unescape(const QString& raw) {
+    QString out;
+    out.reserve(raw.size());
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        const QChar c = raw.at(i);
+        if (c != u'\\' || i + 1 == raw.size()) {
+            out += c;
+            continue;
+        }
+        const QChar next = raw.at(++i);
+        switch (next.unicode()) {
+        case u'n': out += u'\n'; break;
+        case u'r': out += u'\r'; break;
+        case u't': out += u'\t'; break;
+        case u'\\': out += u'\\'; break;
+        default:
+            // Unknown escape: keep both characters as they stand.
+            out += c;
+            out += next;
+        }
+    }
+    return out;
+}
+} // namespace
+
+QHash<int, QString> StringTable::parse(const QByteArray& source, int* badLines) {
+    QHash<int, QString> strings;
+    int bad = 0;
+    const QString all = QString::fromUtf8(source);
+    for (QStringView line : QStringView(all).split(u'\n')) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (line.trimmed().isEmpty() || line.startsWith(u'#'))
+            continue;
+        const qsizetype tab = line.indexOf(u'\t');
+        bool ok = false;
+        const int id = tab > 0 ? line.left(tab).toInt(&ok) : 0;
+        if (!ok) {
+            ++bad;
+            continue;
+        }
+        strings.insert(id, unescape(line.mid(tab + 1).toString()));
+    }
+    if (badLines)
+        *badLines = bad;
+    return strings;
+}
+
+std::optional<QString> StringTable::text(int id) {
+    const auto it = table().constFind(id);
+    if (it == table().constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+int StringTable::size() { return static_cast<int>(table().size()); }
