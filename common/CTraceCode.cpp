@@ -91,21 +91,32 @@ void CTraceCode::BugStartTrace() {
         StartNewTraceFile(QStringLiteral("Effettuata nuova esecuzione: ") + NowText());
 }
 
-void CTraceCode::BugStopTrace() { m_Started = false; }
+void CTraceCode::BugStopTrace() {
+    m_Started = false;
+}
 
-void CTraceCode::BugTraceDisable() { m_NormalLevelOn = false; }
+void CTraceCode::BugTraceDisable() {
+    m_NormalLevelOn = false;
+}
 
-void CTraceCode::BugTraceEnable() { m_NormalLevelOn = true; }
+void CTraceCode::BugTraceEnable() {
+    m_NormalLevelOn = true;
+}
 
-qint64 CTraceCode::FreePhysicalMemory() const { return System().FreePhysicalMemory(); }
+qint64 CTraceCode::FreePhysicalMemory() const {
+    return System().FreePhysicalMemory();
+}
 
-qint64 CTraceCode::FreeVirtualMemory() const { return System().FreeVirtualMemory(); }
+qint64 CTraceCode::FreeVirtualMemory() const {
+    return System().FreeVirtualMemory();
+}
 
 void CTraceCode::StartNewTraceFile(const QString& firstLine) {
     m_HeaderPending = false;
     if (m_TraceMode == tmNoTrace || m_Mode == bmTraceImmediate)
         return;
-    const bool fresh = m_FileCreateMode == fcmNew || (m_FileCreateMode == fcmAppend && !TraceFileExists(BugFileName()));
+    const bool fresh =
+        m_FileCreateMode == fcmNew || (m_FileCreateMode == fcmAppend && !TraceFileExists(BugFileName()));
     if (!fresh) {
         BugMessage(firstLine);
         return;
@@ -133,9 +144,13 @@ bool CTraceCode::TraceFileExists(const QString& path) {
     return file.open(QIODevice::ReadOnly);
 }
 
-void CTraceCode::WriteSystemInfo() { BugMessage(SystemInfoText()); }
+void CTraceCode::WriteSystemInfo() {
+    BugMessage(SystemInfoText());
+}
 
-void CTraceCode::WriteProgramVersion() { BugMessage(m_ProgramVersion); }
+void CTraceCode::WriteProgramVersion() {
+    BugMessage(m_ProgramVersion);
+}
 
 QString CTraceCode::SystemInfoText() const {
     const CSystem& s = System();

@@ -6,6 +6,8 @@
 
 #include <QLocale>
 
+DbConnection* g_Connection = nullptr;
+
 namespace {
 // The error number the program has always used for a missing string.
 constexpr qint32 ResourceNotFound = 326;
@@ -25,7 +27,8 @@ QString FormatStringList(const QString& text, const QStringList& arguments) {
     while (i < text.size()) {
         const QChar c = text.at(i);
         qsizetype digitsEnd = i + 1;
-        while (c == u'|' && digitsEnd < text.size() && text.at(digitsEnd) >= u'0' && text.at(digitsEnd) <= u'9')
+        while (c == u'|' && digitsEnd < text.size() && text.at(digitsEnd) >= u'0' &&
+               text.at(digitsEnd) <= u'9')
             ++digitsEnd;
         if (digitsEnd == i + 1) {
             out += c;
@@ -43,9 +46,13 @@ QString FormatStringList(const QString& text, const QStringList& arguments) {
     return out;
 }
 
-QString ArgumentText(const QString& value) { return value; }
+QString ArgumentText(const QString& value) {
+    return value;
+}
 
-QString ArgumentText(const char* value) { return QString::fromUtf8(value); }
+QString ArgumentText(const char* value) {
+    return QString::fromUtf8(value);
+}
 
 QString ArgumentText(double value) {
     QLocale locale;
@@ -53,9 +60,13 @@ QString ArgumentText(double value) {
     return locale.toString(value, 'g', QLocale::FloatingPointShortest);
 }
 
-QString ArgumentText(const QDate& value) { return QLocale().toString(value, QLocale::ShortFormat); }
+QString ArgumentText(const QDate& value) {
+    return QLocale().toString(value, QLocale::ShortFormat);
+}
 
-QString ArgumentText(const QTime& value) { return QLocale().toString(value, QLocale::LongFormat); }
+QString ArgumentText(const QTime& value) {
+    return QLocale().toString(value, QLocale::LongFormat);
+}
 
 QString ArgumentText(const QDateTime& value) {
     return ArgumentText(value.date()) + u' ' + ArgumentText(value.time());

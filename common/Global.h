@@ -7,8 +7,15 @@
 #include <QTime>
 #include <concepts>
 
-// Texts of the edition's string table and the filling of their placeholders
-// "|1", "|2", ... by arguments.
+// Program-wide objects, texts of the edition's string table and the filling
+// of their placeholders "|1", "|2", ... by arguments.
+
+class DbConnection;
+
+// The one connection of the run to the plant archive "InstrProgram.cfg",
+// opened when the main window loads; null until then. Every reader and writer
+// of the archive uses it.
+extern DbConnection* g_Connection;
 
 // The text of string `id`; raises ProgramError when the table has no such id.
 QString LoadResString(int id);
@@ -27,19 +34,18 @@ QString ArgumentText(double value);
 QString ArgumentText(const QDate& value);
 QString ArgumentText(const QTime& value);
 QString ArgumentText(const QDateTime& value);
-inline QString ArgumentText(float value) { return ArgumentText(static_cast<double>(value)); }
+inline QString ArgumentText(float value) {
+    return ArgumentText(static_cast<double>(value));
+}
 template <std::integral T>
-    requires(!std::same_as<T, bool>)
-QString ArgumentText(T value) {
+requires(!std::same_as<T, bool>) QString ArgumentText(T value) {
     return QString::number(value);
 }
 
-template <typename... Args>
-QString FormatString(const QString& text, const Args&... args) {
+template <typename... Args> QString FormatString(const QString& text, const Args&... args) {
     return FormatStringList(text, QStringList{ArgumentText(args)...});
 }
 
-template <typename... Args>
-QString FormatResString(int id, const Args&... args) {
+template <typename... Args> QString FormatResString(int id, const Args&... args) {
     return FormatString(LoadResString(id), args...);
 }

@@ -1,8 +1,8 @@
 #include "common/MUtility.h"
 
 #include "common/CTraceCode.h"
-#include "platform/ProgramError.h"
 #include "platform/MessageWait.h"
+#include "platform/ProgramError.h"
 #include "platform/ProgramInfo.h"
 #include "platform/Windows1252.h"
 
@@ -23,18 +23,29 @@ bool bitInRange(qint16 bit, qint16 last) {
 }
 } // namespace
 
-qint16 LoWord(qint32 value) { return static_cast<qint16>(static_cast<quint32>(value) & 0xFFFFu); }
+qint16 LoWord(qint32 value) {
+    return static_cast<qint16>(static_cast<quint32>(value) & 0xFFFFu);
+}
 
-qint16 HiWord(qint32 value) { return static_cast<qint16>(static_cast<quint32>(value) >> 16); }
+qint16 HiWord(qint32 value) {
+    return static_cast<qint16>(static_cast<quint32>(value) >> 16);
+}
 
-quint8 LoByte(qint16 value) { return static_cast<quint8>(static_cast<quint16>(value) & 0xFFu); }
+quint8 LoByte(qint16 value) {
+    return static_cast<quint8>(static_cast<quint16>(value) & 0xFFu);
+}
 
-quint8 HiByte(qint16 value) { return static_cast<quint8>(static_cast<quint16>(value) >> 8); }
+quint8 HiByte(qint16 value) {
+    return static_cast<quint8>(static_cast<quint16>(value) >> 8);
+}
 
-qint16 MakeInt(quint8 lo, quint8 hi) { return static_cast<qint16>(static_cast<quint16>(hi << 8 | lo)); }
+qint16 MakeInt(quint8 lo, quint8 hi) {
+    return static_cast<qint16>(static_cast<quint16>(hi << 8 | lo));
+}
 
 qint32 MakeLong(qint16 lo, qint16 hi) {
-    return static_cast<qint32>(static_cast<quint32>(static_cast<quint16>(hi)) << 16 | static_cast<quint16>(lo));
+    return static_cast<qint32>(static_cast<quint32>(static_cast<quint16>(hi)) << 16 |
+                               static_cast<quint16>(lo));
 }
 
 qint16 ShiftRightWord(qint16 value, qint16 bits) {
@@ -85,14 +96,18 @@ void StrToBytes(QByteArray& bytes, QString& text) {
     std::memcpy(bytes.data(), ansi.constData(), static_cast<size_t>(std::min(n, ansi.size())));
 }
 
-QString BytesToStr(const QByteArray& bytes) { return Windows1252::toUnicode(bytes); }
+QString BytesToStr(const QByteArray& bytes) {
+    return Windows1252::toUnicode(bytes);
+}
 
 QString BytesToStrZ(const QByteArray& bytes) {
     const qsizetype zero = bytes.indexOf('\0');
     return Windows1252::toUnicode(zero < 0 ? bytes : bytes.left(zero));
 }
 
-QByteArray StrToAnsi(const QString& text) { return Windows1252::fromUnicode(text); }
+QByteArray StrToAnsi(const QString& text) {
+    return Windows1252::fromUnicode(text);
+}
 
 QString TrimNullAnsi(const QString& text) {
     const qsizetype zero = text.indexOf(QChar(0));
@@ -121,11 +136,15 @@ QString ApiErrorText(qint32 code) {
 }
 
 void ApiRaise(qint32 code) {
-    const qint32 number = static_cast<qint32>(ObjectErrorBase + SystemErrorOffset + static_cast<quint32>(code));
-    throw ProgramError(number, ProgramInfo::programFileName() + QStringLiteral(".Windows"), ApiErrorText(code));
+    const qint32 number =
+        static_cast<qint32>(ObjectErrorBase + SystemErrorOffset + static_cast<quint32>(code));
+    throw ProgramError(number, ProgramInfo::programFileName() + QStringLiteral(".Windows"),
+                       ApiErrorText(code));
 }
 
-qint32 MakeObjectError(qint32 code) { return static_cast<qint32>(static_cast<quint32>(code) | ObjectErrorBase); }
+qint32 MakeObjectError(qint32 code) {
+    return static_cast<qint32>(static_cast<quint32>(code) | ObjectErrorBase);
+}
 
 void Pause(float seconds) {
     // The shortest text of the single value itself (0.1 stays "0.1"), in the

@@ -33,8 +33,7 @@ QString PtrToStr(const char* address);
 // Upper-case hexadecimal digits with zeros in front, cut to the last `length`.
 QString HexPad(qint32 value, qint16 length);
 
-template <typename Container>
-bool IsArrayEmpty(const Container& array) {
+template <typename Container> bool IsArrayEmpty(const Container& array) {
     return array.size() == 0;
 }
 

@@ -2,7 +2,9 @@
 
 #include "common/MUtility.h"
 
-QString ResourceListItem::Text(const QString& entry) { return entry.left(std::max<qsizetype>(0, entry.size() - SuffixLength)); }
+QString ResourceListItem::Text(const QString& entry) {
+    return entry.left(std::max<qsizetype>(0, entry.size() - SuffixLength));
+}
 
 qint32 ResourceListItem::Code(const QString& entry) {
     if (entry.size() < SuffixLength)

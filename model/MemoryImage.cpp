@@ -28,7 +28,9 @@ void MemoryImage::SetWord(QByteArray& ab, int k, qint16 value) {
     ab[2 * k + 1] = static_cast<char>(HiByte(value));
 }
 
-qint32 MemoryImage::Long(const QByteArray& ab, int k) { return MakeLong(Word(ab, k), Word(ab, k + 1)); }
+qint32 MemoryImage::Long(const QByteArray& ab, int k) {
+    return MakeLong(Word(ab, k), Word(ab, k + 1));
+}
 
 void MemoryImage::SetLong(QByteArray& ab, int k, qint32 value) {
     CheckRange(ab, 2 * k, 4);

@@ -26,6 +26,10 @@ QString ProgramInfo::programFileName() {
     return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
 }
 
-void ProgramInfo::setProgramFolder(const QString& folder) { folderOverride() = folder; }
+void ProgramInfo::setProgramFolder(const QString& folder) {
+    folderOverride() = folder;
+}
 
-void ProgramInfo::setProgramFileName(const QString& name) { nameOverride() = name; }
+void ProgramInfo::setProgramFileName(const QString& name) {
+    nameOverride() = name;
+}

@@ -7,7 +7,9 @@ QHash<int, QString>& StringTable::table() {
     return strings;
 }
 
-bool StringTable::loadCompiled() { return loadFile(QStringLiteral(":/strings/table.txt")); }
+bool StringTable::loadCompiled() {
+    return loadFile(QStringLiteral(":/strings/table.txt"));
+}
 
 bool StringTable::loadFile(const QString& path) {
     QFile file(path);
@@ -29,10 +31,18 @@ QString unescape(const QString& raw) {
         }
         const QChar next = raw.at(++i);
         switch (next.unicode()) {
-        case u'n': out += u'\n'; break;
-        case u'r': out += u'\r'; break;
-        case u't': out += u'\t'; break;
-        case u'\\': out += u'\\'; break;
+        case u'n':
+            out += u'\n';
+            break;
+        case u'r':
+            out += u'\r';
+            break;
+        case u't':
+            out += u'\t';
+            break;
+        case u'\\':
+            out += u'\\';
+            break;
         default:
             // Unknown escape: keep both characters as they stand.
             out += c;
@@ -73,4 +83,6 @@ std::optional<QString> StringTable::text(int id) {
     return *it;
 }
 
-int StringTable::size() { return static_cast<int>(table().size()); }
+int StringTable::size() {
+    return static_cast<int>(table().size());
+}

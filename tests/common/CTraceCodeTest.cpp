@@ -1,4 +1,5 @@
 #include "common/CTraceCode.h"
+#include "tests/support/MessageBoxCloser.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestFolders.h"
 
@@ -11,9 +12,13 @@
 
 namespace {
 
-QString tracePath() { return TestFolders::programFolder() + "/trace.DBG"; }
+QString tracePath() {
+    return TestFolders::programFolder() + "/trace.DBG";
+}
 
-QStringList traceLines() { return TestFiles::lines(tracePath()); }
+QStringList traceLines() {
+    return TestFiles::lines(tracePath());
+}
 
 // A trace as start-up configures it, writing to the test's own file.
 struct FileTrace : CTraceCode {
@@ -26,10 +31,18 @@ struct FileTrace : CTraceCode {
     }
 };
 
-const QStringList SystemLabels = {
-    "Memoria fisica libera: ", "Memoria fisica disponibile: ", "Memoria virtuale libera: ",
-    "Memoria virtuale disponibile: ", "Memoria caricata: ", "Processore: ", "Nome sistema operativo: ",
-    "Windows Version: ", "Windows Directory: ", "System Directory: ", "Nome utente: ", "Nome macchina: "};
+const QStringList SystemLabels = {"Memoria fisica libera: ",
+                                  "Memoria fisica disponibile: ",
+                                  "Memoria virtuale libera: ",
+                                  "Memoria virtuale disponibile: ",
+                                  "Memoria caricata: ",
+                                  "Processore: ",
+                                  "Nome sistema operativo: ",
+                                  "Windows Version: ",
+                                  "Windows Directory: ",
+                                  "System Directory: ",
+                                  "Nome utente: ",
+                                  "Nome macchina: "};
 
 // Checks the header that begins at `first`: start line, twelve facts, an empty line, the version.
 void expectHeader(const QStringList& lines, int first, const QString& startText) {
@@ -65,7 +78,8 @@ TEST(CTraceCode, CommandLineSwitches) {
         trace.setBugFileCreateMode(CTraceCode::fcmAppend);
         EXPECT_EQ(trace.ProcessCommandLine(c.line), c.found) << c.line;
         EXPECT_EQ(trace.BugTraceMode(), c.level) << c.line;
-        EXPECT_EQ(trace.BugMode(), c.found ? CTraceCode::bmTraceFile : CTraceCode::bmTraceImmediate) << c.line;
+        EXPECT_EQ(trace.BugMode(), c.found ? CTraceCode::bmTraceFile : CTraceCode::bmTraceImmediate)
+            << c.line;
         EXPECT_EQ(trace.BugFileCreateMode(), c.found ? CTraceCode::fcmNew : CTraceCode::fcmAppend) << c.line;
     }
 }
@@ -97,7 +111,7 @@ TEST(CTraceCode, FactsCarryRealValues) {
     static const QRegularExpression kb("^\\d+ KB$");
     for (int i = 1; i <= 4; ++i)
         EXPECT_TRUE(kb.match(lines[i].mid(SystemLabels[i - 1].size())).hasMatch()) << lines[i].toStdString();
-    EXPECT_FALSE(lines[6].mid(SystemLabels[5].size()).isEmpty()); // processor
+    EXPECT_FALSE(lines[6].mid(SystemLabels[5].size()).isEmpty());   // processor
     EXPECT_FALSE(lines[11].mid(SystemLabels[10].size()).isEmpty()); // user
 }
 
@@ -212,30 +226,19 @@ TEST(CTraceCode, TrueAssertionDoesNothing) {
 }
 
 namespace {
-// Closes the assertion box once it shows, reporting its text and title on stderr.
-void closeBoxWhenShown() {
-    auto* timer = new QTimer(qApp);
-    QObject::connect(timer, &QTimer::timeout, [] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            fprintf(stderr, "box[%s|%s]\n", qPrintable(box->windowTitle()), qPrintable(box->text()));
-            box->accept();
-        }
-    });
-    timer->start(20);
-}
-
 void failAssertion(CTraceCode::TraceModeType level, const QString& text) {
     CTraceCode trace;
     trace.setBugTraceMode(level); // debugger mode: the line goes to stderr
     trace.BugStartTrace();
-    closeBoxWhenShown();
+    CloseMessageBoxesWhenShown();
     trace.BugAssert(false, text);
     fprintf(stderr, "continued\n");
 }
 } // namespace
 
 TEST(CTraceCodeDeathTest, FailedAssertionWithTextShowsBoxAndEnds) {
-    EXPECT_EXIT(failAssertion(CTraceCode::tmTraceNormal, "broken rule"), ::testing::ExitedWithCode(EXIT_FAILURE),
+    EXPECT_EXIT(failAssertion(CTraceCode::tmTraceNormal, "broken rule"),
+                ::testing::ExitedWithCode(EXIT_FAILURE),
                 "g_Trace.BugAssert fallito: broken rule.*box\\[g_Trace.BugAssert fallito: \\|broken rule\\]");
 }
 

@@ -1,11 +1,11 @@
 #include "common/CVersion.h"
 #include "tests/support/TestFolders.h"
 
+#include "tests/support/TestFiles.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,6 @@
 #include <cstring>
 
 namespace {
-
 
 QByteArray ownImage() {
     QFile self(QCoreApplication::applicationFilePath());

@@ -1,6 +1,6 @@
 #include "common/Global.h"
-#include "platform/ProgramError.h"
 #include "common/ResourceListItem.h"
+#include "platform/ProgramError.h"
 #include "platform/StringTable.h"
 
 #include <QLocale>
@@ -49,7 +49,8 @@ TEST(Global, ArgumentsInRegionalForm) {
     EXPECT_EQ(FormatString("|1 |2 |3", 12345678, -7, 2.5), "12345678 -7 2.5");
     QLocale::setDefault(QLocale("it_IT"));
     EXPECT_EQ(FormatString("|1", 1234.5), "1234,5");
-    EXPECT_EQ(FormatString("|1", QDate(2011, 8, 5)), QLocale().toString(QDate(2011, 8, 5), QLocale::ShortFormat));
+    EXPECT_EQ(FormatString("|1", QDate(2011, 8, 5)),
+              QLocale().toString(QDate(2011, 8, 5), QLocale::ShortFormat));
 }
 
 TEST(StringTable, ParsesEscapesAndSkipsBadLines) {

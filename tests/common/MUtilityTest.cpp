@@ -1,5 +1,5 @@
-#include "common/CTraceCode.h"
 #include "common/MUtility.h"
+#include "common/CTraceCode.h"
 #include "platform/ProgramError.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestFolders.h"
@@ -157,7 +157,7 @@ TEST(MUtility, PauseOfZeroProcessesNoMessages) {
     Pause(0);
     Pause(-1.5f);
     EXPECT_FALSE(fired);
-    EXPECT_EQ(log.lines().mid(1),
-              QStringList({"Inizio pausa 0 sec.", "Fine pausa 0 sec.", "Inizio pausa -1,5 sec.", "Fine pausa -1,5 sec."}));
+    EXPECT_EQ(log.lines().mid(1), QStringList({"Inizio pausa 0 sec.", "Fine pausa 0 sec.",
+                                               "Inizio pausa -1,5 sec.", "Fine pausa -1,5 sec."}));
     QCoreApplication::processEvents();
 }

@@ -6,7 +6,6 @@
 #include <limits>
 #include <ostream>
 
-
 namespace {
 
 const QLocale kEnglish(QLocale::English, QLocale::UnitedStates);

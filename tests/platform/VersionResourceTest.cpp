@@ -1,12 +1,12 @@
 #include "platform/VersionResource.h"
 #include "tests/support/TestFolders.h"
 
+#include "tests/support/TestFiles.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
-#include "tests/support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +86,6 @@ ElfFixture makeElf(const QByteArray& block) {
     elf.sections = sectionsAt;
     return elf;
 }
-
 
 TEST(VersionResourceTest, ParsesBlockText) {
     const VersionResource r = VersionResource::parseBlock(blockFixture + '\0' + "string:After=zero\n");

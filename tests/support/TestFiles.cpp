@@ -28,8 +28,14 @@ QStringList TestFiles::lines(const QString& path) {
     return lines;
 }
 
-void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
-void PrintTo(QStringView text, std::ostream* os) { PrintTo(text.toString(), os); }
+void PrintTo(QStringView text, std::ostream* os) {
+    PrintTo(text.toString(), os);
+}
 
-void PrintTo(const QByteArray& bytes, std::ostream* os) { *os << bytes.toHex(' ').toStdString(); }
+void PrintTo(const QByteArray& bytes, std::ostream* os) {
+    *os << bytes.toHex(' ').toStdString();
+}

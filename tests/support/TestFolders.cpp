@@ -13,9 +13,13 @@ std::unique_ptr<QTemporaryDir>& root() {
 }
 } // namespace
 
-QString TestFolders::programFolder() { return root() ? root()->filePath("program") : QString(); }
+QString TestFolders::programFolder() {
+    return root() ? root()->filePath("program") : QString();
+}
 
-QString TestFolders::configFolder() { return root() ? root()->filePath("config") : QString(); }
+QString TestFolders::configFolder() {
+    return root() ? root()->filePath("config") : QString();
+}
 
 void TestFolders::OnTestStart(const ::testing::TestInfo&) {
     root() = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/ixa-test-XXXXXX");

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+class RecordSet;
+
+// Writes and reads single members in the fields of the current row of an open
+// record set of the archive. It never opens, moves or closes the record set.
+// Without a record set every call does nothing.
+class CLoadSaveADORS {
+public:
+    RecordSet* Recordset() const { return m_Recordset; }
+    void setRecordset(RecordSet* recordset) { m_Recordset = recordset; }
+
+    // Sets the field and updates (stores) the row, in every case. An empty
+    // text is stored as an empty text: a cleared name must not keep its old value.
+    // A byte member is skipped by the archive, as by the key stores.
+    void SaveVariable(const QString& FieldName, qint16 Value);
+    void SaveVariable(const QString& FieldName, qint32 Value);
+    void SaveVariable(const QString& FieldName, float Value);
+    void SaveVariable(const QString& FieldName, double Value);
+    void SaveVariable(const QString& FieldName, const QDateTime& Value);
+    void SaveVariable(const QString& FieldName, bool Value);
+    void SaveVariable(const QString& FieldName, const QString& Value);
+    // Without it a literal text would be taken as a Boolean.
+    void SaveVariable(const QString& FieldName, const char* Value);
+    void SaveVariable(const QString& FieldName, quint8 Value);
+
+    // Reads the field into the variable, converted to the variable's type. A
+    // Null field, a value that does not convert or does not fit raises
+    // ProgramError and leaves the variable as it was; a Null text reads as empty.
+    void LoadVariable(const QString& FieldName, qint16& Value) const;
+    void LoadVariable(const QString& FieldName, qint32& Value) const;
+    void LoadVariable(const QString& FieldName, float& Value) const;
+    void LoadVariable(const QString& FieldName, double& Value) const;
+    void LoadVariable(const QString& FieldName, QDateTime& Value) const;
+    void LoadVariable(const QString& FieldName, bool& Value) const;
+    void LoadVariable(const QString& FieldName, QString& Value) const;
+    void LoadVariable(const QString& FieldName, quint8& Value) const;
+
+    // The text form of a date stored by the program.
+    static QString DateText(const QDateTime& value);
+
+private:
+    void Store(const QString& FieldName, const QVariant& value);
+    QVariant NonNull(const QString& FieldName) const;
+    qint64 Integer(const QString& FieldName, qint64 low, qint64 high) const;
+    double Real(const QString& FieldName) const;
+
+    RecordSet* m_Recordset = nullptr;
+};

@@ -1,0 +1,171 @@
+#include "model/CParameterObject.h"
+
+#include "common/CTraceCode.h"
+#include "common/Global.h"
+#include "platform/DbConnection.h"
+#include "platform/DbTransaction.h"
+#include "platform/ProgramError.h"
+#include "platform/ProgramInfo.h"
+#include "platform/TableRecordSet.h"
+
+#include <QRegularExpression>
+
+namespace {
+constexpr qint32 NoCurrentRecord = 3021;
+constexpr qint32 ObjectClosed = 3704;
+constexpr qint32 TypeMismatch = 13;
+const QString GroupColumn = QStringLiteral("IDGruppo");
+
+DbConnection& Archive() {
+    if (g_Connection == nullptr || !g_Connection->IsOpen())
+        throw ProgramError(ObjectClosed, ProgramInfo::programFileName(),
+                           QStringLiteral("The plant archive is not open."));
+    return *g_Connection;
+}
+
+bool IsGroupId(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Short:
+    case QMetaType::Int:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Keeps the row accessor on a record set only while the row is worked on.
+class RecordsetScope {
+public:
+    RecordsetScope(CLoadSaveADORS& accessor, RecordSet& rs) : m_Accessor(accessor) {
+        m_Accessor.setRecordset(&rs);
+    }
+    ~RecordsetScope() { m_Accessor.setRecordset(nullptr); }
+
+private:
+    CLoadSaveADORS& m_Accessor;
+};
+
+// Switches normal-level tracing off for the reading of a row and on again
+// afterwards, whatever the state before and however the reading ends.
+class QuietTrace {
+public:
+    QuietTrace() { g_Trace->BugTraceDisable(); }
+    ~QuietTrace() { g_Trace->BugTraceEnable(); }
+};
+
+bool FindGroupRow(TableRecordSet& rs, qint32 id) {
+    if (rs.RecordCount() == 0)
+        return false;
+    rs.MoveFirst();
+    return rs.Find(GroupColumn, id);
+}
+} // namespace
+
+std::optional<qint32> CParameterObject::ParseCriterion(const QString& criterion) {
+    static const QRegularExpression form(QStringLiteral("^\\s*IDGruppo\\s*=\\s*(-?\\d{1,10})\\s*$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = form.match(criterion);
+    if (!match.hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const qint32 id = match.captured(1).toInt(&ok);
+    return ok ? std::optional<qint32>(id) : std::nullopt;
+}
+
+void CParameterObject::SaveDataInADORS(const QVariant& v) {
+    const QString wrongArgument = QStringLiteral("Parametro di SaveDataInADORS(...) nella classe ") +
+                                  ClassName() + QStringLiteral(" non previsto");
+    std::optional<qint32> criterionId;
+    if (v.typeId() == QMetaType::QString) {
+        criterionId = ParseCriterion(v.toString());
+        if (!criterionId) {
+            g_Trace->BugAssert(false, wrongArgument);
+            return;
+        }
+    } else if (!IsGroupId(v)) {
+        g_Trace->BugAssert(false, wrongArgument);
+        return;
+    }
+
+    DbConnection& archive = Archive();
+    g_Trace->BugMessage(QStringLiteral("Apertura tabella:") + TableName());
+    TableRecordSet rs(archive);
+    rs.OpenTable(TableName());
+    DbTransaction transaction(archive);
+    if (criterionId) {
+        if (!FindGroupRow(rs, *criterionId)) {
+            const QString text = QStringLiteral("Record non trovato con il criterio:") + v.toString() +
+                                 QStringLiteral(" nella tabella ") + ClassName();
+            g_Trace->BugMessage(text);
+            throw ProgramError(NoCurrentRecord, ClassName(), text);
+        }
+    } else {
+        rs.AddNew();
+        rs.SetField(GroupColumn, v.toInt());
+        rs.Update();
+    }
+    {
+        RecordsetScope scope(m_LoadSave, rs);
+        CRowWriter writer(m_LoadSave);
+        WriteRow(writer);
+    }
+    transaction.Commit();
+    rs.Close();
+}
+
+void CParameterObject::LoadDataFromADORS(const QVariant& v) {
+    const std::optional<qint32> id =
+        v.typeId() == QMetaType::QString ? ParseCriterion(v.toString()) : std::nullopt;
+    if (!id) {
+        g_Trace->BugAssert(false, QStringLiteral("Parametro di ") + LoadRoutineName() +
+                                      QStringLiteral("(...) nella classe ") + ClassName() +
+                                      QStringLiteral(" non previsto"));
+        return;
+    }
+
+    DbConnection& archive = Archive();
+    g_Trace->BugMessage(QStringLiteral("Apertura tabella:") + TableName());
+    TableRecordSet rs(archive);
+    rs.OpenTable(TableName());
+    if (!FindGroupRow(rs, *id)) {
+        const QString text = QStringLiteral("Record non trovato con il criterio:") + v.toString() +
+                             QStringLiteral(" nella tabella ") + ClassName();
+        g_Trace->BugMessage(text);
+        if (DefaultsWhenRowMissing()) {
+            LoadDefaults();
+            return;
+        }
+        throw ProgramError(NoCurrentRecord, ClassName(), text);
+    }
+
+    CRowReader reader(m_LoadSave);
+    {
+        QuietTrace quiet;
+        RecordsetScope scope(m_LoadSave, rs);
+        ReadRow(reader);
+    }
+    rs.Close();
+    if (reader.HasFailures()) {
+        for (const QString& failure : reader.Failures())
+            g_Trace->BugMessage(QStringLiteral("Errore LoadVariable nella tabella ") + TableName() +
+                                QStringLiteral(", ") + failure);
+        throw ProgramError(TypeMismatch, ClassName(),
+                           QStringLiteral("The row %1 of table %2 holds values that cannot be read: %3")
+                               .arg(v.toString(), TableName(), reader.Failures().join(QStringLiteral("; "))));
+    }
+}
+
+void CParameterObject::AddReportRow(RecordSet& rs, const QString& column1) {
+    rs.AddNew();
+    rs.SetField(QStringLiteral("nColumn"), 1);
+    rs.SetField(QStringLiteral("Column1"), column1);
+    rs.Update();
+}
+
+void CParameterObject::AddReportRow(RecordSet& rs, const QString& column1, const QString& column2) {
+    rs.AddNew();
+    rs.SetField(QStringLiteral("nColumn"), 2);
+    rs.SetField(QStringLiteral("Column1"), column1);
+    rs.SetField(QStringLiteral("Column2"), column2);
+    rs.Update();
+}

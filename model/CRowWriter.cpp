@@ -1,0 +1,19 @@
+#include "model/CRowWriter.h"
+
+#include "common/CTraceCode.h"
+#include "common/Global.h"
+
+QString CRowWriter::ValueText(float value) {
+    return ArgumentText(value);
+}
+
+QString CRowWriter::ValueText(double value) {
+    return ArgumentText(value);
+}
+
+void CRowWriter::Trace(const QString& name, const QString& value) {
+    if (value.isNull())
+        g_Trace->BugMessage(QStringLiteral("SaveVariable ") + name);
+    else
+        g_Trace->BugMessage(QStringLiteral("SaveVariable ") + name + u'=' + value);
+}

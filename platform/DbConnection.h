@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+// One SQLite database file opened through Qt SQL, in place of the archive's
+// Jet connection. Each object owns a Qt connection of its own, under a name
+// nobody else uses, and removes it when closed or destroyed. For the user
+// interface thread only.
+//
+// Values always travel as bound parameters; the SQL text holds only names
+// the program itself wrote. Every failure raises ProgramError.
+class DbConnection {
+public:
+    // Error numbers the archive code has always seen for these failures.
+    static constexpr qint32 DriverError = -2147467259; // 0x80004005: the driver's text says why
+    static constexpr qint32 FileNotFound = 3024;
+    static constexpr qint32 NoTransaction = 3034;
+    static constexpr qint32 ObjectClosed = 3704;
+    static constexpr qint32 ObjectOpen = 3705;
+
+    DbConnection();
+    ~DbConnection();
+    DbConnection(const DbConnection&) = delete;
+    DbConnection& operator=(const DbConnection&) = delete;
+
+    // Opens an existing database file and turns foreign keys on. A missing
+    // file is an error: SQLite would quietly create an empty database.
+    void Open(const QString& path);
+    // Rolls back any open transaction and releases the file. Harmless when closed.
+    void Close();
+    bool IsOpen() const { return m_Open; }
+    // The file open now; empty when closed.
+    QString Path() const { return m_Path; }
+
+    // Transactions nest: the first level is BEGIN ... COMMIT, each inner
+    // level a SAVEPOINT, so an inner commit only hands its changes to the
+    // level around it and an outer rollback discards everything. BeginTrans
+    // returns the new level (1 for the outermost).
+    int BeginTrans();
+    // Ends the innermost level. A commit that fails leaves the level open,
+    // for the caller to roll back; a rollback ends its level even when the
+    // driver reports a failure.
+    void CommitTrans();
+    void RollbackTrans();
+    int TransactionLevel() const { return m_Level; }
+
+    // Runs one statement with its values bound in order; returns the number
+    // of rows it changed.
+    int Execute(const QString& sql, const QVariantList& params = {});
+    // The row id of the most recent successful INSERT on this connection, 0 before any.
+    qint64 LastInsertId() const { return m_LastInsertId; }
+
+    // A name quoted for pasting into SQL text.
+    static QString QuoteName(const QString& name);
+
+private:
+    friend class TableRecordSet;
+
+    // Prepares, binds and runs one statement; the query is ready for reading.
+    QSqlQuery Run(const QString& sql, const QVariantList& params);
+    void RunPlain(const QString& sql);
+    void CheckOpen() const;
+    [[noreturn]] void RaiseDriverError(const QString& text) const;
+    static QVariant Bindable(const QVariant& value);
+
+    const QString m_ConnectionName;
+    QString m_Path;
+    bool m_Open = false;
+    int m_Level = 0;
+    qint64 m_LastInsertId = 0;
+};

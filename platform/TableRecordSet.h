@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/RecordSet.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantList>
+
+class DbConnection;
+
+// A record set over an SQLite database, in place of the archive's keyset
+// cursors: OpenTable takes the table's row ids in rowid order when it opens
+// and reads a row's values each time the cursor comes to it, so other
+// writers' changes to those rows show, while rows they add do not. Values
+// keep SQLite's types: integer -> qlonglong, real -> double, text -> QString,
+// blob -> QByteArray. A stored row writes back only the fields that changed.
+//
+// OpenQuery gives a read-only snapshot of a SELECT's result.
+//
+// The connection must stay open while the record set is.
+class TableRecordSet : public RecordSet {
+public:
+    // 3125: a table name that is not a plain identifier.
+    static constexpr qint32 InvalidName = 3125;
+
+    explicit TableRecordSet(DbConnection& connection);
+    ~TableRecordSet() override;
+
+    // Opens every row of a table. The name is checked to be a plain
+    // identifier, [A-Za-z_][A-Za-z0-9_]*, since it becomes part of the SQL.
+    void OpenTable(const QString& tableName);
+    // Opens the rows of a query, values bound in order.
+    void OpenQuery(const QString& sql, const QVariantList& params = {});
+
+protected:
+    int RowCount() const override;
+    bool ReadRow(int row, QVariantList& values) override;
+    void CheckUpdatable() const override;
+    void InsertRow(const QVariantList& values, const QList<bool>& assigned) override;
+    void UpdateRow(int row, const QVariantList& values, const QList<bool>& changed) override;
+    void DeleteRow(int row) override;
+    void ReleaseRows() override;
+
+private:
+    void CheckClosed() const;
+
+    DbConnection& m_Connection;
+    // Empty for a query.
+    QString m_Table;
+    QList<qint64> m_RowIds;
+    // The rows of a query.
+    QList<QVariantList> m_Rows;
+};

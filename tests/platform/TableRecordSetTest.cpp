@@ -1,0 +1,406 @@
+#include "platform/TableRecordSet.h"
+
+#include "platform/DbConnection.h"
+#include "platform/ProgramError.h"
+#include "tests/support/TestFolders.h"
+
+#include "tests/support/TestErrors.h"
+#include "tests/support/TestFiles.h"
+#include <QFile>
+
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+// A parameter table with one row per group, as the archive keeps them. The
+// rows are added out of key order, to show the record set follows rowid.
+class TableRecordSetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QString path = TestFolders::programFolder() + QStringLiteral("/archive.db");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        db.Open(path);
+        db.Execute(QStringLiteral("CREATE TABLE Params (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
+                                  "IDGruppo INTEGER NOT NULL, m_A INTEGER, m_B TEXT, m_Power REAL, "
+                                  "m_Count INTEGER DEFAULT 5)"));
+        db.Execute(QStringLiteral("CREATE TABLE Empty (ID INTEGER PRIMARY KEY AUTOINCREMENT, m_A INTEGER)"));
+        const QVariantList rows[] = {{20, 3, 30, QStringLiteral("three"), 1.5},
+                                     {21, 7, 70, QStringLiteral("seven"), QVariant()},
+                                     {30, 7, 71, QStringLiteral("seven again"), 2.25},
+                                     {40, 9, 90, QVariant(), 0.0}};
+        for (const QVariantList& row : rows)
+            db.Execute(
+                QStringLiteral("INSERT INTO Params (ID, IDGruppo, m_A, m_B, m_Power) VALUES (?, ?, ?, ?, ?)"),
+                row);
+        // Moves row 20 behind the others in rowid order.
+        db.Execute(QStringLiteral("UPDATE Params SET ID = 50 WHERE ID = 20"));
+    }
+
+    // A column of the table as committed, read apart from the record set.
+    QVariantList Stored(const QString& column) {
+        TableRecordSet rs(db);
+        rs.OpenQuery(QStringLiteral("SELECT %1 FROM Params ORDER BY ID").arg(column));
+        QVariantList values;
+        for (; !rs.Eof(); rs.MoveNext())
+            values.append(rs.Field(0));
+        return values;
+    }
+
+    DbConnection db;
+};
+} // namespace
+
+TEST_F(TableRecordSetTest, WalksTheRowsInRowidOrder) {
+    TableRecordSet rs(db);
+    rs.OpenTable(QStringLiteral("Params"));
+    EXPECT_EQ(rs.RecordCount(), 4);
+    QVariantList ids;
+    for (int position = 1; !rs.Eof(); ++position) {
+        EXPECT_EQ(rs.AbsolutePosition(), position);
+        EXPECT_FALSE(rs.Bof());
+        ids.append(rs.Field(QStringLiteral("ID")));
+        rs.MoveNext();
+    }
+    EXPECT_EQ(ids, (QVariantList{21LL, 30LL, 40LL, 50LL}));
+    EXPECT_EQ(rs.AbsolutePosition(), -1);
+    EXPECT_EQ(ErrorOf([&] { rs.MoveNext(); }).number(), RecordSet::NoCurrentRecord);
+    EXPECT_EQ(ErrorOf([&] { rs.Field(0); }).number(), RecordSet::NoCurrentRecord);
+
+    rs.MovePrevious();
+    EXPECT_EQ(rs.Field(QStringLiteral("ID")), 50LL);
+    rs.MoveFirst();
+    rs.MovePrevious();
+    EXPECT_TRUE(rs.Bof());
+    EXPECT_FALSE(rs.Eof());
+    EXPECT_EQ(rs.AbsolutePosition(), -1);
+    EXPECT_EQ(ErrorOf([&] { rs.MovePrevious(); }).number(), RecordSet::NoCurrentRecord);
+    EXPECT_EQ(ErrorOf([&] { rs.Field(QStringLiteral("ID")); }).number(), RecordSet::NoCurrentRecord);
+}
+
+TEST_F(TableRecordSetTest, MoveCountsFromTheCurrentRowAndStopsAtTheEnds) {
+    struct Case {
+        int from; // position, 0 for Bof
+        int n;
+        int to; // position, 0 for Bof, -1 for Eof
+    };
+    const Case cases[] = {{1, 2, 3}, {0, 1, 1}, {4, -3, 1}, {2, 100, -1}, {3, -100, 0}, {2, 0, 2}};
+    for (const Case& c : cases) {
+        TableRecordSet rs(db);
+        rs.OpenTable(QStringLiteral("Params"));
+        if (c.from == 0)
+            rs.MovePrevious();
+        else
+            rs.Move(c.from - 1);
+        rs.Move(c.n);
+        const int position = rs.Eof() ? -1 : rs.Bof() ? 0 : rs.AbsolutePosition();
+        EXPECT_EQ(position, c.to) << "from " << c.from << " by " << c.n;
+    }
+}
+
+TEST_F(TableRecordSetTest, EmptyTableIsAtBofAndEofWithNoRowToGoTo) {
+    TableRecordSet rs(db);
+    rs.OpenTable(QStringLiteral("Empty"));
+    EXPECT_TRUE(rs.Bof());
+    EXPECT_TRUE(rs.Eof());
+    EXPECT_EQ(rs.RecordCount(), 0);
+    EXPECT_EQ(rs.AbsolutePosition(), -1);
+    const ProgramError error = ErrorOf([&] { rs.Field(QStringLiteral("m_A")); });
+    EXPECT_EQ(error.number(), 3021);
+    EXPECT_TRUE(error.description().startsWith(
+        QStringLiteral("Either BOF or EOF is True, or the current record has been deleted")));
+    EXPECT_EQ(ErrorOf([&] { rs.MoveFirst(); }).number(), RecordSet::NoCurrentRecord);
+    EXPECT_EQ(ErrorOf([&] { rs.MoveLast(); }).number(), RecordSet::NoCurrentRecord);
+    EXPECT_EQ(ErrorOf([&] { rs.MoveNext(); }).number(), RecordSet::NoCurrentRecord);
+    EXPECT_EQ(ErrorOf([&] { rs.Move(0); }).number(), RecordSet::NoCurrentRecord);
+    EXPECT_EQ(ErrorOf([&] { rs.SetField(1, 1); }).number(), RecordSet::NoCurrentRecord);
+    EXPECT_EQ(ErrorOf([&] { rs.Delete(); }).number(), RecordSet::NoCurrentRecord);
+    EXPECT_FALSE(rs.Find(QStringLiteral("m_A"), 1));
+    EXPECT_TRUE(rs.Eof());
+}
+
+TEST_F(TableRecordSetTest, FieldsKeepTheNamesAndSQLiteTypesOfTheTable) {
+    TableRecordSet rs(db);
+    rs.OpenTable(QStringLiteral("Params"));
+    EXPECT_EQ(rs.FieldCount(), 6);
+    EXPECT_EQ(rs.FieldName(3), QStringLiteral("m_B"));
+    EXPECT_EQ(rs.FieldIndex(QStringLiteral("IDGRUPPO")), 1);
+    EXPECT_EQ(rs.FieldIndex(QStringLiteral("m_Missing")), -1);
+    EXPECT_EQ(ErrorOf([&] { rs.Field(QStringLiteral("m_Missing")); }).number(), RecordSet::ItemNotFound);
+    EXPECT_EQ(ErrorOf([&] { rs.Field(6); }).number(), RecordSet::ItemNotFound);
+
+    // Row ID 21: 7, 70, "seven", Null, default 5.
+    EXPECT_EQ(rs.Field(QStringLiteral("idgruppo")).typeId(), QMetaType::LongLong);
+    EXPECT_EQ(rs.Field(QStringLiteral("m_B")).typeId(), QMetaType::QString);
+    EXPECT_FALSE(rs.Field(QStringLiteral("m_Power")).isValid());
+    EXPECT_EQ(rs.Field(QStringLiteral("m_Count")), 5LL);
+    rs.MoveNext();
+    EXPECT_EQ(rs.Field(QStringLiteral("m_Power")).typeId(), QMetaType::Double);
+    EXPECT_EQ(rs.Field(QStringLiteral("m_Power")), 2.25);
+    EXPECT_EQ(rs.Field(QStringLiteral("m_B")), QStringLiteral("seven again"));
+}
+
+TEST_F(TableRecordSetTest, AddNewStoresAtTheEndAndKnowsTheNewKey) {
+    TableRecordSet rs(db);
+    rs.OpenTable(QStringLiteral("Params"));
+    rs.AddNew();
+    EXPECT_FALSE(rs.Eof());
+    EXPECT_FALSE(rs.Bof());
+    EXPECT_FALSE(rs.Field(QStringLiteral("ID")).isValid());
+    rs.SetField(QStringLiteral("IDGruppo"), qint32(12));
+    rs.SetField(QStringLiteral("m_A"), qint16(-4));
+    rs.SetField(QStringLiteral("m_Power"), 0.5f);
+    EXPECT_EQ(rs.RecordCount(), 4);
+    rs.Update();
+
+    EXPECT_EQ(rs.Field(QStringLiteral("ID")), 51LL);
+    EXPECT_EQ(rs.Field(QStringLiteral("m_A")), -4LL);
+    EXPECT_EQ(rs.Field(QStringLiteral("m_Power")), 0.5);
+    EXPECT_EQ(rs.Field(QStringLiteral("m_Count")), 5LL); // never set: the column's default
+    EXPECT_EQ(rs.RecordCount(), 5);
+    EXPECT_EQ(rs.AbsolutePosition(), 5);
+    EXPECT_EQ(db.LastInsertId(), 51);
+    EXPECT_EQ(Stored(QStringLiteral("IDGruppo")), (QVariantList{7LL, 7LL, 9LL, 3LL, 12LL}));
+
+    // An Update with nothing pending stores nothing and keeps the row.
+    rs.Update();
+    EXPECT_EQ(rs.AbsolutePosition(), 5);
+}
+
+TEST_F(TableRecordSetTest, UpdateWritesOnlyTheChangedFields) {
+    TableRecordSet rs(db);
+    rs.OpenTable(QStringLiteral("Params"));
+    // Another writer changes the row after the cursor read it.
+    db.Execute(QStringLiteral("UPDATE Params SET m_B = 'theirs' WHERE ID = 21"));
+    rs.SetField(QStringLiteral("m_A"), 700);
+    rs.Update();
+    EXPECT_EQ(rs.Field(QStringLiteral("m_A")), 700LL);
+    EXPECT_EQ(rs.Field(QStringLiteral("m_B")), QStringLiteral("theirs"));
+    EXPECT_EQ(Stored(QStringLiteral("m_B")).at(0), QStringLiteral("theirs"));
+}
+
+TEST_F(TableRecordSetTest, KeysetShowsOthersChangesToItsRowsButNotTheirNewRows) {
+    TableRecordSet rs(db);
+    rs.OpenTable(QStringLiteral("Params"));
+    db.Execute(QStringLiteral("UPDATE Params SET m_A = 711 WHERE ID = 30"));
+    db.Execute(QStringLiteral("DELETE FROM Params WHERE ID = 40"));
+    db.Execute(QStringLiteral("INSERT INTO Params (IDGruppo) VALUES (11)"));
+    rs.MoveNext();
+    EXPECT_EQ(rs.Field(QStringLiteral("m_A")), 711LL);
+    rs.MoveNext(); // onto the row deleted meanwhile
+    EXPECT_EQ(ErrorOf([&] { rs.Field(0); }).number(), RecordSet::NoCurrentRecord);
+    rs.MoveNext();
+    EXPECT_EQ(rs.Field(QStringLiteral("ID")), 50LL);
+    rs.MoveNext();
+    EXPECT_TRUE(rs.Eof());
+    EXPECT_EQ(rs.RecordCount(), 3);
+}
+
+TEST_F(TableRecordSetTest, FindSearchesForwardFromTheCurrentRow) {
+    TableRecordSet rs(db);
+    rs.OpenTable(QStringLiteral("Params"));
+    rs.MoveLast();
+    rs.MoveFirst();
+    ASSERT_TRUE(rs.Find(QStringLiteral("IDGruppo"), qint32(7)));
+    EXPECT_EQ(rs.Field(QStringLiteral("ID")), 21LL);
+    ASSERT_TRUE(rs.Find(QStringLiteral("IDGruppo"), qint32(7))); // the current row counts
+    EXPECT_EQ(rs.Field(QStringLiteral("ID")), 21LL);
+    rs.MoveNext();
+    ASSERT_TRUE(rs.Find(QStringLiteral("IDGruppo"), qint32(7)));
+    EXPECT_EQ(rs.Field(QStringLiteral("ID")), 30LL);
+    rs.MoveNext();
+    EXPECT_FALSE(rs.Find(QStringLiteral("IDGruppo"), qint32(7)));
+    EXPECT_TRUE(rs.Eof());
+    EXPECT_EQ(ErrorOf([&] { rs.Find(QStringLiteral("m_Missing"), 1); }).number(), RecordSet::ItemNotFound);
+}
+
+TEST_F(TableRecordSetTest, FindComparesAsTheFieldsType) {
+    struct Case {
+        const char* field;
+        QVariant value;
+        std::optional<qlonglong> id; // the row found, none when the search runs to Eof
+    };
+    const Case cases[] = {
+        {"IDGruppo", qint16(9), 40},
+        {"IDGruppo", QStringLiteral("7"), 21},
+        {"IDGruppo", 3.0, 50},
+        {"IDGruppo", 7.5, std::nullopt},
+        {"IDGruppo", QStringLiteral("seven"), std::nullopt},
+        {"m_B", QStringLiteral("seven again"), 30},
+        {"m_B", QStringLiteral("SEVEN"), std::nullopt},
+        {"m_B", QVariant(), 40},
+        {"m_Power", QStringLiteral("2.25"), 30},
+    };
+    for (const Case& c : cases) {
+        TableRecordSet rs(db);
+        rs.OpenTable(QStringLiteral("Params"));
+        const bool found = rs.Find(QString::fromLatin1(c.field), c.value);
+        EXPECT_EQ(found, c.id.has_value()) << c.field << " = " << c.value.toString().toStdString();
+        EXPECT_EQ(rs.Eof(), !found);
+        if (found && c.id) {
+            EXPECT_EQ(rs.Field(QStringLiteral("ID")), *c.id) << c.field;
+        }
+    }
+}
+
+TEST_F(TableRecordSetTest, DeleteLeavesTheCursorBetweenTheNeighbours) {
+    TableRecordSet rs(db);
+    rs.OpenTable(QStringLiteral("Params"));
+    rs.MoveNext();
+    rs.Delete(); // ID 30
+    EXPECT_EQ(ErrorOf([&] { rs.Field(0); }).number(), RecordSet::NoCurrentRecord);
+    EXPECT_FALSE(rs.Eof());
+    EXPECT_FALSE(rs.Bof());
+    EXPECT_EQ(rs.AbsolutePosition(), -1);
+    EXPECT_EQ(rs.RecordCount(), 3);
+    EXPECT_EQ(ErrorOf([&] { rs.Delete(); }).number(), RecordSet::NoCurrentRecord);
+    rs.MoveNext();
+    EXPECT_EQ(rs.Field(QStringLiteral("ID")), 40LL);
+    EXPECT_EQ(rs.AbsolutePosition(), 2);
+
+    rs.Delete(); // ID 40
+    rs.MovePrevious();
+    EXPECT_EQ(rs.Field(QStringLiteral("ID")), 21LL);
+    rs.MoveLast();
+    rs.Delete(); // ID 50, the last row
+    rs.MoveNext();
+    EXPECT_TRUE(rs.Eof());
+    EXPECT_EQ(Stored(QStringLiteral("ID")), QVariantList{21LL});
+}
+
+TEST_F(TableRecordSetTest, MovingStoresPendingEditsFirst) {
+    TableRecordSet rs(db);
+    rs.OpenTable(QStringLiteral("Params"));
+    rs.SetField(QStringLiteral("m_A"), 99);
+    rs.MoveNext();
+    EXPECT_EQ(Stored(QStringLiteral("m_A")).at(0), 99LL);
+
+    rs.AddNew();
+    rs.SetField(QStringLiteral("IDGruppo"), 13);
+    rs.MoveFirst();
+    EXPECT_EQ(rs.RecordCount(), 5);
+    EXPECT_EQ(Stored(QStringLiteral("IDGruppo")).last(), 13LL);
+
+    // AddNew stores a pending edit too.
+    rs.SetField(QStringLiteral("m_B"), QStringLiteral("edited"));
+    rs.AddNew();
+    rs.CancelUpdate();
+    EXPECT_EQ(Stored(QStringLiteral("m_B")).at(0), QStringLiteral("edited"));
+}
+
+TEST_F(TableRecordSetTest, CancelUpdateDropsTheBuffer) {
+    TableRecordSet rs(db);
+    rs.OpenTable(QStringLiteral("Params"));
+    rs.MoveNext();
+    rs.SetField(QStringLiteral("m_A"), 1);
+    EXPECT_EQ(rs.Field(QStringLiteral("m_A")), 1); // edits show before they are stored
+    rs.CancelUpdate();
+    EXPECT_EQ(rs.Field(QStringLiteral("m_A")), 71LL);
+
+    rs.AddNew();
+    rs.SetField(QStringLiteral("IDGruppo"), 14);
+    rs.CancelUpdate();
+    EXPECT_EQ(rs.Field(QStringLiteral("ID")), 30LL); // back on the row current before AddNew
+    EXPECT_EQ(rs.RecordCount(), 4);
+    EXPECT_EQ(Stored(QStringLiteral("m_A")), (QVariantList{70LL, 71LL, 90LL, 30LL}));
+}
+
+TEST_F(TableRecordSetTest, AFailedWriteKeepsTheBufferForAnotherTry) {
+    TableRecordSet rs(db);
+    rs.OpenTable(QStringLiteral("Params"));
+    rs.AddNew();
+    rs.SetField(QStringLiteral("m_B"), QStringLiteral("no group"));
+    const ProgramError error = ErrorOf([&] { rs.Update(); });
+    EXPECT_EQ(error.number(), DbConnection::DriverError);
+    EXPECT_TRUE(error.description().contains(QStringLiteral("NOT NULL"))) << error.what();
+    EXPECT_EQ(rs.Field(QStringLiteral("m_B")), QStringLiteral("no group"));
+    EXPECT_EQ(rs.RecordCount(), 4);
+    rs.SetField(QStringLiteral("IDGruppo"), 15);
+    rs.Update();
+    EXPECT_EQ(rs.RecordCount(), 5);
+
+    rs.MoveFirst();
+    rs.SetField(QStringLiteral("IDGruppo"), QVariant());
+    EXPECT_THROW(rs.MoveNext(), ProgramError); // the move stores the edit first, and fails with it
+    EXPECT_EQ(rs.AbsolutePosition(), 1);
+    EXPECT_FALSE(rs.Field(QStringLiteral("IDGruppo")).isValid());
+    rs.CancelUpdate();
+    EXPECT_EQ(rs.Field(QStringLiteral("IDGruppo")), 7LL);
+}
+
+TEST_F(TableRecordSetTest, TextsWithQuotesAndSqlAreStoredVerbatim) {
+    const QString tricky = QStringLiteral("It's \"x\"'); DROP TABLE Params; -- ? :p");
+    {
+        TableRecordSet rs(db);
+        rs.OpenTable(QStringLiteral("Params"));
+        rs.SetField(QStringLiteral("m_B"), tricky);
+        rs.Update();
+        rs.AddNew();
+        rs.SetField(QStringLiteral("IDGruppo"), 16);
+        rs.SetField(QStringLiteral("m_B"), tricky);
+        rs.Update();
+    }
+    TableRecordSet rs(db);
+    rs.OpenTable(QStringLiteral("Params"));
+    EXPECT_EQ(rs.RecordCount(), 5);
+    EXPECT_EQ(rs.Field(QStringLiteral("m_B")), tricky);
+    rs.MoveLast();
+    EXPECT_EQ(rs.Field(QStringLiteral("m_B")), tricky);
+}
+
+TEST_F(TableRecordSetTest, OnlyPlainTableNamesAreOpened) {
+    const char* const badNames[] = {"",          "1Params",    "Params; DROP TABLE Empty",
+                                    "Params--",  "\"Params\"", "Par ams",
+                                    "Params.ID", "Paràms"};
+    for (const char* name : badNames) {
+        TableRecordSet rs(db);
+        const ProgramError error = ErrorOf([&] { rs.OpenTable(QString::fromUtf8(name)); });
+        EXPECT_EQ(error.number(), TableRecordSet::InvalidName) << name;
+        EXPECT_FALSE(rs.IsOpen()) << name;
+    }
+    TableRecordSet rs(db);
+    rs.OpenTable(QStringLiteral("Empty")); // still there
+    rs.Close();
+
+    const ProgramError missing = ErrorOf([&] { rs.OpenTable(QStringLiteral("CQdxModulo16")); });
+    EXPECT_EQ(missing.number(), DbConnection::DriverError);
+    EXPECT_TRUE(missing.description().contains(QStringLiteral("no such table"))) << missing.what();
+    EXPECT_FALSE(rs.IsOpen());
+}
+
+TEST_F(TableRecordSetTest, QueryRowsAreReadOnly) {
+    TableRecordSet rs(db);
+    rs.OpenQuery(QStringLiteral("SELECT IDGruppo, m_A AS a FROM Params WHERE m_A > ? ORDER BY m_A DESC"),
+                 {60});
+    EXPECT_EQ(rs.RecordCount(), 3);
+    EXPECT_EQ(rs.FieldName(1), QStringLiteral("a"));
+    EXPECT_EQ(rs.Field(QStringLiteral("A")), 90LL);
+    rs.MoveLast();
+    EXPECT_EQ(rs.Field(0), 7LL);
+
+    EXPECT_EQ(ErrorOf([&] { rs.SetField(1, 1); }).number(), RecordSet::NotUpdatable);
+    EXPECT_EQ(ErrorOf([&] { rs.AddNew(); }).number(), RecordSet::NotUpdatable);
+    EXPECT_EQ(ErrorOf([&] { rs.Delete(); }).number(), RecordSet::NotUpdatable);
+    rs.Close();
+
+    // A statement that would write is refused before it changes anything.
+    EXPECT_THROW(rs.OpenQuery(QStringLiteral("DELETE FROM Params")), ProgramError);
+    EXPECT_EQ(Stored(QStringLiteral("ID")).size(), 4);
+    db.Execute(QStringLiteral("DELETE FROM Params WHERE ID = ?"), {21}); // the connection writes again
+    EXPECT_EQ(Stored(QStringLiteral("ID")).size(), 3);
+}
+
+TEST_F(TableRecordSetTest, AClosedRecordSetRefusesWorkAndAnOpenOneRefusesToOpen) {
+    TableRecordSet rs(db);
+    EXPECT_EQ(ErrorOf([&] { rs.Eof(); }).number(), RecordSet::ObjectClosed);
+    EXPECT_EQ(ErrorOf([&] { rs.RecordCount(); }).number(), RecordSet::ObjectClosed);
+    EXPECT_EQ(ErrorOf([&] { rs.MoveFirst(); }).number(), RecordSet::ObjectClosed);
+    EXPECT_EQ(ErrorOf([&] { rs.Field(0); }).number(), RecordSet::ObjectClosed);
+    rs.OpenTable(QStringLiteral("Params"));
+    EXPECT_EQ(ErrorOf([&] { rs.OpenTable(QStringLiteral("Empty")); }).number(), RecordSet::ObjectOpen);
+    rs.SetField(QStringLiteral("m_A"), 1);
+    rs.Close(); // drops the pending edit
+    EXPECT_EQ(rs.FieldCount(), 0);
+    EXPECT_EQ(Stored(QStringLiteral("m_A")).at(0), 70LL);
+}
