@@ -4,10 +4,12 @@
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestFolders.h"
 
+#include "tests/support/TestTrace.h"
 #include <QCoreApplication>
 #include <QFile>
 #include <QLocale>
 #include <QTimer>
+
 #include <gtest/gtest.h>
 
 TEST(MUtility, WordsAndBytes) {
@@ -119,26 +121,8 @@ TEST(MUtility, SystemErrors) {
     }
 }
 
-namespace {
-// Routes g_Trace to a file of the test for the scope of one test.
-struct TraceToFile {
-    CTraceCode trace;
-    CTraceCode* previous = g_Trace;
-    TraceToFile() {
-        trace.setBugFileName(TestFolders::programFolder() + "/pause.DBG");
-        trace.setBugMode(CTraceCode::bmTraceFile);
-        trace.setBugTraceMode(CTraceCode::tmTraceAll);
-        trace.setBugIdentifySystem(false);
-        trace.BugStartTrace();
-        g_Trace = &trace;
-    }
-    ~TraceToFile() { g_Trace = previous; }
-    QStringList lines() const { return TestFiles::lines(trace.BugFileName()); }
-};
-} // namespace
-
 TEST(MUtility, PauseProcessesMessagesAndTraces) {
-    TraceToFile log;
+    TestTrace log("pause.DBG", CTraceCode::tmTraceAll);
     bool fired = false;
     QTimer::singleShot(0, [&] { fired = true; });
     Pause(0.2f);
@@ -150,7 +134,7 @@ TEST(MUtility, PauseProcessesMessagesAndTraces) {
 }
 
 TEST(MUtility, PauseOfZeroProcessesNoMessages) {
-    TraceToFile log;
+    TestTrace log("pause.DBG", CTraceCode::tmTraceAll);
     QLocale::setDefault(QLocale("it_IT"));
     bool fired = false;
     QTimer::singleShot(0, [&] { fired = true; });

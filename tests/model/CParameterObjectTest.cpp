@@ -8,6 +8,8 @@
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestFolders.h"
 
+#include "tests/support/TestTrace.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -70,22 +72,12 @@ protected:
             "IDGruppo INTEGER NOT NULL UNIQUE REFERENCES CGruppoMaster(IDGruppo) ON DELETE CASCADE, "
             "m_Short INTEGER, m_Long INTEGER, m_Single REAL, m_Double REAL, m_Date TEXT, m_Text TEXT, "
             "m_Flag INTEGER, m_Password INTEGER)"));
-        trace.setBugFileName(TestFolders::programFolder() + "/rows.DBG");
-        trace.setBugMode(CTraceCode::bmTraceFile);
-        trace.setBugTraceMode(CTraceCode::tmTraceNormal);
-        trace.setBugIdentifySystem(false);
-        trace.BugStartTrace();
-        previousTrace = g_Trace;
-        g_Trace = &trace;
     }
-    ~ParameterRowTest() override { g_Trace = previousTrace; }
-
-    QStringList traceLines() const { return TestFiles::lines(trace.BugFileName()); }
+    QStringList traceLines() const { return trace.lines(); }
     qint64 rowCount() { return archive.Value("SELECT COUNT(*) FROM TestParameter").toLongLong(); }
 
     TestArchive archive;
-    CTraceCode trace;
-    CTraceCode* previousTrace = nullptr;
+    TestTrace trace{"rows.DBG"};
 };
 
 } // namespace
