@@ -11,9 +11,6 @@ QString CRowWriter::ValueText(double value) {
     return ArgumentText(value);
 }
 
-void CRowWriter::Trace(const QString& name, const QString& value) {
-    if (value.isNull())
-        g_Trace->BugMessage(QStringLiteral("SaveVariable ") + name);
-    else
-        g_Trace->BugMessage(QStringLiteral("SaveVariable ") + name + u'=' + value);
+void CRowWriter::Trace(const QString& line) {
+    g_Trace->BugMessage(line);
 }

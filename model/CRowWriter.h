@@ -11,11 +11,11 @@ public:
     explicit CRowWriter(CLoadSaveADORS& row) : m_Row(row) {}
 
     template <typename T> void Column(const QString& name, const T& value) {
-        Trace(name, ValueText(value));
+        Trace(QStringLiteral("SaveVariable ") + name + u'=' + ValueText(value));
         m_Row.SaveVariable(name, value);
     }
     template <typename T> void PasswordColumn(const QString& name, const T& value) {
-        Trace(name, QString());
+        Trace(QStringLiteral("SaveVariable ") + name);
         m_Row.SaveVariable(name, value);
     }
 
@@ -29,7 +29,7 @@ public:
     static QString ValueText(const QDateTime& value) { return CLoadSaveADORS::DateText(value); }
 
 private:
-    static void Trace(const QString& name, const QString& value);
+    static void Trace(const QString& line);
 
     CLoadSaveADORS& m_Row;
 };

@@ -1,0 +1,173 @@
+#include "platform/DialingLocationDialog.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+QListWidgetItem* FindItem(const QListWidget* list, const QString& name) {
+    for (int row = 0; row < list->count(); ++row) {
+        if (list->item(row)->text().compare(name, Qt::CaseInsensitive) == 0)
+            return list->item(row);
+    }
+    return nullptr;
+}
+} // namespace
+
+DialingLocationDialog::DialingLocationDialog(QWidget* parent, const QString& current, const QString& number)
+    : QDialog(parent), m_Number(number), m_List(new QListWidget(this)), m_Name(new QLineEdit(this)),
+      m_CountryCode(new QLineEdit(this)), m_AreaCode(new QLineEdit(this)), m_Prefix(new QLineEdit(this)),
+      m_Preview(new QLabel(this)), m_Status(new QLabel(this)),
+      m_Add(new QPushButton(QStringLiteral("Add"), this)),
+      m_Change(new QPushButton(QStringLiteral("Change"), this)),
+      m_Remove(new QPushButton(QStringLiteral("Remove"), this)) {
+    setWindowTitle(QStringLiteral("Dialing Properties"));
+    m_List->setObjectName(QStringLiteral("lstLocations"));
+    m_Name->setObjectName(QStringLiteral("txtName"));
+    m_CountryCode->setObjectName(QStringLiteral("txtCountryCode"));
+    m_AreaCode->setObjectName(QStringLiteral("txtAreaCode"));
+    m_Prefix->setObjectName(QStringLiteral("txtPrefix"));
+    m_Preview->setObjectName(QStringLiteral("lblPreview"));
+    m_Status->setObjectName(QStringLiteral("lblStatus"));
+    m_Add->setObjectName(QStringLiteral("cmdAdd"));
+    m_Change->setObjectName(QStringLiteral("cmdChange"));
+    m_Remove->setObjectName(QStringLiteral("cmdRemove"));
+    m_Status->setWordWrap(true);
+    m_Preview->setVisible(!m_Number.isEmpty());
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Name:"), m_Name);
+    form->addRow(QStringLiteral("Country code:"), m_CountryCode);
+    form->addRow(QStringLiteral("Area code:"), m_AreaCode);
+    form->addRow(QStringLiteral("Outside-line prefix:"), m_Prefix);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_Add);
+    buttons->addWidget(m_Change);
+    buttons->addWidget(m_Remove);
+    auto* right = new QVBoxLayout;
+    right->addLayout(form);
+    right->addLayout(buttons);
+    right->addWidget(m_Preview);
+    right->addWidget(m_Status);
+    right->addStretch();
+    auto* top = new QHBoxLayout;
+    top->addWidget(m_List);
+    top->addLayout(right);
+    auto* close = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(close);
+
+    connect(close, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_List, &QListWidget::currentItemChanged, this, &DialingLocationDialog::showSelected);
+    connect(m_Add, &QPushButton::clicked, this, &DialingLocationDialog::addLocation);
+    connect(m_Change, &QPushButton::clicked, this, &DialingLocationDialog::changeLocation);
+    connect(m_Remove, &QPushButton::clicked, this, &DialingLocationDialog::removeLocation);
+    connect(m_Prefix, &QLineEdit::textChanged, this, &DialingLocationDialog::updatePreview);
+    reload(current);
+}
+
+void DialingLocationDialog::reload(const QString& select) {
+    m_List->clear();
+    for (const DialLinkObj::DialingLocation& location : DialLinkObj::DialingLocations())
+        m_List->addItem(location.Name);
+    if (QListWidgetItem* item = FindItem(m_List, select))
+        m_List->setCurrentItem(item);
+    else
+        showSelected();
+}
+
+void DialingLocationDialog::showSelected() {
+    const QListWidgetItem* item = m_List->currentItem();
+    DialLinkObj::DialingLocation shown;
+    if (item != nullptr) {
+        for (const DialLinkObj::DialingLocation& location : DialLinkObj::DialingLocations()) {
+            if (location.Name == item->text())
+                shown = location;
+        }
+    }
+    m_Name->setText(shown.Name);
+    m_CountryCode->setText(shown.CountryCode);
+    m_AreaCode->setText(shown.AreaCode);
+    m_Prefix->setText(shown.OutsideLinePrefix);
+    m_Status->clear();
+    updatePreview();
+    updateButtons();
+}
+
+void DialingLocationDialog::updatePreview() {
+    QString dialled = m_Prefix->text() + m_Number;
+    dialled.remove(u' ');
+    m_Preview->setText(QStringLiteral("Dialed as: %1").arg(dialled));
+}
+
+void DialingLocationDialog::updateButtons() {
+    const bool selected = m_List->currentItem() != nullptr;
+    m_Change->setEnabled(selected);
+    m_Remove->setEnabled(selected);
+}
+
+DialLinkObj::DialingLocation DialingLocationDialog::fields() const {
+    return {m_Name->text().trimmed(), m_CountryCode->text().trimmed(), m_AreaCode->text().trimmed(),
+            m_Prefix->text().trimmed()};
+}
+
+bool DialingLocationDialog::nameTaken(const QString& name, const QString& except) const {
+    if (name.compare(except, Qt::CaseInsensitive) == 0)
+        return false;
+    return FindItem(m_List, name) != nullptr;
+}
+
+bool DialingLocationDialog::fieldsValid(const QString& except) {
+    const DialLinkObj::DialingLocation location = fields();
+    QString problem = DialLinkObj::CheckDialingLocation(location);
+    if (problem.isEmpty() && nameTaken(location.Name, except))
+        problem = QStringLiteral("A location named \"%1\" exists already.").arg(location.Name);
+    m_Status->setText(problem);
+    return problem.isEmpty();
+}
+
+void DialingLocationDialog::addLocation() {
+    if (!fieldsValid(QString()))
+        return;
+    const DialLinkObj::DialingLocation location = fields();
+    if (!DialLinkObj::SaveDialingLocation(location)) {
+        m_Status->setText(QStringLiteral("The settings file cannot be written."));
+        return;
+    }
+    reload(location.Name);
+}
+
+void DialingLocationDialog::changeLocation() {
+    const QListWidgetItem* item = m_List->currentItem();
+    if (item == nullptr)
+        return;
+    const QString old = item->text();
+    if (!fieldsValid(old))
+        return;
+    const DialLinkObj::DialingLocation location = fields();
+    // Names match without regard to case: a new spelling is the same entry.
+    const bool renamed = location.Name.compare(old, Qt::CaseInsensitive) != 0;
+    if (!DialLinkObj::SaveDialingLocation(location) ||
+        (renamed && !DialLinkObj::RemoveDialingLocation(old))) {
+        m_Status->setText(QStringLiteral("The settings file cannot be written."));
+        return;
+    }
+    reload(location.Name);
+}
+
+void DialingLocationDialog::removeLocation() {
+    const QListWidgetItem* item = m_List->currentItem();
+    if (item == nullptr)
+        return;
+    if (!DialLinkObj::RemoveDialingLocation(item->text())) {
+        m_Status->setText(QStringLiteral("The settings file cannot be written."));
+        return;
+    }
+    reload(QString());
+}

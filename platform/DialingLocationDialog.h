@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/DialLinkObj.h"
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+// Editor of the dialling locations kept in the settings store (name, country
+// code, area code, outside-line prefix). Every add, change and removal is
+// written at once; the dialog only closes.
+class DialingLocationDialog : public QDialog {
+    Q_OBJECT
+public:
+    // `current` is selected at the start; a non-empty `number` is shown as it
+    // would be dialled from the selected location.
+    DialingLocationDialog(QWidget* parent, const QString& current, const QString& number);
+
+private:
+    void reload(const QString& select);
+    void showSelected();
+    void addLocation();
+    void changeLocation();
+    void removeLocation();
+    void updatePreview();
+    void updateButtons();
+    bool nameTaken(const QString& name, const QString& except) const;
+    DialLinkObj::DialingLocation fields() const;
+    // Shows why the fields cannot be stored; true when they can.
+    bool fieldsValid(const QString& except);
+
+    QString m_Number;
+    QListWidget* m_List;
+    QLineEdit* m_Name;
+    QLineEdit* m_CountryCode;
+    QLineEdit* m_AreaCode;
+    QLineEdit* m_Prefix;
+    QLabel* m_Preview;
+    QLabel* m_Status;
+    QPushButton* m_Add;
+    QPushButton* m_Change;
+    QPushButton* m_Remove;
+};

@@ -1,0 +1,135 @@
+#include "platform/DialingLocationDialog.h"
+
+#include "platform/DialLinkObj.h"
+#include "platform/SettingsStore.h"
+#include "tests/support/TestFolders.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+// The dialog driven through its own controls.
+class Editor {
+public:
+    explicit Editor(const QString& current = {}, const QString& number = {})
+        : dialog(nullptr, current, number) {}
+
+    template <typename T> T* child(const char* name) {
+        T* widget = dialog.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    void fill(const QString& name, const QString& country, const QString& area, const QString& prefix) {
+        child<QLineEdit>("txtName")->setText(name);
+        child<QLineEdit>("txtCountryCode")->setText(country);
+        child<QLineEdit>("txtAreaCode")->setText(area);
+        child<QLineEdit>("txtPrefix")->setText(prefix);
+    }
+    void click(const char* button) { child<QPushButton>(button)->click(); }
+    QStringList names() {
+        QStringList names;
+        QListWidget* list = child<QListWidget>("lstLocations");
+        for (int row = 0; row < list->count(); ++row)
+            names.append(list->item(row)->text());
+        return names;
+    }
+    void select(const QString& name) {
+        QListWidget* list = child<QListWidget>("lstLocations");
+        const auto found = list->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << name.toStdString();
+        list->setCurrentItem(found.first());
+    }
+    QString status() { return child<QLabel>("lblStatus")->text(); }
+
+    DialingLocationDialog dialog;
+};
+
+std::optional<QString> Stored(const QString& name) {
+    return SettingsStore::Setting("DialingLocations", name);
+}
+
+TEST(DialingLocationDialogTest, AddsChangesAndRemovesLocationsInTheSettingsStore) {
+    Editor editor;
+    EXPECT_TRUE(editor.names().isEmpty());
+    EXPECT_FALSE(editor.child<QPushButton>("cmdRemove")->isEnabled());
+
+    editor.fill("Office", "39", "0422", "0,");
+    editor.click("cmdAdd");
+    editor.fill("Home", "39", "049", "");
+    editor.click("cmdAdd");
+    EXPECT_EQ(Stored("Office"), QString("39;0422;0,"));
+    EXPECT_EQ(Stored("Home"), QString("39;049;"));
+    EXPECT_EQ(editor.names(), QStringList({"Office", "Home"}));
+    EXPECT_EQ(DialLinkObj().LocationList(), QStringList({"Office", "Home"}));
+
+    // Selecting shows the stored values; Change renames in place of a copy.
+    editor.select("Office");
+    EXPECT_EQ(editor.child<QLineEdit>("txtAreaCode")->text(), "0422");
+    editor.fill("Plant office", "39", "0423", "9");
+    editor.click("cmdChange");
+    EXPECT_EQ(Stored("Office"), std::nullopt);
+    EXPECT_EQ(Stored("Plant office"), QString("39;0423;9"));
+    EXPECT_EQ(editor.names(), QStringList({"Home", "Plant office"}));
+
+    editor.select("Home");
+    editor.click("cmdRemove");
+    EXPECT_EQ(Stored("Home"), std::nullopt);
+    EXPECT_EQ(editor.names(), QStringList({"Plant office"}));
+    EXPECT_EQ(editor.status(), "");
+}
+
+TEST(DialingLocationDialogTest, RefusesWhatCannotBeStoredAndSaysWhy) {
+    ASSERT_TRUE(SettingsStore::SaveSetting("DialingLocations", "Office", "39;0422;0,"));
+    const struct {
+        const char* name;
+        const char* country;
+        const char* area;
+        const char* prefix;
+    } cases[] = {
+        {"", "39", "0422", ""},       {"A=B", "39", "0422", ""},   {"[Section", "39", "0422", ""},
+        {"Shop", "3a", "0422", ""},   {"Shop", "39", "04-22", ""}, {"Shop", "39", "0422", "0;ATH"},
+        {"office", "39", "0422", ""}, // the name is taken, in any case
+    };
+    for (const auto& c : cases) {
+        Editor editor;
+        editor.fill(c.name, c.country, c.area, c.prefix);
+        editor.click("cmdAdd");
+        EXPECT_NE(editor.status(), "") << c.name << "/" << c.country << "/" << c.area << "/" << c.prefix;
+        EXPECT_EQ(DialLinkObj::DialingLocations().size(), 1) << c.name;
+    }
+    EXPECT_EQ(Stored("Office"), QString("39;0422;0,"));
+}
+
+TEST(DialingLocationDialogTest, ShowsHowTheNumberWouldBeDialled) {
+    ASSERT_TRUE(SettingsStore::SaveSetting("DialingLocations", "Office", "39;0422;0,"));
+    ASSERT_TRUE(SettingsStore::SaveSetting("DialingLocations", "Home", "39;049;"));
+    Editor editor("Office", "0422 123456");
+    EXPECT_EQ(editor.child<QLabel>("lblPreview")->text(), "Dialed as: 0,0422123456");
+    editor.select("Home");
+    EXPECT_EQ(editor.child<QLabel>("lblPreview")->text(), "Dialed as: 0422123456");
+}
+
+TEST(DialingLocationDialogTest, TheLinkControlOpensItModallyOnItsCurrentLocation) {
+    ASSERT_TRUE(SettingsStore::SaveSetting("DialingLocations", "Office", "39;0422;0,"));
+    ASSERT_TRUE(SettingsStore::SaveSetting("DialingLocations", "Home", "39;049;"));
+    DialLinkObj link;
+    link.setCurrentLocation("Home");
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<DialingLocationDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        shown = dialog->findChild<QListWidget*>("lstLocations")->currentItem()->text();
+        dialog->reject();
+    });
+    link.ShowDialingProperties(nullptr, QString());
+    EXPECT_EQ(shown, "Home");
+}
+
+} // namespace
