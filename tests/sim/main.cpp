@@ -1,0 +1,159 @@
+// qdxsim: serves simulated QDX groups on pseudo-terminals until killed.
+// Prints "line <path>" (and "modem <path>") for the program to open.
+#include "tests/sim/SimLine.h"
+#include "tests/sim/SimModem.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <pthread.h>
+#include <string>
+#include <vector>
+
+namespace {
+struct GroupOption {
+    int address = 1;
+    int baud = 9600;
+};
+
+struct Options {
+    std::vector<GroupOption> line;
+    std::vector<GroupOption> modem;
+    std::vector<std::pair<std::string, SimModem::DialResult>> dials;
+    char letter = 'A';
+    int number = 12;
+    int password = 0;
+    std::vector<std::pair<int, int>> modules;
+    bool wireTime = false;
+    int guardMs = 1000;
+};
+
+void usage() {
+    std::fprintf(stderr, "usage: qdxsim [options]\n"
+                         "  --group ADDR[@BAUD]        a group on the RS485 line (default 1@9600)\n"
+                         "  --modem-group ADDR[@BAUD]  a group behind a Hayes modem (adds the modem)\n"
+                         "  --dial NUMBER=RESULT       connect|busy|noanswer|nocarrier|nodialtone|error\n"
+                         "  --firmware LETTERNUMBER    firmware of every group, e.g. A9 (default A12)\n"
+                         "  --password N               device password of every group (register 80)\n"
+                         "  --module POS=TYPE          module type code at bus position 1..15\n"
+                         "  --guard MS                 escape guard time of the modem (default 1000)\n"
+                         "  --wire-time                spend 10 bit times per byte sent\n");
+}
+
+bool parseGroup(const char* text, GroupOption& group) {
+    char* end = nullptr;
+    group.address = static_cast<int>(std::strtol(text, &end, 10));
+    if (*end == '@')
+        group.baud = static_cast<int>(std::strtol(end + 1, &end, 10));
+    return *end == '\0' && group.address >= 1 && group.address <= 247 && group.baud > 0;
+}
+
+bool parseDial(const std::string& text, std::pair<std::string, SimModem::DialResult>& dial) {
+    const auto eq = text.find('=');
+    if (eq == std::string::npos)
+        return false;
+    const std::string result = text.substr(eq + 1);
+    const std::pair<const char*, SimModem::DialResult> names[] = {
+        {"connect", SimModem::DialResult::Connect},       {"busy", SimModem::DialResult::Busy},
+        {"noanswer", SimModem::DialResult::NoAnswer},     {"nocarrier", SimModem::DialResult::NoCarrier},
+        {"nodialtone", SimModem::DialResult::NoDialtone}, {"error", SimModem::DialResult::Error}};
+    for (const auto& [name, value] : names)
+        if (result == name) {
+            dial = {text.substr(0, eq), value};
+            return true;
+        }
+    return false;
+}
+
+bool parse(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--wire-time") {
+            options.wireTime = true;
+            continue;
+        }
+        if (i + 1 >= argc)
+            return false;
+        const char* value = argv[++i];
+        GroupOption group;
+        if (arg == "--group" && parseGroup(value, group)) {
+            options.line.push_back(group);
+        } else if (arg == "--modem-group" && parseGroup(value, group)) {
+            options.modem.push_back(group);
+        } else if (arg == "--dial") {
+            std::pair<std::string, SimModem::DialResult> dial;
+            if (!parseDial(value, dial))
+                return false;
+            options.dials.push_back(dial);
+        } else if (arg == "--firmware" && std::strlen(value) >= 2) {
+            options.letter = value[0];
+            options.number = std::atoi(value + 1);
+        } else if (arg == "--password") {
+            options.password = std::atoi(value);
+        } else if (arg == "--module") {
+            int position = 0, type = 0;
+            if (std::sscanf(value, "%d=%d", &position, &type) != 2 || position < 1 || position > 15)
+                return false;
+            options.modules.emplace_back(position, type);
+        } else if (arg == "--guard") {
+            options.guardMs = std::atoi(value);
+        } else {
+            return false;
+        }
+    }
+    if (options.line.empty())
+        options.line.push_back({});
+    return true;
+}
+
+void setUp(SimGroup& group, const Options& options) {
+    group.setFirmware(options.letter, static_cast<uint8_t>(options.number));
+    group.setPassword(static_cast<uint16_t>(options.password));
+    for (const auto& [position, type] : options.modules)
+        group.setModule(position, static_cast<uint16_t>(type));
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parse(argc, argv, options)) {
+        usage();
+        return 2;
+    }
+    // The ports' threads must not take the signals that end the program.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    try {
+        SimLine line;
+        line.setWireTime(options.wireTime);
+        for (const auto& g : options.line)
+            setUp(line.addGroup(g.address, g.baud), options);
+        std::printf("line %s\n", line.path().c_str());
+
+        std::unique_ptr<SimModem> modem;
+        if (!options.modem.empty()) {
+            modem = std::make_unique<SimModem>();
+            modem->setWireTime(options.wireTime);
+            modem->setGuardTime(options.guardMs);
+            for (const auto& [number, result] : options.dials)
+                modem->setDialResult(number, result);
+            for (const auto& g : options.modem)
+                setUp(modem->addGroup(g.address, g.baud), options);
+            std::printf("modem %s\n", modem->path().c_str());
+        }
+        std::fflush(stdout);
+
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "qdxsim: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
