@@ -1,5 +1,7 @@
 #include "model/CListRemotePhoneNumber.h"
 
+#include "common/CKeyReader.h"
+
 #include "common/CTraceCode.h"
 #include "platform/ProgramError.h"
 #include "platform/ProgramInfo.h"
@@ -8,7 +10,6 @@
 
 namespace {
 constexpr qint32 SubscriptOutOfRange = 9;
-constexpr qint32 TypeMismatch = 13;
 
 const QString TypeKey = QStringLiteral("m_TypeRemotePlant");
 const QString ModemKey = QStringLiteral("m_PhoneNumberRS485");
@@ -52,25 +53,13 @@ void CListRemotePhoneNumber::SetData(const CListRemotePhoneNumber& Src) {
 
 void CListRemotePhoneNumber::LoadData(const QString& NomeFile) {
     m_CopyClass.LoadData(NomeFile);
-    QStringList failures;
-    const auto load = [&](const QString& key, auto& value) {
-        try {
-            m_CopyClass.LoadVariable(key, value, ClassName());
-        } catch (const ProgramError& error) {
-            g_Trace->BugMessage(QStringLiteral("Errore LoadVariable ") + key + QStringLiteral(": ") +
-                                error.description());
-            failures << key + QStringLiteral(": ") + error.description();
-        }
-    };
-    load(TypeKey, m_Values.TypeRemotePlant);
-    load(ModemKey, m_Values.PhoneNumberRS485);
-    load(AddressKey, m_Values.NetworkAdd);
+    CKeyReader keys(m_CopyClass, ClassName());
+    keys.Key(TypeKey, m_Values.TypeRemotePlant);
+    keys.Key(ModemKey, m_Values.PhoneNumberRS485);
+    keys.Key(AddressKey, m_Values.NetworkAdd);
     for (qint16 i = 0; i < NumberCount; ++i)
-        load(NumberKey(i), m_Values.SMSNumber[i]);
-    if (!failures.isEmpty())
-        throw ProgramError(TypeMismatch, ClassName(),
-                           QStringLiteral("Settings of %1 that cannot be read: %2")
-                               .arg(ClassName(), failures.join(QStringLiteral("; "))));
+        keys.Key(NumberKey(i), m_Values.SMSNumber[i]);
+    keys.Finish();
 }
 
 void CListRemotePhoneNumber::SaveData(const QString& NomeFile) {

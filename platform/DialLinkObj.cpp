@@ -1,40 +1,19 @@
 #include "platform/DialLinkObj.h"
 
 #include "platform/DialingLocationDialog.h"
-#include "platform/IniFile.h"
-#include "platform/MessageWait.h"
+#include "platform/DialingSettings.h"
 #include "platform/ProgramError.h"
 #include "platform/SettingsStore.h"
 
-#include <QDeadlineTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QPointer>
-#include <QScopedValueRollback>
-#include <algorithm>
-#include <grp.h>
 #include <iterator>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 const QString Source = QStringLiteral("DialLinkObj");
 const QString PortsSection = QStringLiteral("Ports");
-const QString ModemsSection = QStringLiteral("Modems");
-const QString LocationsSection = QStringLiteral("DialingLocations");
 
-// Numbers of the errors an open raises.
-constexpr qint32 PermissionDenied = 70;
-constexpr qint32 DeviceAbsent = 8002;
+// A change refused while the link is open.
 constexpr qint32 DeviceBusy = 8005;
-constexpr qint32 DeviceRefused = 8015;
-
-// A modem answers an AT command well within this.
-constexpr qint32 CommandTimeOut = 5000;
-constexpr int CarrierPollMs = 200;
-// Bytes kept from outside a transaction: enough to spot a "NO CARRIER" line.
-constexpr qsizetype StrayTail = 64;
-const QByteArray NoCarrier = QByteArrayLiteral("NO CARRIER");
 
 // Baud rate of each code; 0 for a code without one.
 constexpr qint32 BaudRates[] = {1200, 2400, 4800, 9600, 0, 19200, 38400, 57600, 0, 115200};
@@ -47,114 +26,70 @@ constexpr QSerialPort::Parity Parities[] = {QSerialPort::NoParity, QSerialPort::
                                             QSerialPort::EvenParity, QSerialPort::MarkParity,
                                             QSerialPort::SpaceParity};
 
-struct DialFailure {
-    const char* result;
-    qint32 reason;
-};
-// Final result codes of a dial that did not connect. NO CARRIER here means
-// no answering carrier came.
-constexpr DialFailure DialFailures[] = {
-    {"BUSY", DialLinkObj::dcBusy},
-    {"NO ANSWER", DialLinkObj::dcNoAnswer},
-    {"NO CARRIER", DialLinkObj::dcNoAnswer},
-    {"NO DIALTONE", DialLinkObj::dcNoDialtone},
-    {"NO DIAL TONE", DialLinkObj::dcNoDialtone},
-    {"DELAYED", DialLinkObj::dcCongestion},
-    {"BLACKLISTED", DialLinkObj::dcReject},
-};
-
-bool IsResultLine(const QByteArray& line) {
-    return line == "OK" || line == "ERROR" || line == NoCarrier;
-}
-
-// "NO CARRIER" on a line of its own, as a modem reports a lost call.
-bool HasNoCarrierLine(const QByteArray& bytes) {
-    for (qsizetype at = bytes.indexOf(NoCarrier); at >= 0; at = bytes.indexOf(NoCarrier, at + 1)) {
-        const qsizetype end = at + NoCarrier.size();
-        const bool startsLine = at == 0 || bytes[at - 1] == '\r' || bytes[at - 1] == '\n';
-        const bool endsLine = end < bytes.size() && (bytes[end] == '\r' || bytes[end] == '\n');
-        if (startsLine && endsLine)
-            return true;
+qint32 CommCodeOf(QSerialPort::SerialPortError error) {
+    switch (error) {
+    case QSerialPort::ReadError:
+        return DialLinkObj::csReadError;
+    case QSerialPort::WriteError:
+        return DialLinkObj::csWriteError;
+    case QSerialPort::ResourceError:
+        return DialLinkObj::csDeviceGone;
+    case QSerialPort::NotOpenError:
+        return DialLinkObj::csNotOpen;
+    default:
+        return DialLinkObj::csOtherError;
     }
-    return false;
-}
-
-// The group that may use the device, for the hint of a refused open.
-QString DeviceGroup(const QString& device) {
-    struct stat info {};
-    if (::stat(QFile::encodeName(device).constData(), &info) == 0 && info.st_gid != 0) {
-        if (const group* entry = ::getgrgid(info.st_gid))
-            return QString::fromLocal8Bit(entry->gr_name);
-    }
-    return QStringLiteral("dialout");
-}
-
-bool IsDigits(const QString& text) {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
-QString FindName(const QStringList& names, const QString& name) {
-    for (const QString& entry : names) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return entry;
-    }
-    return {};
-}
-
-IniFile Settings() {
-    return IniFile(SettingsStore::filePath());
 }
 } // namespace
 
 DialLinkObj::DialLinkObj(QObject* parent) : QObject(parent) {
-    for (QTimer* timer : {&m_CommandTimer, &m_RxTimer, &m_BlockTimer}) {
-        timer->setSingleShot(true);
-        timer->setTimerType(Qt::PreciseTimer);
-    }
-    m_CarrierTimer.setInterval(CarrierPollMs);
-    connect(&m_Port, &QSerialPort::readyRead, this, &DialLinkObj::onReadyRead);
-    connect(&m_Port, &QSerialPort::errorOccurred, this, &DialLinkObj::onPortError);
-    connect(&m_CommandTimer, &QTimer::timeout, this, &DialLinkObj::onCommandTimeOut);
-    connect(&m_RxTimer, &QTimer::timeout, this, &DialLinkObj::onReceiveTimeOut);
-    connect(&m_BlockTimer, &QTimer::timeout, this, &DialLinkObj::writeNextBlock);
-    connect(&m_CarrierTimer, &QTimer::timeout, this, &DialLinkObj::onCarrierPoll);
+    connect(&m_Line, &SerialLine::readyRead, this, &DialLinkObj::onReadyRead);
+    connect(&m_Line, &SerialLine::lineError, this, &DialLinkObj::onLineError);
+    connect(&m_Modem, &HayesModem::statusChanged, this, &DialLinkObj::TapiStatus);
+    connect(&m_Modem, &HayesModem::connected, this, &DialLinkObj::ModemConnected);
+    connect(&m_Modem, &HayesModem::dialFailed, this, &DialLinkObj::endDial);
+    connect(&m_Modem, &HayesModem::carrierLost, this, [this] { dropCall(dcUnknown); });
+    connect(&m_Transaction, &LinkTransaction::finished, this, &DialLinkObj::CommStatus);
+    connect(&m_Transaction, &LinkTransaction::carrierLost, this, [this] { dropCall(dcUnknown); });
 }
 
 DialLinkObj::~DialLinkObj() {
     // No waits here: closing the port drops DTR, which ends a call on a modem
     // that hangs up on DTR.
-    m_Port.disconnect(this);
-    m_Quiet = true;
-    m_Port.close();
+    m_Line.disconnect(this);
+    m_Line.close();
 }
 
 // ---- open and close ------------------------------------------------------
 
+bool DialLinkObj::isClosed() const {
+    return !m_SerialOpen && m_Modem.state() == HayesModem::State::Idle;
+}
+
 bool DialLinkObj::PortOpen() const {
-    return m_Phase == Phase::SerialOpen || m_Phase == Phase::Connected;
+    return m_SerialOpen || m_Modem.state() == HayesModem::State::Connected;
 }
 
 bool DialLinkObj::Busy() const {
-    return m_Phase == Phase::ModemReset || m_Phase == Phase::ModemEcho || m_Phase == Phase::Dialing ||
-           m_Phase == Phase::HangingUp;
+    return m_Modem.busy();
 }
 
 void DialLinkObj::setPortOpen(bool open) {
     if (open) {
         // Already open, connected or on the way: nothing to start.
-        if (m_Phase != Phase::Closed)
+        if (!isClosed())
             return;
         if (m_LinkMode == lmSerial) {
             openPort(PortDevice(), QStringLiteral("COM%1").arg(m_PortIndex + 1));
-            m_Phase = Phase::SerialOpen;
+            m_SerialOpen = true;
         } else {
             startDial();
         }
         return;
     }
-    if (m_Phase == Phase::SerialOpen)
+    if (m_SerialOpen)
         closePort();
-    else if (m_Phase != Phase::Closed)
+    else if (!isClosed())
         HangUp();
 }
 
@@ -166,19 +101,11 @@ QString DialLinkObj::PortDevice() const {
 
 void DialLinkObj::openPort(const QString& device, const QString& portName) {
     m_LastError.clear();
-    m_Device = device;
-    m_Port.setPortName(device);
-    bool opened = false;
-    {
-        const QScopedValueRollback<bool> quiet(m_Quiet, true);
-        m_Port.clearError();
-        opened = m_Port.open(QIODevice::ReadWrite);
-    }
-    if (!opened) {
-        const ProgramError error = openFailure(device, portName);
+    try {
+        m_Line.open(device, portName);
+    } catch (const ProgramError& error) {
         m_LastError = error.description();
-        m_Port.clearError();
-        throw error;
+        throw;
     }
     try {
         applySettings();
@@ -187,66 +114,20 @@ void DialLinkObj::openPort(const QString& device, const QString& portName) {
         closePort();
         throw ProgramError(error.number(), Source, m_LastError);
     }
-    const QScopedValueRollback<bool> quiet(m_Quiet, true);
-    m_Port.setReadBufferSize(m_InBufferSize);
-    // Lines a device cannot set (a pseudo-terminal) are no reason to fail.
-    m_Port.setDataTerminalReady(m_DTR);
-    m_Port.setRequestToSend(m_RTS);
-    m_Port.clearError();
-}
-
-ProgramError DialLinkObj::openFailure(const QString& device, const QString& portName) const {
-    if (!QFileInfo::exists(device))
-        return ProgramError(DeviceAbsent, Source,
-                            QStringLiteral("%1: the device %2 is not present.").arg(portName, device));
-    if (::access(QFile::encodeName(device).constData(), R_OK | W_OK) != 0)
-        return ProgramError(
-            PermissionDenied, Source,
-            QStringLiteral("%1: no permission to use %2; add the user to group %3 and log in again.")
-                .arg(portName, device, DeviceGroup(device)));
-    // Qt reports a device locked or held exclusively by another program as a
-    // permission error; with the access rights in order, that is what is left.
-    if (m_Port.error() == QSerialPort::PermissionError)
-        return ProgramError(DeviceBusy, Source,
-                            QStringLiteral("%1: %2 is in use by another program.").arg(portName, device));
-    return ProgramError(
-        DeviceRefused, Source,
-        QStringLiteral("%1: %2 cannot be opened: %3.").arg(portName, device, m_Port.errorString()));
+    m_Line.setUp(m_InBufferSize, m_DTR, m_RTS);
 }
 
 void DialLinkObj::applySettings() {
-    if (!m_Port.isOpen())
-        return;
-    const QScopedValueRollback<bool> quiet(m_Quiet, true);
-    m_Port.clearError();
-    const bool ok = m_Port.setBaudRate(BaudOfCode(m_BaudRateCode)) &&
-                    m_Port.setDataBits(static_cast<QSerialPort::DataBits>(m_DataBits)) &&
-                    m_Port.setParity(Parities[m_ParityCode]) &&
-                    m_Port.setStopBits(m_StopBitsCode == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop) &&
-                    m_Port.setFlowControl(QSerialPort::NoFlowControl);
-    if (!ok) {
-        const QString text =
-            QStringLiteral("%1 refuses the line settings: %2.").arg(m_Device, m_Port.errorString());
-        m_Port.clearError();
-        throw ProgramError(DeviceRefused, Source, text);
-    }
+    m_Line.configure(BaudOfCode(m_BaudRateCode), static_cast<QSerialPort::DataBits>(m_DataBits),
+                     Parities[m_ParityCode],
+                     m_StopBitsCode == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
 }
 
 void DialLinkObj::closePort() {
-    m_CommandTimer.stop();
-    m_RxTimer.stop();
-    m_BlockTimer.stop();
-    m_CarrierTimer.stop();
-    m_Collecting = false;
-    m_PendingTx.clear();
-    m_ModemLine.clear();
-    m_Stray.clear();
-    if (m_Port.isOpen()) {
-        const QScopedValueRollback<bool> quiet(m_Quiet, true);
-        m_Port.close();
-        m_Port.clearError();
-    }
-    m_Phase = Phase::Closed;
+    m_Modem.reset();
+    m_Transaction.reset();
+    m_Line.close();
+    m_SerialOpen = false;
 }
 
 // ---- settings ------------------------------------------------------------
@@ -255,8 +136,13 @@ void DialLinkObj::raiseInvalid(const QString& text) const {
     throw ProgramError(InvalidPropertyValue, Source, text);
 }
 
+void DialLinkObj::requireValid(bool valid, const QString& what) const {
+    if (!valid)
+        raiseInvalid(QStringLiteral("Invalid property value: %1.").arg(what));
+}
+
 void DialLinkObj::refuseWhileOpen(const QString& property) const {
-    if (m_Phase != Phase::Closed)
+    if (!isClosed())
         throw ProgramError(DeviceBusy, Source,
                            QStringLiteral("%1 cannot change while the link is open.").arg(property));
 }
@@ -278,311 +164,150 @@ template <typename T> void DialLinkObj::changeSetting(T& member, T value) {
 }
 
 void DialLinkObj::setBaudRateCode(qint32 code) {
-    if (BaudOfCode(code) == 0)
-        raiseInvalid(QStringLiteral("Invalid property value: baud rate code %1.").arg(code));
+    requireValid(BaudOfCode(code) != 0, QStringLiteral("baud rate code %1").arg(code));
     changeSetting(m_BaudRateCode, code);
 }
 
 void DialLinkObj::setDataBits(qint32 bits) {
-    if (bits < 5 || bits > 8)
-        raiseInvalid(QStringLiteral("Invalid property value: %1 data bits.").arg(bits));
+    requireValid(bits >= 5 && bits <= 8, QStringLiteral("%1 data bits").arg(bits));
     changeSetting(m_DataBits, bits);
 }
 
 void DialLinkObj::setStopBitsCode(qint32 code) {
-    if (code == 1)
-        raiseInvalid(
-            QStringLiteral("Invalid property value: 1.5 stop bits are not available on this system."));
-    if (code != 0 && code != 2)
-        raiseInvalid(QStringLiteral("Invalid property value: stop bits code %1.").arg(code));
+    requireValid(code != 1, QStringLiteral("1.5 stop bits are not available on this system"));
+    requireValid(code == 0 || code == 2, QStringLiteral("stop bits code %1").arg(code));
     changeSetting(m_StopBitsCode, code);
 }
 
 void DialLinkObj::setParityCode(qint32 code) {
-    if (code < 0 || code >= qint32(std::size(Parities)))
-        raiseInvalid(QStringLiteral("Invalid property value: parity code %1.").arg(code));
+    requireValid(code >= 0 && code < qint32(std::size(Parities)), QStringLiteral("parity code %1").arg(code));
     changeSetting(m_ParityCode, code);
 }
 
 void DialLinkObj::setPortIndex(qint32 index) {
-    if (index < 0)
-        raiseInvalid(QStringLiteral("Invalid property value: port index %1.").arg(index));
+    requireValid(index >= 0, QStringLiteral("port index %1").arg(index));
     refuseWhileOpen(QStringLiteral("PortIndex"));
     m_PortIndex = index;
 }
 
 void DialLinkObj::setLinkMode(qint32 mode) {
-    if (mode != lmSerial && mode != lmTelephone)
-        raiseInvalid(QStringLiteral("Invalid property value: link mode %1.").arg(mode));
+    requireValid(mode == lmSerial || mode == lmTelephone, QStringLiteral("link mode %1").arg(mode));
     refuseWhileOpen(QStringLiteral("LinkMode"));
     m_LinkMode = mode;
 }
 
 void DialLinkObj::setInBufferSize(qint16 size) {
-    if (size <= 0)
-        raiseInvalid(QStringLiteral("Invalid property value: input buffer of %1 bytes.").arg(size));
+    requireValid(size > 0, QStringLiteral("input buffer of %1 bytes").arg(size));
     m_InBufferSize = size;
-    if (m_Port.isOpen())
-        m_Port.setReadBufferSize(size);
+    if (m_Line.isOpen())
+        m_Line.setReadBufferSize(size);
 }
 
 void DialLinkObj::setOutBufferSize(qint16 size) {
-    if (size <= 0)
-        raiseInvalid(QStringLiteral("Invalid property value: output buffer of %1 bytes.").arg(size));
+    requireValid(size > 0, QStringLiteral("output buffer of %1 bytes").arg(size));
     m_OutBufferSize = size;
 }
 
 void DialLinkObj::setByteToReceive(qint16 count) {
-    if (count < 0)
-        raiseInvalid(QStringLiteral("Invalid property value: %1 bytes to receive.").arg(count));
+    requireValid(count >= 0, QStringLiteral("%1 bytes to receive").arg(count));
     m_ByteToReceive = count;
 }
 
 void DialLinkObj::setTimeOutRx(qint32 milliseconds) {
-    if (milliseconds <= 0)
-        raiseInvalid(QStringLiteral("Invalid property value: receive time-out %1 ms.").arg(milliseconds));
+    requireValid(milliseconds > 0, QStringLiteral("receive time-out %1 ms").arg(milliseconds));
     m_TimeOutRx = milliseconds;
 }
 
 void DialLinkObj::setDialTimeOut(qint32 milliseconds) {
-    if (milliseconds <= 0)
-        raiseInvalid(QStringLiteral("Invalid property value: dial time-out %1 ms.").arg(milliseconds));
+    requireValid(milliseconds > 0, QStringLiteral("dial time-out %1 ms").arg(milliseconds));
     m_DialTimeOut = milliseconds;
 }
 
 void DialLinkObj::setHangUpTime(qint32 milliseconds) {
-    if (milliseconds <= 0)
-        raiseInvalid(QStringLiteral("Invalid property value: hang-up time %1 ms.").arg(milliseconds));
+    requireValid(milliseconds > 0, QStringLiteral("hang-up time %1 ms").arg(milliseconds));
     m_HangUpTime = milliseconds;
-}
-
-void DialLinkObj::SplitWriteFrame(qint16& nBlockSize, qint16& nTimeIntraBlockTx) {
-    m_BlockSize = qMax<qint16>(nBlockSize, 0);
-    m_BlockPause = qMax<qint16>(nTimeIntraBlockTx, 0);
-    nBlockSize = m_BlockSize;
-    nTimeIntraBlockTx = m_BlockPause;
 }
 
 // ---- lines of the port ---------------------------------------------------
 
 void DialLinkObj::setDTR(bool on) {
     m_DTR = on;
-    if (!m_Port.isOpen())
-        return;
-    const QScopedValueRollback<bool> quiet(m_Quiet, true);
-    m_Port.clearError();
-    if (!m_Port.setDataTerminalReady(on)) {
-        const QString text = QStringLiteral("%1 cannot set DTR: %2.").arg(m_Device, m_Port.errorString());
-        m_Port.clearError();
-        throw ProgramError(DeviceRefused, Source, text);
-    }
+    m_Line.setDtr(on);
 }
 
 void DialLinkObj::setRTS(bool on) {
     m_RTS = on;
-    if (!m_Port.isOpen())
-        return;
-    const QScopedValueRollback<bool> quiet(m_Quiet, true);
-    m_Port.clearError();
-    if (!m_Port.setRequestToSend(on)) {
-        const QString text = QStringLiteral("%1 cannot set RTS: %2.").arg(m_Device, m_Port.errorString());
-        m_Port.clearError();
-        throw ProgramError(DeviceRefused, Source, text);
-    }
-}
-
-QSerialPort::PinoutSignals DialLinkObj::quietPinout(bool* supported) {
-    *supported = false;
-    if (!m_Port.isOpen())
-        return QSerialPort::NoSignal;
-    const QScopedValueRollback<bool> quiet(m_Quiet, true);
-    m_Port.clearError();
-    const QSerialPort::PinoutSignals lines = m_Port.pinoutSignals();
-    *supported = m_Port.error() == QSerialPort::NoError;
-    m_Port.clearError();
-    return lines;
+    m_Line.setRts(on);
 }
 
 bool DialLinkObj::CTS() {
     bool supported = false;
-    return quietPinout(&supported).testFlag(QSerialPort::ClearToSendSignal);
+    return m_Line.pinout(&supported).testFlag(QSerialPort::ClearToSendSignal);
 }
 
 bool DialLinkObj::DSR() {
     bool supported = false;
-    return quietPinout(&supported).testFlag(QSerialPort::DataSetReadySignal);
+    return m_Line.pinout(&supported).testFlag(QSerialPort::DataSetReadySignal);
 }
 
 bool DialLinkObj::CD() {
     bool supported = false;
-    return quietPinout(&supported).testFlag(QSerialPort::DataCarrierDetectSignal);
+    return m_Line.pinout(&supported).testFlag(QSerialPort::DataCarrierDetectSignal);
 }
 
 // ---- transaction ---------------------------------------------------------
 
 void DialLinkObj::StartTxRx() {
-    m_RxTimer.stop();
-    m_BlockTimer.stop();
-    m_PendingTx.clear();
-    ++m_TxSerial;
-    m_Collecting = true;
-    // Refusals end the transaction as a line error, later, as a device would.
-    if (!PortOpen() || !m_Port.isOpen()) {
-        endTransactionLater(csNotOpen, QStringLiteral("The link is not open."));
-        return;
-    }
-    if (m_FrameTx.size() > m_OutBufferSize) {
-        endTransactionLater(csTxOverflow,
-                            QStringLiteral("A frame of %1 bytes exceeds the output buffer of %2 bytes.")
-                                .arg(m_FrameTx.size())
-                                .arg(m_OutBufferSize));
-        return;
-    }
-    // Bytes that came outside a transaction answer no request of ours.
-    m_Port.readAll();
-    m_Stray.clear();
-    m_Received.clear();
-    m_PendingTx = m_FrameTx;
-    m_RxTimer.start(m_TimeOutRx);
-    writeNextBlock();
+    m_Transaction.start();
 }
 
-void DialLinkObj::endTransactionLater(qint32 code, const QString& text) {
-    const quint32 serial = m_TxSerial;
-    QMetaObject::invokeMethod(
-        this,
-        [this, serial, code, text] {
-            if (serial == m_TxSerial && m_Collecting)
-                finishTransaction(code, text);
-        },
-        Qt::QueuedConnection);
-}
-
-void DialLinkObj::writeNextBlock() {
-    if (!m_Collecting)
-        return;
-    const qsizetype size =
-        m_BlockSize > 0 ? qMin<qsizetype>(m_BlockSize, m_PendingTx.size()) : m_PendingTx.size();
-    if (size > 0 && m_Port.write(m_PendingTx.constData(), size) != size) {
-        finishTransaction(csWriteError, QStringLiteral("Write error: %1.").arg(m_Port.errorString()));
-        return;
-    }
-    m_PendingTx.remove(0, size);
-    if (!m_PendingTx.isEmpty())
-        m_BlockTimer.start(m_BlockPause);
-    else if (m_ByteToReceive == 0) {
-        m_FrameRx.clear();
-        endTransactionLater(csReplyComplete, QStringLiteral("Frame sent, no reply expected."));
-    }
-}
-
-void DialLinkObj::finishTransaction(qint32 code, const QString& text) {
-    m_Collecting = false;
-    m_RxTimer.stop();
-    m_BlockTimer.stop();
-    m_PendingTx.clear();
-    emit CommStatus(code, text);
-}
-
-void DialLinkObj::onReceiveTimeOut() {
-    if (!m_Collecting)
-        return;
-    m_FrameRx = m_Received;
-    // A modem that lost the call answers with its own line in place of a reply.
-    const bool dropped = m_Phase == Phase::Connected && HasNoCarrierLine(m_Received);
-    finishTransaction(
-        csReceiveTimeOut,
-        QStringLiteral("Receive time-out: %1 of %2 bytes.").arg(m_Received.size()).arg(m_ByteToReceive));
-    if (dropped && m_Phase == Phase::Connected)
-        dropCall(dcUnknown);
+void DialLinkObj::SplitWriteFrame(qint16& nBlockSize, qint16& nTimeIntraBlockTx) {
+    nBlockSize = qMax<qint16>(nBlockSize, 0);
+    nTimeIntraBlockTx = qMax<qint16>(nTimeIntraBlockTx, 0);
+    m_Transaction.splitFrames(nBlockSize, nTimeIntraBlockTx);
 }
 
 void DialLinkObj::onReadyRead() {
-    QByteArray data = m_Port.readAll();
-    const auto linePhase = [this] {
-        return m_Phase == Phase::ModemReset || m_Phase == Phase::ModemEcho || m_Phase == Phase::Dialing ||
-               m_Phase == Phase::HangingUp;
-    };
-    if (linePhase()) {
-        data = feedModem(data);
-        if (linePhase())
+    QByteArray data = m_Line.readAll();
+    if (m_Modem.busy()) {
+        data = m_Modem.feed(data);
+        if (m_Modem.busy())
             return;
     }
-    if (!data.isEmpty() && (m_Phase == Phase::SerialOpen || m_Phase == Phase::Connected))
-        feedData(data);
+    if (!data.isEmpty() && PortOpen())
+        m_Transaction.feed(data);
 }
 
-void DialLinkObj::feedData(const QByteArray& data) {
-    if (m_Collecting && m_ByteToReceive > 0) {
-        m_Received += data;
-        if (m_Received.size() < m_ByteToReceive)
-            return;
-        m_Stray = m_Received.mid(m_ByteToReceive);
-        m_FrameRx = m_Received.left(m_ByteToReceive);
-        finishTransaction(csReplyComplete, QStringLiteral("Reply complete: %1 bytes.").arg(m_ByteToReceive));
+void DialLinkObj::onLineError(QSerialPort::SerialPortError error, const QString& text) {
+    const qint32 code = CommCodeOf(error);
+    if (isClosed())
         return;
-    }
-    m_Stray += data;
-    if (m_Stray.size() > StrayTail)
-        m_Stray = m_Stray.right(StrayTail);
-    if (m_Phase == Phase::Connected && HasNoCarrierLine(m_Stray))
-        dropCall(dcUnknown);
-}
-
-void DialLinkObj::onPortError(QSerialPort::SerialPortError error) {
-    if (error == QSerialPort::NoError || m_Quiet)
-        return;
-    const QString text = m_Device + QStringLiteral(": ") + m_Port.errorString();
-    {
-        const QScopedValueRollback<bool> quiet(m_Quiet, true);
-        m_Port.clearError();
-    }
-    qint32 code = csOtherError;
-    switch (error) {
-    case QSerialPort::ReadError:
-        code = csReadError;
-        break;
-    case QSerialPort::WriteError:
-        code = csWriteError;
-        break;
-    case QSerialPort::ResourceError:
-        code = csDeviceGone;
-        break;
-    case QSerialPort::NotOpenError:
-        code = csNotOpen;
-        break;
-    default:
-        break;
-    }
     // A port that cannot be read keeps reporting it: it is closed at once.
     const bool fatal = code == csReadError || code == csDeviceGone;
-    switch (m_Phase) {
-    case Phase::Closed:
+    switch (m_Modem.state()) {
+    case HayesModem::State::Resetting:
+    case HayesModem::State::SettingEcho:
+    case HayesModem::State::Dialing:
+        endDial(0, text);
         return;
-    case Phase::ModemReset:
-    case Phase::ModemEcho:
-    case Phase::Dialing:
-        failDial(0, text);
+    case HayesModem::State::HangingUp:
+        // The hang-up ends its waits on the closed line and closes the rest.
+        if (fatal)
+            m_Line.close();
         return;
-    case Phase::HangingUp:
-        if (fatal) {
-            const QScopedValueRollback<bool> quiet(m_Quiet, true);
-            m_Port.close();
-        }
-        return;
-    case Phase::Connected:
+    case HayesModem::State::Connected:
         if (fatal) {
             dropCall(dcUnavail);
             return;
         }
         break;
-    case Phase::SerialOpen:
+    case HayesModem::State::Idle: // open in LinkMode 0
         if (fatal)
             closePort();
         break;
     }
-    if (m_Collecting)
-        finishTransaction(code, text);
+    if (m_Transaction.collecting())
+        m_Transaction.finish(code, text);
     else
         emit CommStatus(code, text);
 }
@@ -590,9 +315,7 @@ void DialLinkObj::onPortError(QSerialPort::SerialPortError error) {
 // ---- telephone -----------------------------------------------------------
 
 bool DialLinkObj::IsDialable(const QString& text) {
-    return std::all_of(text.begin(), text.end(), [](QChar c) {
-        return (c >= u'0' && c <= u'9') || c == u'+' || c == u'*' || c == u'#' || c == u',' || c == u' ';
-    });
+    return DialingSettings::isDialable(text);
 }
 
 void DialLinkObj::setDialNumber(const QString& number) {
@@ -605,106 +328,63 @@ void DialLinkObj::setDialNumber(const QString& number) {
 }
 
 QStringList DialLinkObj::LocationList() const {
-    return Settings().keyNames(LocationsSection);
+    return DialingSettings::locationNames();
 }
 
 QStringList DialLinkObj::DeviceList() const {
-    return Settings().keyNames(ModemsSection);
+    return DialingSettings::modemNames();
 }
 
 QString DialLinkObj::CurrentLocation() const {
-    const QStringList names = LocationList();
-    const QString chosen = FindName(names, m_CurrentLocation);
-    return chosen.isEmpty() ? names.value(0) : chosen;
+    return DialingSettings::chosenOrFirst(LocationList(), m_CurrentLocation);
 }
 
 void DialLinkObj::setCurrentLocation(const QString& name) {
-    const QString found = FindName(LocationList(), name);
+    const QString found = DialingSettings::findName(LocationList(), name);
     if (found.isEmpty())
         raiseInvalid(QStringLiteral("Invalid property value: no dialing location \"%1\".").arg(name));
     m_CurrentLocation = found;
 }
 
 QString DialLinkObj::CurrentDevice() const {
-    const QStringList names = DeviceList();
-    const QString chosen = FindName(names, m_CurrentDevice);
-    return chosen.isEmpty() ? names.value(0) : chosen;
+    return DialingSettings::chosenOrFirst(DeviceList(), m_CurrentDevice);
 }
 
 void DialLinkObj::setCurrentDevice(const QString& name) {
-    const QString found = FindName(DeviceList(), name);
+    const QString found = DialingSettings::findName(DeviceList(), name);
     if (found.isEmpty())
         raiseInvalid(QStringLiteral("Invalid property value: no modem \"%1\".").arg(name));
     m_CurrentDevice = found;
 }
 
 QList<DialLinkObj::DialingLocation> DialLinkObj::DialingLocations() {
-    const IniFile settings = Settings();
-    QList<DialingLocation> locations;
-    for (const QString& name : settings.keyNames(LocationsSection)) {
-        const QStringList parts = settings.value(LocationsSection, name).value_or(QString()).split(u';');
-        locations.append(
-            {name, parts.value(0).trimmed(), parts.value(1).trimmed(), parts.value(2).trimmed()});
-    }
-    return locations;
+    return DialingSettings::locations();
 }
 
 QString DialLinkObj::CheckDialingLocation(const DialingLocation& location) {
-    const QString name = location.Name.trimmed();
-    if (name.isEmpty())
-        return QStringLiteral("The location needs a name.");
-    // The name is a key of the settings file: no key syntax in it.
-    if (name.contains(u'=') || name.contains(u'\n') || name.contains(u'\r') || name.startsWith(u'[') ||
-        name.startsWith(u';') || name.startsWith(u'#'))
-        return QStringLiteral("The name may not hold '=' or line breaks, nor start with '[', ';' or '#'.");
-    if (!IsDigits(location.CountryCode))
-        return QStringLiteral("The country code may hold digits only.");
-    if (!IsDigits(location.AreaCode))
-        return QStringLiteral("The area code may hold digits only.");
-    if (!IsDialable(location.OutsideLinePrefix))
-        return QStringLiteral("The outside-line prefix may hold only digits, + * # , and blanks.");
-    return {};
+    return DialingSettings::check(location);
 }
 
 bool DialLinkObj::SaveDialingLocation(const DialingLocation& location) {
-    if (!CheckDialingLocation(location).isEmpty())
-        return false;
-    return Settings().setValue(
-        LocationsSection, location.Name.trimmed(),
-        QStringList{location.CountryCode, location.AreaCode, location.OutsideLinePrefix}.join(u';'));
+    return DialingSettings::save(location);
 }
 
 bool DialLinkObj::RemoveDialingLocation(const QString& name) {
-    return Settings().removeKey(LocationsSection, name);
+    return DialingSettings::remove(name);
 }
 
 QString DialLinkObj::LocationCountryCode() const {
-    const QString current = CurrentLocation();
-    for (const DialingLocation& location : DialingLocations()) {
-        if (location.Name == current)
-            return location.CountryCode;
-    }
-    return {};
+    return DialingSettings::findLocation(CurrentLocation()).CountryCode;
 }
 
 QString DialLinkObj::LocationAreaCode() const {
-    const QString current = CurrentLocation();
-    for (const DialingLocation& location : DialingLocations()) {
-        if (location.Name == current)
-            return location.AreaCode;
-    }
-    return {};
+    return DialingSettings::findLocation(CurrentLocation()).AreaCode;
 }
 
 QString DialLinkObj::DialString() const {
     QString number = m_DialNumber;
-    if (m_UseDialingRules) {
-        const QString current = CurrentLocation();
-        for (const DialingLocation& location : DialingLocations()) {
-            if (location.Name == current)
-                number.prepend(location.OutsideLinePrefix);
-        }
-    }
+    if (m_UseDialingRules)
+        number.prepend(DialingSettings::findLocation(CurrentLocation()).OutsideLinePrefix);
     number.remove(u' ');
     return number;
 }
@@ -719,122 +399,14 @@ void DialLinkObj::startDial() {
     // The prefix comes from a file the user may have edited by hand.
     if (!IsDialable(number))
         raiseInvalid(QStringLiteral("Invalid property value: \"%1\" cannot be dialled.").arg(number));
-    const QString device = SettingsStore::GetSetting(ModemsSection, modem).trimmed();
+    const QString device = DialingSettings::modemDevice(modem);
     if (device.isEmpty())
         raiseInvalid(QStringLiteral("The modem \"%1\" has no device path.").arg(modem));
     openPort(device, modem);
-    m_ModemLine.clear();
-    m_Phase = Phase::ModemReset;
-    sendCommand(QByteArrayLiteral("ATZ"));
-    emit TapiStatus(tsInitialize);
+    m_Modem.dial(number);
 }
 
-void DialLinkObj::writeRaw(const QByteArray& bytes) {
-    if (m_Port.isOpen())
-        m_Port.write(bytes);
-}
-
-void DialLinkObj::sendCommand(const QByteArray& command) {
-    writeRaw(command + '\r');
-    m_CommandTimer.start(CommandTimeOut);
-}
-
-QByteArray DialLinkObj::feedModem(const QByteArray& data) {
-    m_ModemLine += data;
-    // Each line is taken out before it is handled: a handler may wait and so
-    // come back here with more bytes.
-    for (;;) {
-        qsizetype end = 0;
-        while (end < m_ModemLine.size() && m_ModemLine[end] != '\r' && m_ModemLine[end] != '\n')
-            ++end;
-        if (end == m_ModemLine.size())
-            break;
-        const QByteArray line = m_ModemLine.left(end).trimmed();
-        m_ModemLine.remove(0, end + 1);
-        if (!line.isEmpty())
-            onModemLine(line);
-        if (m_Phase == Phase::Connected) {
-            // What follows CONNECT is the device's, not the modem's.
-            QByteArray rest = m_ModemLine;
-            m_ModemLine.clear();
-            return rest;
-        }
-        if (m_Phase == Phase::Closed)
-            return {};
-    }
-    // No line end in sight: a modem line is short, this is noise.
-    if (m_ModemLine.size() > 256)
-        m_ModemLine.clear();
-    return {};
-}
-
-void DialLinkObj::onModemLine(const QByteArray& line) {
-    // The echo of our own command before ATE0 takes effect.
-    if (line.startsWith("AT"))
-        return;
-    switch (m_Phase) {
-    case Phase::ModemReset:
-        if (line == "OK") {
-            m_Phase = Phase::ModemEcho;
-            sendCommand(QByteArrayLiteral("ATE0V1"));
-        } else if (line == "ERROR") {
-            failDial(0, QStringLiteral("The modem on %1 refused ATZ.").arg(m_Device));
-        }
-        break;
-    case Phase::ModemEcho:
-        if (line == "OK") {
-            m_Phase = Phase::Dialing;
-            sendCommand("ATDT" + DialString().toLatin1());
-            m_CommandTimer.start(m_DialTimeOut);
-            emit TapiStatus(tsDialtone);
-            if (m_Phase == Phase::Dialing)
-                emit TapiStatus(tsDialing);
-        } else if (line == "ERROR") {
-            failDial(0, QStringLiteral("The modem on %1 refused ATE0V1.").arg(m_Device));
-        }
-        break;
-    case Phase::Dialing:
-        onDialResult(line);
-        break;
-    case Phase::HangingUp:
-        if (IsResultLine(line))
-            m_ResultSeen = true;
-        break;
-    default:
-        break;
-    }
-}
-
-void DialLinkObj::onDialResult(const QByteArray& line) {
-    if (line.startsWith("CONNECT")) {
-        m_CommandTimer.stop();
-        m_Phase = Phase::Connected;
-        // Watch the carrier only where the port shows it and it is up now.
-        bool supported = false;
-        const QSerialPort::PinoutSignals lines = quietPinout(&supported);
-        if (supported && lines.testFlag(QSerialPort::DataCarrierDetectSignal))
-            m_CarrierTimer.start();
-        emit ModemConnected();
-        return;
-    }
-    if (line == "RINGING") {
-        emit TapiStatus(tsRingback);
-        return;
-    }
-    if (line == "ERROR") {
-        failDial(0, QStringLiteral("The modem on %1 refused to dial %2.").arg(m_Device, DialString()));
-        return;
-    }
-    for (const DialFailure& failure : DialFailures) {
-        if (line == failure.result) {
-            failDial(failure.reason, {});
-            return;
-        }
-    }
-    // Other lines (information of the modem) change nothing.
-}
-
-void DialLinkObj::failDial(qint32 reason, const QString& error) {
+void DialLinkObj::endDial(qint32 reason, const QString& error) {
     closePort();
     if (reason != 0)
         emit ModemDisconnected(reason);
@@ -847,117 +419,15 @@ void DialLinkObj::dropCall(qint32 reason) {
     emit ModemDisconnected(reason);
 }
 
-void DialLinkObj::onCommandTimeOut() {
-    switch (m_Phase) {
-    case Phase::ModemReset:
-    case Phase::ModemEcho:
-        failDial(0, QStringLiteral("The modem on %1 does not answer.").arg(m_Device));
-        break;
-    case Phase::Dialing:
-        // Any character ends a dial in progress.
-        writeRaw(QByteArrayLiteral("\r"));
-        m_Port.flush();
-        failDial(dcNoAnswer, {});
-        break;
-    default:
-        break;
-    }
-}
-
-void DialLinkObj::onCarrierPoll() {
-    if (m_Phase != Phase::Connected) {
-        m_CarrierTimer.stop();
-        return;
-    }
-    bool supported = false;
-    const QSerialPort::PinoutSignals lines = quietPinout(&supported);
-    if (!supported)
-        m_CarrierTimer.stop();
-    else if (!lines.testFlag(QSerialPort::DataCarrierDetectSignal))
-        dropCall(dcUnknown);
-}
-
-bool DialLinkObj::waitForResult(qint32 milliseconds) {
-    const QPointer<DialLinkObj> alive(this);
-    const QDeadlineTimer deadline(milliseconds, Qt::PreciseTimer);
-    while (!m_ResultSeen && m_Port.isOpen() && !deadline.hasExpired()) {
-        // Bytes read while our own readyRead handler waits come without a
-        // second signal: take them here.
-        if (m_Port.bytesAvailable() > 0)
-            onReadyRead();
-        if (m_ResultSeen)
-            break;
-        MessageWait::waitFor(10);
-        if (!alive)
-            return false;
-    }
-    return m_ResultSeen;
-}
-
-bool DialLinkObj::dropDtr() {
-    if (!m_Port.isOpen())
-        return true;
-    {
-        const QScopedValueRollback<bool> quiet(m_Quiet, true);
-        m_Port.clearError();
-        const bool dropped = m_Port.setDataTerminalReady(false);
-        m_Port.clearError();
-        if (!dropped)
-            return false;
-    }
-    const QPointer<DialLinkObj> alive(this);
-    MessageWait::waitFor(m_HangUpTime);
-    if (!alive)
-        return true;
-    {
-        const QScopedValueRollback<bool> quiet(m_Quiet, true);
-        m_Port.setDataTerminalReady(m_DTR);
-        m_Port.clearError();
-    }
-    // Only a carrier seen gone proves the modem let the line go.
-    bool supported = false;
-    const QSerialPort::PinoutSignals lines = quietPinout(&supported);
-    return supported && !lines.testFlag(QSerialPort::DataCarrierDetectSignal);
-}
-
 void DialLinkObj::HangUp() {
-    if (m_Phase == Phase::Closed || m_Phase == Phase::SerialOpen || m_Phase == Phase::HangingUp)
+    const HayesModem::State state = m_Modem.state();
+    if (state == HayesModem::State::Idle || state == HayesModem::State::HangingUp)
         return;
-    const bool inCall = m_Phase == Phase::Connected;
-    m_CommandTimer.stop();
-    m_RxTimer.stop();
-    m_BlockTimer.stop();
-    m_CarrierTimer.stop();
-    m_Collecting = false;
-    m_PendingTx.clear();
-    m_ModemLine.clear();
-    m_ResultSeen = false;
-    m_Phase = Phase::HangingUp;
+    m_Transaction.reset();
     const QPointer<DialLinkObj> alive(this);
-    if (!inCall)
-        writeRaw(QByteArrayLiteral("\r")); // any character ends a dial in progress
-    const bool dropped = dropDtr();
-    if (!alive)
-        return;
-    if (!dropped) {
-        if (inCall) {
-            // Back to command mode: silence, "+++", silence.
-            MessageWait::waitFor(m_HangUpTime);
-            if (!alive)
-                return;
-            m_ResultSeen = false;
-            writeRaw(QByteArrayLiteral("+++"));
-            waitForResult(m_HangUpTime + CommandTimeOut);
-            if (!alive)
-                return;
-        }
-        m_ResultSeen = false;
-        writeRaw(QByteArrayLiteral("ATH0\r"));
-        waitForResult(CommandTimeOut);
-        if (!alive)
-            return;
-    }
-    closePort();
+    m_Modem.hangUp();
+    if (alive)
+        closePort();
 }
 
 void DialLinkObj::ShowDialingProperties(QWidget* parent, const QString& number) {

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/HayesModem.h"
+#include "platform/LinkTransaction.h"
+#include "platform/SerialLine.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -191,45 +195,24 @@ signals:
     void CommStatus(qint32 Code, const QString& Description);
 
 private:
-    enum class Phase { Closed, SerialOpen, ModemReset, ModemEcho, Dialing, Connected, HangingUp };
-
+    bool isClosed() const;
     [[noreturn]] void raiseInvalid(const QString& text) const;
+    // Raises 380 "Invalid property value: <what>." unless `valid`.
+    void requireValid(bool valid, const QString& what) const;
     void refuseWhileOpen(const QString& property) const;
     void openPort(const QString& device, const QString& portName);
-    ProgramError openFailure(const QString& device, const QString& portName) const;
     void applySettings();
     void closePort();
     void startDial();
-    void sendCommand(const QByteArray& command);
-    void failDial(qint32 reason, const QString& error);
+    void endDial(qint32 reason, const QString& error);
     void dropCall(qint32 reason);
     void onReadyRead();
-    void onModemLine(const QByteArray& line);
-    void onDialResult(const QByteArray& line);
-    void onPortError(QSerialPort::SerialPortError error);
-    void onCommandTimeOut();
-    void onReceiveTimeOut();
-    void onCarrierPoll();
-    void writeNextBlock();
-    void finishTransaction(qint32 code, const QString& text);
-    void endTransactionLater(qint32 code, const QString& text);
-    bool dropDtr();
-    bool waitForResult(qint32 milliseconds);
-    QSerialPort::PinoutSignals quietPinout(bool* supported);
-    QByteArray feedModem(const QByteArray& data);
-    void feedData(const QByteArray& data);
-    void writeRaw(const QByteArray& bytes);
+    void onLineError(QSerialPort::SerialPortError error, const QString& text);
     template <typename T> void changeSetting(T& member, T value);
 
-    QSerialPort m_Port;
-    QTimer m_CommandTimer; // modem command replies and the dial
-    QTimer m_RxTimer;      // receive time-out of a transaction
-    QTimer m_BlockTimer;   // pause between blocks of a split frame
-    QTimer m_CarrierTimer; // DCD poll during a call
-    Phase m_Phase = Phase::Closed;
-    bool m_Quiet = false; // errors of probes (DTR, pinout) are not line errors
+    SerialLine m_Line;
+    bool m_SerialOpen = false; // open in LinkMode 0; LinkMode 1 is the modem's state
     QString m_LastError;
-    QString m_Device; // path of the port last opened, for messages
 
     qint32 m_BaudRateCode = 3;
     qint32 m_DataBits = 8;
@@ -246,13 +229,6 @@ private:
     QByteArray m_FrameRx;
     qint16 m_ByteToReceive = 0;
     qint32 m_TimeOutRx = 3000;
-    qint16 m_BlockSize = 0;
-    qint16 m_BlockPause = 0;
-    QByteArray m_PendingTx; // blocks of a split frame still to write
-    QByteArray m_Received;  // bytes of the running transaction
-    QByteArray m_Stray;     // bytes outside a transaction (tail kept for "NO CARRIER")
-    bool m_Collecting = false;
-    quint32 m_TxSerial = 0; // tells a late queued end from the running transaction
 
     QString m_DialNumber;
     bool m_UseDialingRules = false;
@@ -260,8 +236,10 @@ private:
     QString m_AreaCode;
     QString m_CurrentLocation;
     QString m_CurrentDevice;
-    QByteArray m_ModemLine; // modem reply text up to the line end
-    bool m_ResultSeen = false;
     qint32 m_DialTimeOut = 60000;
     qint32 m_HangUpTime = 1000;
+
+    // Destroyed before the line and the values they use.
+    HayesModem m_Modem{m_Line, *this};
+    LinkTransaction m_Transaction{m_Line, *this, m_FrameRx};
 };

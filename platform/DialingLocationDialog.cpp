@@ -1,5 +1,7 @@
 #include "platform/DialingLocationDialog.h"
 
+#include "platform/DialingSettings.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -74,7 +76,7 @@ DialingLocationDialog::DialingLocationDialog(QWidget* parent, const QString& cur
 
 void DialingLocationDialog::reload(const QString& select) {
     m_List->clear();
-    for (const DialLinkObj::DialingLocation& location : DialLinkObj::DialingLocations())
+    for (const DialingSettings::Location& location : DialingSettings::locations())
         m_List->addItem(location.Name);
     if (QListWidgetItem* item = FindItem(m_List, select))
         m_List->setCurrentItem(item);
@@ -84,13 +86,8 @@ void DialingLocationDialog::reload(const QString& select) {
 
 void DialingLocationDialog::showSelected() {
     const QListWidgetItem* item = m_List->currentItem();
-    DialLinkObj::DialingLocation shown;
-    if (item != nullptr) {
-        for (const DialLinkObj::DialingLocation& location : DialLinkObj::DialingLocations()) {
-            if (location.Name == item->text())
-                shown = location;
-        }
-    }
+    const DialingSettings::Location shown =
+        item != nullptr ? DialingSettings::findLocation(item->text()) : DialingSettings::Location();
     m_Name->setText(shown.Name);
     m_CountryCode->setText(shown.CountryCode);
     m_AreaCode->setText(shown.AreaCode);
@@ -124,8 +121,8 @@ bool DialingLocationDialog::nameTaken(const QString& name, const QString& except
 }
 
 bool DialingLocationDialog::fieldsValid(const QString& except) {
-    const DialLinkObj::DialingLocation location = fields();
-    QString problem = DialLinkObj::CheckDialingLocation(location);
+    const DialingSettings::Location location = fields();
+    QString problem = DialingSettings::check(location);
     if (problem.isEmpty() && nameTaken(location.Name, except))
         problem = QStringLiteral("A location named \"%1\" exists already.").arg(location.Name);
     m_Status->setText(problem);
@@ -135,8 +132,8 @@ bool DialingLocationDialog::fieldsValid(const QString& except) {
 void DialingLocationDialog::addLocation() {
     if (!fieldsValid(QString()))
         return;
-    const DialLinkObj::DialingLocation location = fields();
-    if (!DialLinkObj::SaveDialingLocation(location)) {
+    const DialingSettings::Location location = fields();
+    if (!DialingSettings::save(location)) {
         m_Status->setText(QStringLiteral("The settings file cannot be written."));
         return;
     }
@@ -150,11 +147,10 @@ void DialingLocationDialog::changeLocation() {
     const QString old = item->text();
     if (!fieldsValid(old))
         return;
-    const DialLinkObj::DialingLocation location = fields();
+    const DialingSettings::Location location = fields();
     // Names match without regard to case: a new spelling is the same entry.
     const bool renamed = location.Name.compare(old, Qt::CaseInsensitive) != 0;
-    if (!DialLinkObj::SaveDialingLocation(location) ||
-        (renamed && !DialLinkObj::RemoveDialingLocation(old))) {
+    if (!DialingSettings::save(location) || (renamed && !DialingSettings::remove(old))) {
         m_Status->setText(QStringLiteral("The settings file cannot be written."));
         return;
     }
@@ -165,7 +161,7 @@ void DialingLocationDialog::removeLocation() {
     const QListWidgetItem* item = m_List->currentItem();
     if (item == nullptr)
         return;
-    if (!DialLinkObj::RemoveDialingLocation(item->text())) {
+    if (!DialingSettings::remove(item->text())) {
         m_Status->setText(QStringLiteral("The settings file cannot be written."));
         return;
     }

@@ -9,6 +9,7 @@ struct Fault {
         Exception,   // an exception reply with code `value` instead of the answer
         Slow,        // the reply leaves `value` milliseconds late
         DroppedCall, // the modem loses the call (on a wired line: no answer)
+        Altered,     // byte `value` of the reply goes out inverted, under a matching CRC
     };
     static constexpr int UntilCleared = -1;
 
@@ -22,4 +23,5 @@ struct Fault {
     static Fault exception(int code, int count = 1) { return {Kind::Exception, count, code}; }
     static Fault slow(int delayMs, int count = 1) { return {Kind::Slow, count, delayMs}; }
     static Fault droppedCall(int count = 1) { return {Kind::DroppedCall, count, 0}; }
+    static Fault altered(int byte, int count = 1) { return {Kind::Altered, count, byte}; }
 };

@@ -200,6 +200,12 @@ void SimPort::serve(const std::vector<uint8_t>& request, SimSlave& slave) {
     auto reply = slave.respond(request);
     if (!reply || reply->empty())
         return;
+    if (is(Fault::Kind::Altered) && reply->size() > 2 &&
+        static_cast<size_t>(fault->value) < reply->size() - 2) {
+        reply->resize(reply->size() - 2);
+        (*reply)[static_cast<size_t>(fault->value)] ^= 0xFF;
+        reply = ModbusRtu::sealed(std::move(*reply));
+    }
     if (is(Fault::Kind::BadCrc))
         reply->back() ^= 0xFF;
     if (is(Fault::Kind::ShortFrame)) {

@@ -420,6 +420,14 @@ TEST(SimulatorTest, EachFaultSpoilsTheNextReplyOnly) {
              EXPECT_FALSE(ModbusRtu::crcOk(reply));
              EXPECT_EQ(Bytes(reply.begin(), reply.end() - 2), Bytes(good.begin(), good.end() - 2));
          }},
+        {"altered reply", Fault::altered(4),
+         [&](RawClient& c) {
+             const Bytes reply = c.receive(7);
+             ASSERT_EQ(reply.size(), 7u);
+             EXPECT_TRUE(ModbusRtu::crcOk(reply));
+             EXPECT_EQ(Bytes(reply.begin(), reply.begin() + 4), Bytes(good.begin(), good.begin() + 4));
+             EXPECT_EQ(reply[4], uint8_t(~42));
+         }},
         {"short frame", Fault::shortFrame(2),
          [&](RawClient& c) { EXPECT_EQ(c.receive(7, 300ms), Bytes(good.begin(), good.end() - 2)); }},
         {"exception", Fault::exception(6),

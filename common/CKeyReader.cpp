@@ -1,0 +1,26 @@
+#include "common/CKeyReader.h"
+
+#include "common/CTraceCode.h"
+#include "platform/ProgramError.h"
+
+namespace {
+constexpr qint32 TypeMismatch = 13;
+}
+
+void CKeyReader::Failed(const QString& key, const QString& reason) {
+    g_Trace->BugMessage(QStringLiteral("Errore LoadVariable ") + key + QStringLiteral(": ") + reason);
+    m_Failures << key + QStringLiteral(": ") + reason;
+}
+
+void CKeyReader::Failed(const QString& key, const std::exception& error) {
+    const auto* programError = dynamic_cast<const ProgramError*>(&error);
+    Failed(key, programError ? programError->description() : QString::fromUtf8(error.what()));
+}
+
+void CKeyReader::Finish() const {
+    if (m_Failures.isEmpty())
+        return;
+    throw ProgramError(TypeMismatch, m_Section,
+                       QStringLiteral("Settings of %1 that cannot be read: %2")
+                           .arg(m_Section, m_Failures.join(QStringLiteral("; "))));
+}

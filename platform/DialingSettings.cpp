@@ -1,0 +1,99 @@
+#include "platform/DialingSettings.h"
+
+#include "platform/IniFile.h"
+#include "platform/SettingsStore.h"
+
+#include <algorithm>
+
+namespace {
+const QString ModemsSection = QStringLiteral("Modems");
+const QString LocationsSection = QStringLiteral("DialingLocations");
+
+bool IsDigits(const QString& text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+IniFile Settings() {
+    return IniFile(SettingsStore::filePath());
+}
+} // namespace
+
+QStringList DialingSettings::locationNames() {
+    return Settings().keyNames(LocationsSection);
+}
+
+QStringList DialingSettings::modemNames() {
+    return Settings().keyNames(ModemsSection);
+}
+
+QString DialingSettings::modemDevice(const QString& modem) {
+    return SettingsStore::GetSetting(ModemsSection, modem).trimmed();
+}
+
+QList<DialingSettings::Location> DialingSettings::locations() {
+    const IniFile settings = Settings();
+    QList<Location> locations;
+    for (const QString& name : settings.keyNames(LocationsSection)) {
+        const QStringList parts = settings.value(LocationsSection, name).value_or(QString()).split(u';');
+        locations.append(
+            {name, parts.value(0).trimmed(), parts.value(1).trimmed(), parts.value(2).trimmed()});
+    }
+    return locations;
+}
+
+DialingSettings::Location DialingSettings::findLocation(const QString& name) {
+    // Stored names are unique without regard to case, so at most one matches exactly.
+    for (const Location& entry : locations()) {
+        if (entry.Name == name)
+            return entry;
+    }
+    return {};
+}
+
+QString DialingSettings::check(const Location& location) {
+    const QString name = location.Name.trimmed();
+    if (name.isEmpty())
+        return QStringLiteral("The location needs a name.");
+    // The name is a key of the settings file: no key syntax in it.
+    if (name.contains(u'=') || name.contains(u'\n') || name.contains(u'\r') || name.startsWith(u'[') ||
+        name.startsWith(u';') || name.startsWith(u'#'))
+        return QStringLiteral("The name may not hold '=' or line breaks, nor start with '[', ';' or '#'.");
+    if (!IsDigits(location.CountryCode))
+        return QStringLiteral("The country code may hold digits only.");
+    if (!IsDigits(location.AreaCode))
+        return QStringLiteral("The area code may hold digits only.");
+    if (!isDialable(location.OutsideLinePrefix))
+        return QStringLiteral("The outside-line prefix may hold only digits, + * # , and blanks.");
+    return {};
+}
+
+bool DialingSettings::save(const Location& location) {
+    if (!check(location).isEmpty())
+        return false;
+    return Settings().setValue(
+        LocationsSection, location.Name.trimmed(),
+        QStringList{location.CountryCode, location.AreaCode, location.OutsideLinePrefix}.join(u';'));
+}
+
+bool DialingSettings::remove(const QString& name) {
+    return Settings().removeKey(LocationsSection, name);
+}
+
+bool DialingSettings::isDialable(const QString& text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) {
+        return (c >= u'0' && c <= u'9') || c == u'+' || c == u'*' || c == u'#' || c == u',' || c == u' ';
+    });
+}
+
+QString DialingSettings::findName(const QStringList& names, const QString& name) {
+    for (const QString& entry : names) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return entry;
+    }
+    return {};
+}
+
+QString DialingSettings::chosenOrFirst(const QStringList& names, const QString& chosen) {
+    const QString found = findName(names, chosen);
+    return found.isEmpty() ? names.value(0) : found;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/DialLinkObj.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The modems and dialling locations kept in the settings store: section
+// "Modems" (key = modem name, value = device path) and section
+// "DialingLocations" (key = location name, value = "country code;area
+// code;outside-line prefix", missing parts empty). Nothing is cached: the
+// user may edit the file by hand or in another window.
+class DialingSettings {
+public:
+    using Location = DialLinkObj::DialingLocation;
+
+    // Names in stored order.
+    static QStringList locationNames();
+    static QStringList modemNames();
+    // The device path of a modem; empty when it has none.
+    static QString modemDevice(const QString& modem);
+
+    static QList<Location> locations();
+    // The location of exactly that name; all fields empty when there is none.
+    static Location findLocation(const QString& name);
+    // Why a location cannot be stored; empty when it can.
+    static QString check(const Location& location);
+    // False for a location that check() refuses or when the file cannot be written.
+    static bool save(const Location& location);
+    static bool remove(const QString& name);
+
+    // Digits, '+', '*', '#', ',' and blanks only: nothing a modem could take
+    // for a command.
+    static bool isDialable(const QString& text);
+    // The entry of `names` equal to `name` without regard to case; empty when none.
+    static QString findName(const QStringList& names, const QString& name);
+    // The entry matching `chosen`, or the first of `names` while none does.
+    static QString chosenOrFirst(const QStringList& names, const QString& chosen);
+};

@@ -1,0 +1,162 @@
+#include "platform/SerialLine.h"
+
+#include "platform/ProgramError.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QScopedValueRollback>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+// The caller sees one link control, whatever part of it failed.
+const QString Source = QStringLiteral("DialLinkObj");
+
+// Numbers of the errors an open raises.
+constexpr qint32 PermissionDenied = 70;
+constexpr qint32 DeviceAbsent = 8002;
+constexpr qint32 DeviceBusy = 8005;
+constexpr qint32 DeviceRefused = 8015;
+
+// The group that may use the device, for the hint of a refused open.
+QString DeviceGroup(const QString& device) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(device).constData(), &info) == 0 && info.st_gid != 0) {
+        if (const group* entry = ::getgrgid(info.st_gid))
+            return QString::fromLocal8Bit(entry->gr_name);
+    }
+    return QStringLiteral("dialout");
+}
+} // namespace
+
+SerialLine::SerialLine(QObject* parent) : QObject(parent) {
+    connect(&m_Port, &QSerialPort::readyRead, this, &SerialLine::readyRead);
+    connect(&m_Port, &QSerialPort::errorOccurred, this, &SerialLine::onError);
+}
+
+SerialLine::~SerialLine() {
+    m_Port.disconnect(this);
+    m_Quiet = true;
+    m_Port.close();
+}
+
+void SerialLine::open(const QString& device, const QString& portName) {
+    m_Device = device;
+    m_Port.setPortName(device);
+    bool opened = false;
+    {
+        const QScopedValueRollback<bool> quiet(m_Quiet, true);
+        m_Port.clearError();
+        opened = m_Port.open(QIODevice::ReadWrite);
+    }
+    if (!opened) {
+        const ProgramError error = openFailure(device, portName);
+        m_Port.clearError();
+        throw error;
+    }
+}
+
+ProgramError SerialLine::openFailure(const QString& device, const QString& portName) const {
+    if (!QFileInfo::exists(device))
+        return ProgramError(DeviceAbsent, Source,
+                            QStringLiteral("%1: the device %2 is not present.").arg(portName, device));
+    if (::access(QFile::encodeName(device).constData(), R_OK | W_OK) != 0)
+        return ProgramError(
+            PermissionDenied, Source,
+            QStringLiteral("%1: no permission to use %2; add the user to group %3 and log in again.")
+                .arg(portName, device, DeviceGroup(device)));
+    // Qt reports a device locked or held exclusively by another program as a
+    // permission error; with the access rights in order, that is what is left.
+    if (m_Port.error() == QSerialPort::PermissionError)
+        return ProgramError(DeviceBusy, Source,
+                            QStringLiteral("%1: %2 is in use by another program.").arg(portName, device));
+    return ProgramError(
+        DeviceRefused, Source,
+        QStringLiteral("%1: %2 cannot be opened: %3.").arg(portName, device, m_Port.errorString()));
+}
+
+void SerialLine::configure(qint32 baudRate, QSerialPort::DataBits dataBits, QSerialPort::Parity parity,
+                           QSerialPort::StopBits stopBits) {
+    if (!m_Port.isOpen())
+        return;
+    const QScopedValueRollback<bool> quiet(m_Quiet, true);
+    m_Port.clearError();
+    const bool ok = m_Port.setBaudRate(baudRate) && m_Port.setDataBits(dataBits) &&
+                    m_Port.setParity(parity) && m_Port.setStopBits(stopBits) &&
+                    m_Port.setFlowControl(QSerialPort::NoFlowControl);
+    if (!ok) {
+        const QString text =
+            QStringLiteral("%1 refuses the line settings: %2.").arg(m_Device, m_Port.errorString());
+        m_Port.clearError();
+        throw ProgramError(DeviceRefused, Source, text);
+    }
+}
+
+void SerialLine::setUp(qint64 readBufferSize, bool dtr, bool rts) {
+    const QScopedValueRollback<bool> quiet(m_Quiet, true);
+    m_Port.setReadBufferSize(readBufferSize);
+    m_Port.setDataTerminalReady(dtr);
+    m_Port.setRequestToSend(rts);
+    m_Port.clearError();
+}
+
+void SerialLine::close() {
+    if (!m_Port.isOpen())
+        return;
+    const QScopedValueRollback<bool> quiet(m_Quiet, true);
+    m_Port.close();
+    m_Port.clearError();
+}
+
+void SerialLine::setLine(bool (QSerialPort::*setter)(bool), bool on, const char* name) {
+    if (!m_Port.isOpen())
+        return;
+    const QScopedValueRollback<bool> quiet(m_Quiet, true);
+    m_Port.clearError();
+    if (!(m_Port.*setter)(on)) {
+        const QString text =
+            QStringLiteral("%1 cannot set %2: %3.").arg(m_Device, QLatin1String(name), m_Port.errorString());
+        m_Port.clearError();
+        throw ProgramError(DeviceRefused, Source, text);
+    }
+}
+
+void SerialLine::setDtr(bool on) {
+    setLine(&QSerialPort::setDataTerminalReady, on, "DTR");
+}
+
+void SerialLine::setRts(bool on) {
+    setLine(&QSerialPort::setRequestToSend, on, "RTS");
+}
+
+bool SerialLine::trySetDtr(bool on) {
+    const QScopedValueRollback<bool> quiet(m_Quiet, true);
+    m_Port.clearError();
+    const bool done = m_Port.setDataTerminalReady(on);
+    m_Port.clearError();
+    return done;
+}
+
+QSerialPort::PinoutSignals SerialLine::pinout(bool* supported) {
+    *supported = false;
+    if (!m_Port.isOpen())
+        return QSerialPort::NoSignal;
+    const QScopedValueRollback<bool> quiet(m_Quiet, true);
+    m_Port.clearError();
+    const QSerialPort::PinoutSignals lines = m_Port.pinoutSignals();
+    *supported = m_Port.error() == QSerialPort::NoError;
+    m_Port.clearError();
+    return lines;
+}
+
+void SerialLine::onError(QSerialPort::SerialPortError error) {
+    if (error == QSerialPort::NoError || m_Quiet)
+        return;
+    const QString text = m_Device + QStringLiteral(": ") + m_Port.errorString();
+    {
+        const QScopedValueRollback<bool> quiet(m_Quiet, true);
+        m_Port.clearError();
+    }
+    emit lineError(error, text);
+}
