@@ -48,6 +48,12 @@ QString DialLinkText::IdleCallDropped() {
                           "invio.");
 }
 
+QString DialLinkText::CallDroppedAfterReply() {
+    return QStringLiteral(
+        "Linea telefonica caduta dopo una risposta completa: nessun reinvio, ricomposizione "
+        "al prossimo invio.");
+}
+
 QString DialLinkText::ReplyLostWithCall() {
     return QStringLiteral("Linea telefonica caduta durante l'attesa della risposta: nuovo invio.");
 }

@@ -19,4 +19,5 @@ public:
     static QString IdleLineError();
     static QString IdleCallDropped();
     static QString ReplyLostWithCall();
+    static QString CallDroppedAfterReply();
 };

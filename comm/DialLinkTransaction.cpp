@@ -259,7 +259,11 @@ void DialLinkTransaction::onModemDisconnected(qint32 reason) {
           DialLinkText::DisconnectName(reason));
     if (!m_Link.m_Closing) {
         m_Link.m_RedialPending = true;
-        if (m_InProgress) {
+        if (m_InProgress && m_ReplyComplete) {
+            // The reply came before the call dropped: judge it first. Sending
+            // the frame again could repeat a command the device has carried out.
+            Trace(DialLinkText::CallDroppedAfterReply());
+        } else if (m_InProgress) {
             m_Link.haltTimer();
             m_AwaitingReply = false;
             m_SendPending = true;

@@ -135,14 +135,26 @@ void LinkTransaction::feed(const QByteArray& data) {
         m_Received += data;
         if (m_Received.size() < expected)
             return;
-        m_Stray = m_Received.mid(expected);
         m_FrameRx = m_Received.left(expected);
+        const QByteArray after = m_Received.mid(expected);
+        // A modem that lost the call right after the reply sends its line in
+        // the same read: judged now, as nothing need follow it. The reply is
+        // reported first, so it still counts.
+        const bool lost = inCall() && HasNoCarrierLine(after);
+        keepStray(after);
+        const QPointer<LinkTransaction> alive(this);
         finish(DialLinkObj::csReplyComplete, QStringLiteral("Reply complete: %1 bytes.").arg(expected));
+        // The reply's handler may have ended the call or the link itself.
+        if (alive && lost && inCall())
+            emit carrierLost();
         return;
     }
-    m_Stray += data;
-    if (m_Stray.size() > StrayTail)
-        m_Stray = m_Stray.right(StrayTail);
-    if (inCall() && HasNoCarrierLine(m_Stray))
+    const QByteArray seen = m_Stray + data;
+    keepStray(seen);
+    if (inCall() && HasNoCarrierLine(seen))
         emit carrierLost();
+}
+
+void LinkTransaction::keepStray(const QByteArray& bytes) {
+    m_Stray = bytes.size() > StrayTail ? bytes.right(StrayTail) : bytes;
 }

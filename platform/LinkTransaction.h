@@ -12,8 +12,9 @@ class SerialLine;
 // written, in blocks where asked, and exactly ByteToReceive bytes are
 // collected within TimeOutRx, into the link control's received frame.
 // FrameTx, ByteToReceive, TimeOutRx and OutBufferSize are read from the link
-// control when they are needed. Bytes outside a transaction are kept as a
-// short tail, where a modem's "NO CARRIER" line shows a lost call.
+// control when they are needed. Bytes outside a transaction, and those that
+// follow a complete reply in the same read, are kept as a short tail, where a
+// modem's "NO CARRIER" line shows a lost call.
 class LinkTransaction : public QObject {
     Q_OBJECT
 public:
@@ -41,6 +42,8 @@ signals:
 
 private:
     void endLater(qint32 code, const QString& text);
+    // Keeps the last StrayTail bytes of `bytes` as the stray tail.
+    void keepStray(const QByteArray& bytes);
     void writeNextBlock();
     void onReceiveTimeOut();
     bool inCall() const;

@@ -626,6 +626,26 @@ TEST_F(TelephoneLinkTest, ACallDroppedWhileIdleRedialsAtTheNextSend) {
     EXPECT_EQ(modem().commands(), DialCommands(2));
 }
 
+TEST_F(TelephoneLinkTest, ACallDroppedRightAfterItsReplySendsNothingAgain) {
+    ASSERT_TRUE(call());
+    redialing.clear();
+    // The modem hangs up in the same write as the reply: the device has carried
+    // the request out, so sending it again could repeat a command.
+    modem().injectFault(Fault::dropAfterReply());
+    EXPECT_EQ(transact(block, blockReply), 0);
+    EXPECT_EQ(link.FrameRx(),
+              ToBytes(ModbusRtu::readReply(1, ModbusRtu::ReadHolding, std::vector<uint16_t>(10, 0x1234))));
+    EXPECT_EQ(modem().requests().size(), 1u);
+    EXPECT_TRUE(redialing.isEmpty());
+    EXPECT_TRUE(
+        traced("Linea telefonica caduta dopo una risposta completa: nessun reinvio, ricomposizione al "
+               "prossimo invio."));
+
+    EXPECT_EQ(transact(block, blockReply), 0) << "the next transaction redials first";
+    EXPECT_EQ(Events(redialing), DialEvents(1, 0, kCallWait, kCallWait));
+    EXPECT_EQ(modem().requests().size(), 2u);
+}
+
 TEST_F(TelephoneLinkTest, ACallLostWithTheReplyAfterARedialEndsTheTransaction) {
     // A close for redial leaves later drops to the transaction's own limits.
     link.setMaxErrorTimeOut(1);

@@ -3,13 +3,16 @@
 // A fault injected into a port or a group, for its next requests.
 struct Fault {
     enum class Kind {
-        NoAnswer,    // the request is not heard: nothing is done, nothing sent
-        BadCrc,      // the reply goes out with a CRC that does not match
-        ShortFrame,  // the reply is cut: `value` bytes are left off (at least 1)
-        Exception,   // an exception reply with code `value` instead of the answer
-        Slow,        // the reply leaves `value` milliseconds late
-        DroppedCall, // the modem loses the call (on a wired line: no answer)
-        Altered,     // byte `value` of the reply goes out inverted, under a matching CRC
+        NoAnswer,       // the request is not heard: nothing is done, nothing sent
+        BadCrc,         // the reply goes out with a CRC that does not match
+        ShortFrame,     // the reply is cut: `value` bytes are left off (at least 1)
+        Exception,      // an exception reply with code `value` instead of the answer
+        Slow,           // the reply leaves `value` milliseconds late
+        DroppedCall,    // the modem loses the call (on a wired line: no answer)
+        Altered,        // byte `value` of the reply goes out inverted, under a matching CRC
+        DropAfterReply, // the reply goes out, then the modem loses the call: its
+                        // NO CARRIER follows in the same write (on a wired line:
+                        // the reply only)
     };
     static constexpr int UntilCleared = -1;
 
@@ -24,4 +27,5 @@ struct Fault {
     static Fault slow(int delayMs, int count = 1) { return {Kind::Slow, count, delayMs}; }
     static Fault droppedCall(int count = 1) { return {Kind::DroppedCall, count, 0}; }
     static Fault altered(int byte, int count = 1) { return {Kind::Altered, count, byte}; }
+    static Fault dropAfterReply(int count = 1) { return {Kind::DropAfterReply, count, 0}; }
 };

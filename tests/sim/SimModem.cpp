@@ -28,6 +28,10 @@ ResultText textOf(SimModem::DialResult result) {
         return {"NO DIALTONE", 6};
     case SimModem::DialResult::Error:
         return {"ERROR", 4};
+    case SimModem::DialResult::Delayed:
+        return {"DELAYED", 24};
+    case SimModem::DialResult::Blacklisted:
+        return {"BLACKLISTED", 32};
     }
     return {"ERROR", 4};
 }
@@ -35,6 +39,7 @@ ResultText textOf(SimModem::DialResult result) {
 const ResultText Ok{"OK", 0};
 const ResultText Error{"ERROR", 4};
 const ResultText NoCarrier{"NO CARRIER", 3};
+const ResultText Ringing{"RINGING", 11};
 
 // Dial strings match without the blanks and separators people type.
 std::string normalized(const std::string& number) {
@@ -89,6 +94,19 @@ void SimModem::setConnectText(const std::string& text) {
     m_ConnectText = text;
 }
 
+void SimModem::setResultText(DialResult result, const std::string& text) {
+    std::lock_guard lock(m_Mutex);
+    if (result == DialResult::Connect)
+        m_ConnectText = text;
+    else
+        m_ResultTexts[result] = text;
+}
+
+void SimModem::setRingback(bool on) {
+    std::lock_guard lock(m_Mutex);
+    m_Ringback = on;
+}
+
 SimModem::State SimModem::state() const {
     std::lock_guard lock(m_Mutex);
     return m_State;
@@ -125,6 +143,16 @@ void SimModem::droppedCall() {
     result(NoCarrier.text, NoCarrier.code);
 }
 
+void SimModem::droppedCallAfter(const std::vector<uint8_t>& reply) {
+    std::vector<uint8_t> bytes = reply;
+    if (connected()) {
+        hangUp();
+        const std::string text = resultText(NoCarrier.text, NoCarrier.code);
+        bytes.insert(bytes.end(), text.begin(), text.end());
+    }
+    send(bytes);
+}
+
 bool SimModem::replyWanted() const {
     return state() == State::Online;
 }
@@ -136,12 +164,13 @@ void SimModem::received(const uint8_t* data, size_t size, Clock::time_point now)
             dataBytes(data + i, size - i, now);
             return;
         case State::Dialing:
-            // Any key but the line feed after the dial command aborts the dial.
+            // Any key but the line feed after the dial command aborts the
+            // dial; what follows it is a new command.
             if (data[i] == '\n')
                 break;
             setState(State::Command);
             result(NoCarrier.text, NoCarrier.code);
-            return;
+            break;
         case State::Command:
         case State::OnlineCommand:
             commandByte(data[i], now);
@@ -256,13 +285,17 @@ void SimModem::dial(const std::string& text, Clock::time_point now) {
         number.erase(0, 1);
     DialResult outcome;
     int delay;
+    bool ringback;
     {
         std::lock_guard lock(m_Mutex);
         m_Number = normalized(number);
         const auto it = m_Results.find(m_Number);
         outcome = it == m_Results.end() ? m_DefaultResult : it->second;
         delay = m_DialDelayMs;
+        ringback = m_Ringback;
     }
+    if (ringback && (outcome == DialResult::Connect || outcome == DialResult::NoAnswer))
+        result(Ringing.text, Ringing.code);
     if (delay == 0) {
         endDial(outcome, now);
         return;
@@ -275,8 +308,15 @@ void SimModem::dial(const std::string& text, Clock::time_point now) {
 void SimModem::endDial(DialResult outcome, Clock::time_point now) {
     if (outcome != DialResult::Connect) {
         setState(State::Command);
-        const ResultText text = textOf(outcome);
-        result(text.text, text.code);
+        const ResultText usual = textOf(outcome);
+        std::string text = usual.text;
+        {
+            std::lock_guard lock(m_Mutex);
+            const auto it = m_ResultTexts.find(outcome);
+            if (it != m_ResultTexts.end())
+                text = it->second;
+        }
+        result(text, usual.code);
         return;
     }
     std::string connectText;
@@ -373,7 +413,11 @@ void SimModem::process(const std::vector<uint8_t>& frame, Clock::time_point now)
 }
 
 void SimModem::result(const std::string& text, int code) {
-    send(m_Verbose ? "\r\n" + text + "\r\n" : std::to_string(code) + "\r");
+    send(resultText(text, code));
+}
+
+std::string SimModem::resultText(const std::string& text, int code) const {
+    return m_Verbose ? "\r\n" + text + "\r\n" : std::to_string(code) + "\r";
 }
 
 void SimModem::setState(State state) {

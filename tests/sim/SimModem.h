@@ -19,7 +19,7 @@
 class SimModem : public SimPort {
 public:
     enum class State { Command, Dialing, Online, OnlineCommand };
-    enum class DialResult { Connect, Busy, NoAnswer, NoCarrier, NoDialtone, Error };
+    enum class DialResult { Connect, Busy, NoAnswer, NoCarrier, NoDialtone, Error, Delayed, Blacklisted };
 
     SimModem();
     ~SimModem() override;
@@ -30,6 +30,12 @@ public:
     void setGuardTime(int ms);
     // The text of a connection in verbose mode ("CONNECT" unless set).
     void setConnectText(const std::string& text);
+    // The text a dial result is reported with in verbose mode, for modems
+    // that word it their own way ("NO DIAL TONE"); its usual one unless set.
+    void setResultText(DialResult result, const std::string& text);
+    // When on, a dial that reaches the far end (CONNECT or NO ANSWER) reports
+    // RINGING as the far end starts ringing, before the dial delay runs.
+    void setRingback(bool on);
 
     State state() const;
     bool connected() const;
@@ -47,6 +53,7 @@ protected:
     std::optional<Clock::time_point> deadline() const override;
     void command(char command) override;
     void droppedCall() override;
+    void droppedCallAfter(const std::vector<uint8_t>& reply) override;
     bool replyWanted() const override;
 
 private:
@@ -57,6 +64,7 @@ private:
     void dataBytes(const uint8_t* data, size_t size, Clock::time_point now);
     void process(const std::vector<uint8_t>& frame, Clock::time_point now);
     void result(const std::string& text, int code);
+    std::string resultText(const std::string& text, int code) const;
     void setState(State state);
     void hangUp();
     Clock::duration guard() const;
@@ -67,6 +75,8 @@ private:
     int m_DialDelayMs = 0;
     int m_GuardMs = 1000;
     std::string m_ConnectText = "CONNECT";
+    std::map<DialResult, std::string> m_ResultTexts;
+    bool m_Ringback = false;
     State m_State = State::Command;
     std::vector<std::string> m_Commands;
     std::string m_Number;

@@ -102,6 +102,13 @@ int SimPort::currentBaud() const {
     return baudOf(cfgetospeed(&tio));
 }
 
+int SimPort::currentStopBits() const {
+    termios tio{};
+    if (tcgetattr(m_Slave, &tio) != 0)
+        return 0;
+    return (tio.c_cflag & CSTOPB) ? 2 : 1;
+}
+
 void SimPort::start() {
     m_Thread = std::thread(&SimPort::run, this);
 }
@@ -215,7 +222,11 @@ void SimPort::serve(const std::vector<uint8_t>& request, SimSlave& slave) {
     }
     if (is(Fault::Kind::Slow) && !pause(std::chrono::milliseconds(fault->value)))
         return;
-    if (replyWanted())
+    if (!replyWanted())
+        return;
+    if (is(Fault::Kind::DropAfterReply))
+        droppedCallAfter(*reply);
+    else
         send(*reply);
 }
 

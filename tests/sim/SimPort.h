@@ -48,6 +48,10 @@ public:
     void setWireTime(bool on) { m_WireTime = on; }
     // The speed the program set on the slave side, in baud (0 when unknown).
     int currentBaud() const;
+    // The stop bits the program set, 1 or 2 (0 when unknown). A
+    // pseudo-terminal keeps 8 data bits without parity whatever is set, so
+    // the speed and the stop bits are all of the framing that shows.
+    int currentStopBits() const;
 
 protected:
     SimPort();
@@ -64,6 +68,8 @@ protected:
     virtual std::optional<Clock::time_point> deadline() const = 0;
     virtual void command(char command) { (void)command; }
     virtual void droppedCall() {}
+    // Sends `reply` and loses the call in the same write; a wired line only sends it.
+    virtual void droppedCallAfter(const std::vector<uint8_t>& reply) { send(reply); }
     // False when a reply that is ready must not go out any more.
     virtual bool replyWanted() const { return true; }
 

@@ -37,6 +37,13 @@ public:
         ASSERT_EQ(tcsetattr(m_Fd, TCSANOW, &tio), 0);
     }
 
+    void setStopBits(int bits) {
+        termios tio{};
+        ASSERT_EQ(tcgetattr(m_Fd, &tio), 0);
+        tio.c_cflag = bits == 2 ? tio.c_cflag | CSTOPB : tio.c_cflag & ~CSTOPB;
+        ASSERT_EQ(tcsetattr(m_Fd, TCSANOW, &tio), 0);
+    }
+
     void send(const Bytes& bytes) {
         ASSERT_EQ(write(m_Fd, bytes.data(), bytes.size()), ssize_t(bytes.size()));
     }
@@ -413,6 +420,11 @@ TEST(SimulatorTest, EachFaultSpoilsTheNextReplyOnly) {
     const Case cases[] = {
         {"no answer", Fault::noAnswer(), [](RawClient& c) { EXPECT_TRUE(c.silent()); }},
         {"dropped call on a wired line", Fault::droppedCall(), [](RawClient& c) { EXPECT_TRUE(c.silent()); }},
+        {"drop after the reply on a wired line", Fault::dropAfterReply(),
+         [&](RawClient& c) {
+             EXPECT_EQ(c.receive(7), good);
+             EXPECT_TRUE(c.silent());
+         }},
         {"bad CRC", Fault::badCrc(),
          [&](RawClient& c) {
              const Bytes reply = c.receive(7);
@@ -516,6 +528,17 @@ TEST(SimulatorTest, SilenceEndsAPartialFrameWhichIsLoggedAndIgnored) {
     EXPECT_EQ(line.requests().size(), 0u);
 }
 
+TEST(SimulatorTest, PortShowsTheSpeedAndStopBitsTheProgramSet) {
+    SimLine line;
+    RawClient client(line.path(), B19200);
+    EXPECT_EQ(line.currentBaud(), 19200);
+    EXPECT_EQ(line.currentStopBits(), 1);
+    client.setStopBits(2);
+    EXPECT_EQ(line.currentStopBits(), 2);
+    client.setStopBits(1);
+    EXPECT_EQ(line.currentStopBits(), 1);
+}
+
 TEST(SimulatorTest, WireTimeStillDeliversWholeReplies) {
     SimLine line;
     SimGroup& group = line.addGroup(1, 115200);
@@ -557,10 +580,22 @@ TEST(SimulatorTest, ModemCallCarriesFramesUntilTheCallDrops) {
     modem.dropCall();
     EXPECT_EQ(client.receiveText(14), "\r\nNO CARRIER\r\n");
     EXPECT_FALSE(modem.connected());
-    EXPECT_EQ(modem.commands(), (std::vector<std::string>{"AT", "ATE0", "ATDT 555-1234", "ATD5551234"}));
+
+    // The call drops right after a reply: both leave in one write.
+    client.send("ATD5551234\r");
+    EXPECT_EQ(client.receiveText(11), "\r\nCONNECT\r\n");
+    modem.injectFault(Fault::dropAfterReply());
+    client.send(presence);
+    const std::string noCarrier = "\r\nNO CARRIER\r\n";
+    Bytes expected = answer;
+    expected.insert(expected.end(), noCarrier.begin(), noCarrier.end());
+    EXPECT_EQ(client.receive(expected.size()), expected);
+    EXPECT_FALSE(modem.connected());
+    EXPECT_EQ(modem.commands(),
+              (std::vector<std::string>{"AT", "ATE0", "ATDT 555-1234", "ATD5551234", "ATD5551234"}));
 
     const auto log = modem.requests().frames();
-    ASSERT_EQ(log.size(), 3u);
+    ASSERT_EQ(log.size(), 4u);
     for (const auto& logged : log)
         EXPECT_EQ(logged.bytes, presence);
 }
@@ -572,6 +607,8 @@ TEST(SimulatorTest, ModemDialResultsFollowTheNumber) {
     modem.setDialResult("333", SimModem::DialResult::NoCarrier);
     modem.setDialResult("444", SimModem::DialResult::NoDialtone);
     modem.setDialResult("555", SimModem::DialResult::Error);
+    modem.setDialResult("666", SimModem::DialResult::Delayed);
+    modem.setDialResult("888", SimModem::DialResult::Blacklisted);
     modem.setDefaultDialResult(SimModem::DialResult::Busy);
     RawClient client(modem.path(), B9600);
     client.send("ATE0\r");
@@ -582,8 +619,9 @@ TEST(SimulatorTest, ModemDialResultsFollowTheNumber) {
         std::string text;
     };
     const Case cases[] = {
-        {"111", "\r\nBUSY\r\n"},        {"222", "\r\nNO ANSWER\r\n"}, {"333", "\r\nNO CARRIER\r\n"},
-        {"444", "\r\nNO DIALTONE\r\n"}, {"555", "\r\nERROR\r\n"},     {"999", "\r\nBUSY\r\n"},
+        {"111", "\r\nBUSY\r\n"},        {"222", "\r\nNO ANSWER\r\n"},   {"333", "\r\nNO CARRIER\r\n"},
+        {"444", "\r\nNO DIALTONE\r\n"}, {"555", "\r\nERROR\r\n"},       {"999", "\r\nBUSY\r\n"},
+        {"666", "\r\nDELAYED\r\n"},     {"888", "\r\nBLACKLISTED\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);
@@ -598,12 +636,23 @@ TEST(SimulatorTest, ModemDialResultsFollowTheNumber) {
     client.send("ATV1Y\r");
     EXPECT_EQ(client.receiveText(9), "\r\nERROR\r\n");
 
-    // A dial still ringing is aborted by any key.
+    // A modem of its own wording, and one that reports the far end ringing.
+    modem.setResultText(SimModem::DialResult::NoDialtone, "NO DIAL TONE");
+    client.send("ATDT444\r");
+    EXPECT_EQ(client.receiveText(16), "\r\nNO DIAL TONE\r\n");
+    modem.setRingback(true);
+    client.send("ATDT222\r");
+    EXPECT_EQ(client.receiveText(24), "\r\nRINGING\r\n\r\nNO ANSWER\r\n");
+    client.send("ATDT111\r");
+    EXPECT_EQ(client.receiveText(8), "\r\nBUSY\r\n");
+
+    // A dial still ringing is aborted by any key; what follows is a command.
     modem.setDialDelay(10000);
     client.send("ATDT777\r");
     EXPECT_TRUE(eventually([&] { return modem.state() == SimModem::State::Dialing; }));
-    client.send("\r");
-    EXPECT_EQ(client.receiveText(14), "\r\nNO CARRIER\r\n");
+    client.send("\rAT\r");
+    EXPECT_EQ(client.receiveText(20), "\r\nNO CARRIER\r\n\r\nOK\r\n");
+    EXPECT_EQ(modem.commands().back(), "AT");
 }
 
 TEST(SimulatorTest, ModemEscapeKeepsTheCall) {

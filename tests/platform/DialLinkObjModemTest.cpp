@@ -1,0 +1,250 @@
+#include "platform/SettingsStore.h"
+#include "tests/platform/LinkTestBench.h"
+#include "tests/sim/SimModem.h"
+#include "tests/support/TestErrors.h"
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using Result = SimModem::DialResult;
+
+// The modem "Field modem" is a simulated Hayes modem; the location "Office"
+// dials "0," for an outside line.
+class DialLinkObjModemTest : public LinkTestBench {
+protected:
+    void SetUp() override {
+        newModem();
+        ASSERT_TRUE(SettingsStore::SaveSetting("DialingLocations", "Office", "39;0422;0,"));
+        ASSERT_TRUE(SettingsStore::SaveSetting("DialingLocations", "Home", "39;049;"));
+        link.setLinkMode(DialLinkObj::lmTelephone);
+        link.setDialNumber("0422 123456");
+        link.setUseDialingRules(true);
+        link.setDialTimeOut(300);
+        link.setHangUpTime(20);
+    }
+
+    // A modem just switched on takes the place of the last one.
+    SimModem& newModem() {
+        m_Modem.reset(); // its port is gone before the next one opens
+        m_Modem = std::make_unique<SimModem>();
+        // Shorter than the link's waits around "+++" (HangUpTime).
+        m_Modem->setGuardTime(5);
+        EXPECT_TRUE(
+            SettingsStore::SaveSetting("Modems", "Field modem", QString::fromStdString(m_Modem->path())));
+        return *m_Modem;
+    }
+    SimModem& modem() { return *m_Modem; }
+
+    // Dials and waits, as the program does, while the control is busy.
+    void dial() {
+        link.setPortOpen(true);
+        EXPECT_TRUE(link.Busy());
+        EXPECT_TRUE(WaitFor([&] { return !link.Busy(); }));
+    }
+
+    // The command lines the modem took after the dial sequence.
+    std::vector<std::string> commandsAfterDial() {
+        const std::vector<std::string> all = modem().commands();
+        return all.size() < 3 ? std::vector<std::string>{}
+                              : std::vector<std::string>(all.begin() + 3, all.end());
+    }
+
+    static const std::vector<std::string>& DialSequence() {
+        static const std::vector<std::string> sequence{"ATZ", "ATE0V1", "ATDT0,0422123456"};
+        return sequence;
+    }
+
+private:
+    std::unique_ptr<SimModem> m_Modem;
+};
+
+TEST_F(DialLinkObjModemTest, LocationsAndModemsComeFromTheSettingsStore) {
+    EXPECT_EQ(link.LocationList(), QStringList({"Office", "Home"}));
+    EXPECT_EQ(link.DeviceList(), QStringList({"Field modem"}));
+    EXPECT_EQ(link.CurrentLocation(), "Office");
+    EXPECT_EQ(link.CurrentDevice(), "Field modem");
+
+    link.setCurrentLocation("home");
+    EXPECT_EQ(link.CurrentLocation(), "Home");
+    EXPECT_EQ(link.LocationCountryCode(), "39");
+    EXPECT_EQ(link.LocationAreaCode(), "049");
+
+    EXPECT_EQ(ErrorOf([&] { link.setCurrentLocation("Mars"); }).number(), DialLinkObj::InvalidPropertyValue);
+    EXPECT_EQ(ErrorOf([&] { link.setCurrentDevice("Other modem"); }).number(),
+              DialLinkObj::InvalidPropertyValue);
+    EXPECT_EQ(link.CurrentLocation(), "Home");
+
+    ASSERT_TRUE(SettingsStore::DeleteSetting("DialingLocations"));
+    ASSERT_TRUE(SettingsStore::DeleteSetting("Modems"));
+    EXPECT_TRUE(link.LocationList().isEmpty());
+    EXPECT_TRUE(link.DeviceList().isEmpty());
+    EXPECT_EQ(link.CurrentLocation(), "");
+    EXPECT_EQ(link.LocationAreaCode(), "");
+}
+
+TEST_F(DialLinkObjModemTest, DialsWithTheHayesSequenceAndReportsTheResult) {
+    const struct {
+        const char* name;
+        Result result;
+        const char* text; // the modem's own wording, or none
+        bool ringback;
+        int dialDelayMs;
+        bool connected;
+        qint32 reason; // of ModemDisconnected, 0 for none
+        bool tapiError;
+    } cases[] = {
+        {"CONNECT 9600", Result::Connect, "CONNECT 9600", false, 0, true, 0, false},
+        {"RINGING, CONNECT", Result::Connect, nullptr, true, 0, true, 0, false},
+        {"BUSY", Result::Busy, nullptr, false, 0, false, DialLinkObj::dcBusy, false},
+        {"RINGING, NO ANSWER", Result::NoAnswer, nullptr, true, 0, false, DialLinkObj::dcNoAnswer, false},
+        {"NO CARRIER", Result::NoCarrier, nullptr, false, 0, false, DialLinkObj::dcNoAnswer, false},
+        {"NO DIALTONE", Result::NoDialtone, nullptr, false, 0, false, DialLinkObj::dcNoDialtone, false},
+        {"NO DIAL TONE", Result::NoDialtone, "NO DIAL TONE", false, 0, false, DialLinkObj::dcNoDialtone,
+         false},
+        {"DELAYED", Result::Delayed, nullptr, false, 0, false, DialLinkObj::dcCongestion, false},
+        {"BLACKLISTED", Result::Blacklisted, nullptr, false, 0, false, DialLinkObj::dcReject, false},
+        {"ERROR", Result::Error, nullptr, false, 0, false, 0, true},
+        {"no result within the dial time-out", Result::Connect, nullptr, false, 10000, false,
+         DialLinkObj::dcNoAnswer, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimModem& fresh = newModem();
+        fresh.setDefaultDialResult(c.result);
+        if (c.text != nullptr)
+            fresh.setResultText(c.result, c.text);
+        fresh.setRingback(c.ringback);
+        fresh.setDialDelay(c.dialDelayMs);
+        QSignalSpy connected(&link, &DialLinkObj::ModemConnected);
+        QSignalSpy disconnected(&link, &DialLinkObj::ModemDisconnected);
+        QSignalSpy tapiError(&link, &DialLinkObj::TapiError);
+        QSignalSpy tapiStatus(&link, &DialLinkObj::TapiStatus);
+
+        link.setPortOpen(true);
+        EXPECT_TRUE(link.Busy());
+        ASSERT_TRUE(WaitFor([&] { return !link.Busy(); }));
+
+        EXPECT_EQ(fresh.commands(), DialSequence());
+        EXPECT_EQ(link.PortOpen(), c.connected);
+        EXPECT_EQ(fresh.connected(), c.connected);
+        EXPECT_EQ(connected.size(), c.connected ? 1 : 0);
+        EXPECT_EQ(disconnected.size(), c.reason != 0 ? 1 : 0);
+        if (c.reason != 0 && !disconnected.isEmpty()) {
+            EXPECT_EQ(disconnected.first().at(0).toInt(), c.reason);
+        }
+        EXPECT_EQ(tapiError.size(), c.tapiError ? 1 : 0);
+        QList<qint32> progress{DialLinkObj::tsInitialize, DialLinkObj::tsDialtone, DialLinkObj::tsDialing};
+        if (c.ringback)
+            progress.append(DialLinkObj::tsRingback);
+        EXPECT_EQ(Codes(tapiStatus), progress);
+        link.setPortOpen(false);
+        EXPECT_FALSE(link.PortOpen());
+        EXPECT_FALSE(link.Busy());
+    }
+}
+
+TEST_F(DialLinkObjModemTest, DialsTheNumberAsGivenWithoutDialingRules) {
+    link.setUseDialingRules(false);
+    link.setDialNumber("+39 0422 123 456");
+    dial();
+    ASSERT_EQ(modem().commands().size(), 3u);
+    EXPECT_EQ(modem().commands()[2], "ATDT+390422123456");
+    EXPECT_TRUE(link.PortOpen());
+}
+
+TEST_F(DialLinkObjModemTest, RefusesDialStringsAModemCouldTakeForCommands) {
+    for (const char* number : {"0422-123456", "12a", "1;ATH", "0422\r123"}) {
+        EXPECT_EQ(ErrorOf([&] { link.setDialNumber(number); }).number(), DialLinkObj::InvalidPropertyValue)
+            << number;
+        EXPECT_EQ(link.DialNumber(), "0422 123456");
+    }
+    // The prefix of a hand-edited location is checked as well, and an empty number.
+    ASSERT_TRUE(SettingsStore::SaveSetting("DialingLocations", "Office", "39;0422;ATH"));
+    EXPECT_EQ(ErrorOf([&] { link.setPortOpen(true); }).number(), DialLinkObj::InvalidPropertyValue);
+    link.setUseDialingRules(false);
+    link.setDialNumber("");
+    EXPECT_EQ(ErrorOf([&] { link.setPortOpen(true); }).number(), DialLinkObj::InvalidPropertyValue);
+    EXPECT_FALSE(link.Busy());
+    EXPECT_FALSE(link.PortOpen());
+
+    // Nothing of the refused dials reached the modem: a good one finds it fresh.
+    link.setDialNumber("0422 123456");
+    dial();
+    EXPECT_EQ(modem().commands(), (std::vector<std::string>{"ATZ", "ATE0V1", "ATDT0422123456"}));
+}
+
+TEST_F(DialLinkObjModemTest, CarriesTransactionsAndSeesADroppedCall) {
+    modem().addGroup(1).setReg(0x000B, 42);
+    dial();
+    ASSERT_TRUE(link.PortOpen());
+    EXPECT_EQ(transact(ReadRequest(1, 0x000B, 1), 7), DialLinkObj::csReplyComplete);
+    EXPECT_EQ(link.FrameRx(), ReadReply(1, {42}));
+    EXPECT_EQ(LastRequest(modem(), 1), ReadRequest(1, 0x000B, 1));
+
+    // The telephone line drops the call: the modem says NO CARRIER unasked.
+    QSignalSpy disconnected(&link, &DialLinkObj::ModemDisconnected);
+    modem().dropCall();
+    ASSERT_TRUE(WaitFor([&] { return !disconnected.isEmpty(); }));
+    EXPECT_EQ(Codes(disconnected), QList<qint32>{DialLinkObj::dcUnknown});
+    EXPECT_FALSE(link.PortOpen());
+    EXPECT_FALSE(link.Busy());
+}
+
+TEST_F(DialLinkObjModemTest, ANoCarrierInPlaceOfAReplyEndsTheTransactionThenTheCall) {
+    modem().addGroup(1);
+    dial();
+    ASSERT_TRUE(link.PortOpen());
+    modem().injectFault(Fault::droppedCall());
+    QSignalSpy disconnected(&link, &DialLinkObj::ModemDisconnected);
+    QSignalSpy status(&link, &DialLinkObj::CommStatus);
+    // 16 words: a reply longer than the modem's line, which cannot complete it.
+    link.setFrameTx(ReadRequest(1, 0, 16));
+    link.setByteToReceive(5 + 2 * 16);
+    link.setTimeOutRx(300);
+    link.StartTxRx();
+    ASSERT_TRUE(WaitFor([&] { return !disconnected.isEmpty(); }));
+    // The bytes belonged to the reply being collected: the time-out comes first.
+    EXPECT_EQ(Codes(status), QList<qint32>{DialLinkObj::csReceiveTimeOut});
+    EXPECT_EQ(link.FrameRx(), "\r\nNO CARRIER\r\n");
+    EXPECT_EQ(Codes(disconnected), QList<qint32>{DialLinkObj::dcUnknown});
+    EXPECT_FALSE(link.PortOpen());
+    EXPECT_FALSE(modem().connected());
+}
+
+TEST_F(DialLinkObjModemTest, HangsUpACallOrADial) {
+    // A pseudo-terminal has no DTR line: the hang-up falls back to the
+    // commands. The modem takes ATH0 as a command only in command mode: in a
+    // call that proves the "+++" escape came first; in a dial, that the dial
+    // was broken off by a key and not by a "+++".
+    const struct {
+        const char* name;
+        int dialDelayMs;
+        bool connects;
+    } cases[] = {{"in a call", 0, true}, {"while dialling", 10000, false}};
+    link.setDialTimeOut(kWaitMs);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimModem& fresh = newModem();
+        fresh.setDialDelay(c.dialDelayMs);
+        QSignalSpy disconnected(&link, &DialLinkObj::ModemDisconnected);
+        link.setPortOpen(true);
+        ASSERT_TRUE(WaitFor([&] { return fresh.commands().size() == 3; }));
+        if (c.connects) {
+            ASSERT_TRUE(WaitFor([&] { return link.PortOpen(); }));
+        } else {
+            ASSERT_TRUE(WaitFor([&] { return fresh.state() == SimModem::State::Dialing; }));
+        }
+
+        link.HangUp();
+
+        EXPECT_EQ(commandsAfterDial(), std::vector<std::string>{"ATH0"});
+        EXPECT_EQ(fresh.state(), SimModem::State::Command);
+        EXPECT_FALSE(link.PortOpen());
+        EXPECT_FALSE(link.Busy());
+        EXPECT_TRUE(disconnected.isEmpty());
+    }
+}
+
+} // namespace
