@@ -11,6 +11,8 @@
 #include "tests/support/TestTrace.h"
 #include <QList>
 
+#include "tests/model/ReportRows.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -94,30 +96,6 @@ void FillFacts(CQdxMMainParameter& p) {
 
 QString criterion(qint32 id) {
     return QStringLiteral("IDGruppo=") + QString::number(id);
-}
-
-using Rows = QList<QStringList>;
-
-// Every report row as its texts: one or two, as nColumn says.
-Rows ReportOf(MemoryRecordSet& rs) {
-    Rows rows;
-    if (rs.RecordCount() == 0)
-        return rows;
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        QStringList row{rs.Field("Column1").toString()};
-        if (rs.Field("nColumn").toInt() == 2)
-            row << rs.Field("Column2").toString();
-        rows << row;
-    }
-    return rows;
-}
-
-Rows Report(CQdxMMainParameter& p) {
-    MemoryRecordSet rs;
-    ReportTable::Declare(rs);
-    rs.Open();
-    p.SetReport(rs);
-    return ReportOf(rs);
 }
 
 const QStringList Title{"#SBAC#QDX-M Position 0"};

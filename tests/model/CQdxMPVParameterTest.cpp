@@ -9,6 +9,8 @@
 
 #include <QList>
 
+#include "tests/model/ReportRows.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -78,32 +80,6 @@ QByteArray Bytes(std::initializer_list<int> values) {
 // An image full of a marker, so that bytes a conversion leaves alone show.
 QByteArray MarkedImage() {
     return QByteArray(MemoryImage::Size, '\xAA');
-}
-
-using Rows = QList<QStringList>;
-
-// Every report row as its label and value.
-Rows ReportOf(MemoryRecordSet& rs) {
-    Rows rows;
-    if (rs.RecordCount() == 0)
-        return rows;
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        EXPECT_EQ(rs.Field("nColumn").toInt(), 2) << "every row is a label and a value";
-        rows << QStringList{rs.Field("Column1").toString(), rs.Field("Column2").toString()};
-    }
-    return rows;
-}
-
-void OpenReport(MemoryRecordSet& rs) {
-    ReportTable::Declare(rs);
-    rs.Open();
-}
-
-Rows Report(CQdxMPVParameter& p) {
-    MemoryRecordSet rs;
-    OpenReport(rs);
-    p.SetReport(rs);
-    return ReportOf(rs);
 }
 
 QString Module(const char* part) {

@@ -8,6 +8,8 @@
 #include "tests/support/TestFolders.h"
 #include "tests/support/TestTrace.h"
 
+#include "tests/model/ReportRows.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -59,21 +61,6 @@ void PutRecord(QByteArray& ab, int record, const QByteArray& text) {
         ab[16 * record + j] = text[j + 1];
         ab[16 * record + j + 1] = text[j];
     }
-}
-
-using Rows = QList<QStringList>;
-
-Rows Report(CQdxMSMSModem& p) {
-    MemoryRecordSet rs;
-    ReportTable::Declare(rs);
-    rs.Open();
-    p.SetReport(rs);
-    Rows rows;
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        EXPECT_EQ(rs.Field("nColumn").toInt(), 2);
-        rows << QStringList{rs.Field("Column1").toString(), rs.Field("Column2").toString()};
-    }
-    return rows;
 }
 
 class SMSRowTest : public ::testing::Test {

@@ -9,6 +9,8 @@
 
 #include <QList>
 
+#include "tests/model/ReportRows.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -62,31 +64,6 @@ QByteArray ImageWithWord(qint16 word) {
     QByteArray ab = MemoryImage::Make();
     MemoryImage::SetWord(ab, 0, word);
     return ab;
-}
-
-using Rows = QList<QStringList>;
-
-Rows ReportOf(MemoryRecordSet& rs) {
-    Rows rows;
-    if (rs.RecordCount() == 0)
-        return rows;
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        EXPECT_EQ(rs.Field("nColumn").toInt(), 2) << "every row is a label and a value";
-        rows << QStringList{rs.Field("Column1").toString(), rs.Field("Column2").toString()};
-    }
-    return rows;
-}
-
-void OpenReport(MemoryRecordSet& rs) {
-    ReportTable::Declare(rs);
-    rs.Open();
-}
-
-Rows Report(CQdxMTempParameter& p) {
-    MemoryRecordSet rs;
-    OpenReport(rs);
-    p.SetReport(rs);
-    return ReportOf(rs);
 }
 
 QStringList Labels(const Rows& rows) {

@@ -8,8 +8,10 @@
 #include "tests/support/TestErrors.h"
 #include "tests/support/TestTrace.h"
 
+#include "tests/model/ReportRows.h"
 #include <QList>
 #include <QPair>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -82,25 +84,6 @@ Items LinkChoices(const CLinkAlarm& table) {
     RecordingCombo cb;
     table.CaricaListAlarmLink(cb, false);
     return cb.items;
-}
-
-using Rows = QList<QStringList>;
-
-Rows Report(CQdxOParameter& p) {
-    MemoryRecordSet rs;
-    ReportTable::Declare(rs);
-    rs.Open();
-    p.SetReport(rs);
-    Rows rows;
-    if (rs.RecordCount() == 0)
-        return rows;
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        QStringList row{rs.Field("Column1").toString()};
-        if (rs.Field("nColumn").toInt() == 2)
-            row << rs.Field("Column2").toString();
-        rows << row;
-    }
-    return rows;
 }
 
 const QStringList Heads{"#SBAC#PARAMETER NAME", "#SBAC#PARAMETER VALUE"};

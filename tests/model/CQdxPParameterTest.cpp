@@ -10,6 +10,8 @@
 
 #include <QList>
 
+#include "tests/model/ReportRows.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -57,25 +59,6 @@ std::string Hex(const QByteArray& ab, int count) {
 // An image of a byte no conversion writes by itself, to see what was touched.
 QByteArray Marked() {
     return QByteArray(MemoryImage::Size, '\xEE');
-}
-
-using Rows = QList<QStringList>;
-
-Rows Report(CQdxPParameter& p) {
-    MemoryRecordSet rs;
-    ReportTable::Declare(rs);
-    rs.Open();
-    p.SetReport(rs);
-    Rows rows;
-    if (rs.RecordCount() == 0)
-        return rows;
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        QStringList row{rs.Field("Column1").toString()};
-        if (rs.Field("nColumn").toInt() == 2)
-            row << rs.Field("Column2").toString();
-        rows << row;
-    }
-    return rows;
 }
 
 QString Slot(const char* name, const char* detail) {

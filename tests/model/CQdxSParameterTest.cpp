@@ -11,6 +11,8 @@
 
 #include <QList>
 
+#include "tests/model/ReportRows.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -97,25 +99,6 @@ QList<qint16> Words(const QByteArray& ab, int count) {
 
 QString criterion(qint32 id) {
     return QStringLiteral("IDGruppo=") + QString::number(id);
-}
-
-using Rows = QList<QStringList>;
-
-Rows Report(CQdxSParameter& p) {
-    MemoryRecordSet rs;
-    ReportTable::Declare(rs);
-    rs.Open();
-    p.SetReport(rs);
-    Rows rows;
-    if (rs.RecordCount() == 0)
-        return rows;
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        QStringList row{rs.Field("Column1").toString()};
-        if (rs.Field("nColumn").toInt() == 2)
-            row << rs.Field("Column2").toString();
-        rows << row;
-    }
-    return rows;
 }
 
 QString SlotLabel(const char* slot, const char* detail) {

@@ -12,29 +12,14 @@
 
 #include <QDir>
 
+#include "tests/model/ReportRows.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
 QString criterion(qint32 id) {
     return QStringLiteral("IDGruppo=") + QString::number(id);
-}
-
-using Rows = QList<QStringList>;
-
-Rows Report(CResetCmd& p) {
-    MemoryRecordSet rs;
-    ReportTable::Declare(rs);
-    rs.Open();
-    p.SetReport(rs);
-    Rows rows;
-    for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        QStringList row{rs.Field("Column1").toString()};
-        if (rs.Field("nColumn").toInt() == 2)
-            row << rs.Field("Column2").toString();
-        rows << row;
-    }
-    return rows;
 }
 
 const QStringList CommandLabels{"#SB#'Modules configuration modified' error reset",
