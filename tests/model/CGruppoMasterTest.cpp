@@ -473,7 +473,7 @@ TEST(CGruppoMaster, ReportOfAModemGroupShowsTheTelephoneNumber) {
 
 class GroupArchiveTest : public GroupRecordTest {
 protected:
-    QString criterion() const { return QStringLiteral("IDGruppo=") + QString::number(archive.GroupId()); }
+    QString criterion() const { return ::criterion(archive.GroupId()); }
     QVariant column(const QString& name) {
         return archive.Value(QStringLiteral("SELECT ") + name + " FROM CGruppoMaster WHERE IDGruppo = ?",
                              {archive.GroupId()});

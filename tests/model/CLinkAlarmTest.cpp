@@ -53,10 +53,6 @@ void FillDistinct(CLinkAlarm& t) {
     t.setDigInUseBitMask(2, 0x7FF8);
 }
 
-QString criterion(qint32 id) {
-    return QStringLiteral("IDGruppo=") + QString::number(id);
-}
-
 qint16 Column(TestArchive& archive, const QString& column) {
     const QVariant value = archive.Value(
         QStringLiteral("SELECT %1 FROM CLinkAlarm WHERE IDGruppo = ?").arg(column), {archive.GroupId()});

@@ -60,10 +60,6 @@ protected:
     void LoadDefaults() override { defaultsLoaded = true; }
 };
 
-QString criterion(qint32 id) {
-    return QStringLiteral("IDGruppo=") + QString::number(id);
-}
-
 class ParameterRowTest : public ::testing::Test {
 protected:
     ParameterRowTest() {

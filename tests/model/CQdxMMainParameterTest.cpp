@@ -94,10 +94,6 @@ void FillFacts(CQdxMMainParameter& p) {
     p.setErrorStringNotConnected(1);
 }
 
-QString criterion(qint32 id) {
-    return QStringLiteral("IDGruppo=") + QString::number(id);
-}
-
 const QStringList Title{"#SBAC#QDX-M Position 0"};
 const QStringList Heads{"#SBAC#PARAMETER NAME", "#SBAC#PARAMETER VALUE"};
 

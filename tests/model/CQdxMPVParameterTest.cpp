@@ -94,10 +94,6 @@ const QString SetPointA = QStringLiteral("(Alarm set-point A)\n\r(A>=B UP alarm;
 const QString SetPointB = QStringLiteral("(Alarm set-point B)\n\r(A>=B UP alarm; A<B DOWN alarm)");
 const QString WindowLabel = QStringLiteral("#SB#Control string function (String window alarm)");
 
-QString criterion(qint32 id) {
-    return QStringLiteral("IDGruppo=") + QString::number(id);
-}
-
 } // namespace
 
 TEST(CQdxMPVParameter, NewObject) {

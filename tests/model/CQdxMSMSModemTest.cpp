@@ -14,10 +14,6 @@
 
 namespace {
 
-QString criterion(qint32 id) {
-    return QStringLiteral("IDGruppo=") + QString::number(id);
-}
-
 // Every setting, in the order of the archive row.
 QVariantList Settings(const CQdxMSMSModem& p) {
     QVariantList values{p.Lingua(), p.GlobalEnableSMS()};

@@ -15,10 +15,6 @@
 
 namespace {
 
-QString criterion(qint32 id) {
-    return QStringLiteral("IDGruppo=") + QString::number(id);
-}
-
 CQdxNoModuleParameter AtPosition(qint16 position) {
     CQdxNoModuleParameter p;
     p.setModuloPos(position);

@@ -88,10 +88,6 @@ Items LinkChoices(const CLinkAlarm& table) {
 
 const QStringList Heads{"#SBAC#PARAMETER NAME", "#SBAC#PARAMETER VALUE"};
 
-QString criterion(qint32 id) {
-    return QStringLiteral("IDGruppo=") + QString::number(id);
-}
-
 } // namespace
 
 TEST(CQdxOParameter, NewObject) {

@@ -73,10 +73,6 @@ const QStringList Heads{"#SBAC#PARAMETER NAME", "#SBAC#PARAMETER VALUE"};
 const QString ErrorLabel0 = "#SB#Alarm in case of 'Error of programmed parameters'";
 const QString ErrorLabel1 = "#SB#Alarm in case of 'Short circuit on probe' or 'Probe disconnected'";
 
-QString criterion(qint32 id) {
-    return QStringLiteral("IDGruppo=") + QString::number(id);
-}
-
 } // namespace
 
 TEST(CQdxPParameter, NewObjectHoldsTheDefaults) {

@@ -97,10 +97,6 @@ QList<qint16> Words(const QByteArray& ab, int count) {
     return words;
 }
 
-QString criterion(qint32 id) {
-    return QStringLiteral("IDGruppo=") + QString::number(id);
-}
-
 QString SlotLabel(const char* slot, const char* detail) {
     return QStringLiteral("#SB#Alarm set-up %1 %2").arg(QLatin1String(slot), QLatin1String(detail));
 }

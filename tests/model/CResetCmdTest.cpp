@@ -18,10 +18,6 @@
 
 namespace {
 
-QString criterion(qint32 id) {
-    return QStringLiteral("IDGruppo=") + QString::number(id);
-}
-
 const QStringList CommandLabels{"#SB#'Modules configuration modified' error reset",
                                 "#SB#AC energy meter reset", "#SB#DC energy meter reset",
                                 "#SB#Measures file reset", "#SB#Events file reset"};

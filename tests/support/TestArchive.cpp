@@ -41,3 +41,7 @@ QVariant TestArchive::Value(const QString& sql, const QVariantList& params) {
         return QVariant();
     return rs.Field(0);
 }
+
+QString criterion(qint32 id) {
+    return QStringLiteral("IDGruppo=") + QString::number(id);
+}

@@ -29,3 +29,6 @@ private:
     DbConnection m_Connection;
     qint32 m_GroupId = 0;
 };
+
+// The criterion that selects a group's row: "IDGruppo=<id>".
+QString criterion(qint32 id);
