@@ -1,5 +1,7 @@
 #pragma once
 
+#include "comm/QdxRegister.h"
+
 #include <QString>
 #include <array>
 
@@ -11,8 +13,8 @@
 //   [THEFT_FW_A10_Axx]       5017H .. 501DH: newer firmware, the master's registers
 class AntiTheftValues {
 public:
-    static constexpr quint16 FirstNewerRegister = 0x5017;
-    static constexpr quint16 LastNewerRegister = 0x501D;
+    static constexpr quint16 FirstNewerRegister = QdxRegister::TheftFirst;
+    static constexpr quint16 LastNewerRegister = QdxRegister::TheftLast;
 
     qint16 Threshold = 32767;
     qint16 Limit = -32768;

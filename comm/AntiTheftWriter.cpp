@@ -18,19 +18,19 @@ AntiTheftWriter::AntiTheftWriter(WriteWord write, ReadWord read)
 
 bool AntiTheftWriter::Threshold(qint16 QDXS_SubAddr) {
     if (QDXS_SubAddr == 0)
-        return WriteRegisters({0x5017, 0x5018, 0x501B});
+        return WriteRegisters({QdxRegister::TheftFirst, QdxRegister::TheftFirst + 1, QdxRegister::TheftFirst + 4});
     return WriteToModule(QDXS_SubAddr, ThresholdRegister, m_Values.Threshold);
 }
 
 bool AntiTheftWriter::Limit(qint16 QDXS_SubAddr) {
     if (QDXS_SubAddr == 0)
-        return WriteRegisters({0x5019, 0x501C});
+        return WriteRegisters({QdxRegister::TheftFirst + 2, QdxRegister::TheftFirst + 5});
     return WriteToModule(QDXS_SubAddr, LimitRegister, m_Values.Limit);
 }
 
 bool AntiTheftWriter::Min(qint16 QDXS_SubAddr) {
     if (QDXS_SubAddr == 0)
-        return WriteRegisters({0x501A, 0x501D});
+        return WriteRegisters({QdxRegister::TheftFirst + 3, QdxRegister::TheftLast});
     return WriteToModule(QDXS_SubAddr, MinRegister, m_Values.Min);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "comm/QdxRegister.h"
+
 #include "comm/AntiTheftValues.h"
 
 #include <QtGlobal>
@@ -17,7 +19,7 @@ public:
     using WriteWord = std::function<bool(quint8 high, quint8 low, qint16 reg)>;
     using ReadWord = std::function<bool(qint16 reg, qint16& value)>;
 
-    static constexpr quint16 FirmwareCycleRegister = 0x5007;
+    static constexpr quint16 FirmwareCycleRegister = QdxRegister::FirmwareCycle;
 
     AntiTheftWriter(WriteWord write, ReadWord read);
 

@@ -3,13 +3,13 @@
 #include "comm/CCommConfig.h"
 #include "comm/CDialLink.h"
 #include "comm/CModBusConnect.h"
+#include "comm/LinkStatus.h"
 #include "common/MUtility.h"
 
 #include <optional>
 #include <utility>
 
 namespace {
-constexpr qint32 StatusCancelled = 3;
 constexpr qint16 LastAddress = 247;
 } // namespace
 
@@ -30,16 +30,25 @@ QList<qint16> BaudAddressDetection::AddressCandidates(qint16 SelNetworkAdd, qint
 }
 
 qint16 BaudAddressDetection::Run() {
-    CCommConfig& config = *m_Client.CommConfig();
+    // The settings are held here, so that a client deleted meanwhile leaves them whole.
+    const std::shared_ptr<CCommConfig> held = m_Client.CommConfig();
+    CCommConfig& config = *held;
     CDialLink& link = *m_Client.Rs232();
     const QList<qint32> bauds = BaudCandidates(config.BaudRate());
     const QList<qint16> addresses = AddressCandidates(config.SelNetworkAdd(), config.NetworkAdd());
     emit m_Client.OperationTotalStep(static_cast<qint32>(bauds.size() * addresses.size()), QVariant());
+    if (!m_Alive)
+        return Cancelled;
 
     qint32 nCom = config.ComPort() + 1, baud = CCommConfig::Baud9600, parity = 0, stopBits = 0;
-    if (!link.OpenRs232(nCom, baud, parity, stopBits))
+    const bool opened = link.OpenRs232(nCom, baud, parity, stopBits);
+    if (!m_Alive)
+        return Cancelled;
+    if (!opened)
         return PortFailed;
     Pause(1);
+    if (!m_Alive)
+        return Cancelled;
 
     qint32 step = 0;
     bool cancelled = false;
@@ -51,8 +60,10 @@ qint16 BaudAddressDetection::Run() {
         link.Settings(baud, parity, stopBits);
         for (const qint16 address : addresses) {
             emit m_Client.OperationCurrentStep(++step, QVariant());
-            const bool answered = m_Client.TestCommunication(address);
-            if (link.Error() == StatusCancelled) {
+            const bool answered = m_Alive && m_Client.TestCommunication(address);
+            if (!m_Alive)
+                return Cancelled;
+            if (link.Error() == LinkStatus::Cancelled) {
                 cancelled = true;
                 break;
             }

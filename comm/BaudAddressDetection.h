@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/OwnerLife.h"
+
 #include <QList>
 #include <QtGlobal>
 
@@ -10,13 +12,16 @@ class CModBusConnect;
 // 115200 b/s when automatic) every address candidate (1..247 when automatic)
 // gets one presence test; the first answer wins and is written into the
 // client's settings. Raises the client's step events for a progress bar.
+// A client deleted during a try (by a window message or a step handler)
+// ends the detection as cancelled without touching the client again.
 class BaudAddressDetection {
 public:
     enum Result : qint16 { Found = 0, NoAnswer = 1, Cancelled = 2, PortFailed = 3 };
     static constexpr qint16 AutomaticBaud = 255;
 
-    // The client must hold its settings.
-    explicit BaudAddressDetection(CModBusConnect& client) : m_Client(client) {}
+    // The client must hold its settings; `client` tells whether it still lives.
+    BaudAddressDetection(CModBusConnect& client, OwnerLife::Watch alive)
+        : m_Client(client), m_Alive(std::move(alive)) {}
 
     qint16 Run();
 
@@ -26,4 +31,5 @@ public:
 
 private:
     CModBusConnect& m_Client;
+    OwnerLife::Watch m_Alive;
 };

@@ -3,10 +3,11 @@
 #include "comm/DialLinkRedial.h"
 #include "comm/DialLinkSerialCodes.h"
 #include "comm/DialLinkText.h"
+#include "comm/LinkStatus.h"
 #include "common/CSystem.h"
 #include "common/CTraceCode.h"
 #include "platform/DialLinkObj.h"
-#include "platform/MessageWait.h"
+#include "platform/ErrorNumber.h"
 #include "platform/ProgramError.h"
 
 #include <QTimer>
@@ -74,7 +75,7 @@ void CDialLink::Create(QTimer* Rs232Manager, DialLinkObj* Rs232, QWidget* hWnd) 
 
 DialLinkObj* CDialLink::control() const {
     if (m_Rs232.isNull())
-        throw ProgramError(91, Source, QStringLiteral("The link has no link control."));
+        throw ProgramError(ErrorNumber::ObjectNotSet, Source, QStringLiteral("The link has no link control."));
     return m_Rs232.data();
 }
 
@@ -88,12 +89,19 @@ void CDialLink::haltTimer() {
         m_Timer->stop();
 }
 
+void CDialLink::stepSoon() {
+    QMetaObject::invokeMethod(this, [this] { m_Tx.onTick(); }, Qt::QueuedConnection);
+}
+
+void CDialLink::setFrameRxRefused() {
+    m_Tx.refuse();
+}
+
 // ---- opening and closing -------------------------------------------------
 
 bool CDialLink::OpenRs232(qint32& nCom, qint32& BuadRate, qint32& Parity, qint32& StopBits) {
-    const std::shared_ptr<bool> busy = m_Busy;
-    const MessageWait::Guard guard(*busy);
-    if (!guard.acquired()) {
+    const OwnerLife::Operation operation(m_Life);
+    if (!operation.acquired()) {
         Trace(DialLinkText::Refused());
         return false;
     }
@@ -106,7 +114,7 @@ bool CDialLink::OpenRs232(qint32& nCom, qint32& BuadRate, qint32& Parity, qint32
         link->setParityCode(DialLinkSerialCodes::parityCode(Parity));
         link->setStopBitsCode(DialLinkSerialCodes::stopBitsCode(StopBits));
         link->setPortOpen(true);
-        if (!DialLinkRedial::waitWhileBusy(this, m_Rs232))
+        if (!DialLinkRedial::waitWhileBusy(operation.watch(), m_Rs232))
             return false;
         m_BaudIndex = BuadRate;
         m_ParityIndex = Parity;
@@ -126,13 +134,12 @@ bool CDialLink::OpenRs232(qint32& nCom, qint32& BuadRate, qint32& Parity, qint32
 
 bool CDialLink::OpenTelephonComm(const QString& DialNumber, bool UseCompositionProperty,
                                  const QString& CurrentLocation, const QString& CurrentDevice) {
-    const std::shared_ptr<bool> busy = m_Busy;
-    const MessageWait::Guard guard(*busy);
-    if (!guard.acquired()) {
+    const OwnerLife::Operation operation(m_Life);
+    if (!operation.acquired()) {
         Trace(DialLinkText::Refused());
         return false;
     }
-    const QPointer<CDialLink> alive(this);
+    const OwnerLife::Watch alive = operation.watch();
     try {
         DialLinkObj* link = control();
         link->setLinkMode(DialLinkObj::lmTelephone);
@@ -172,7 +179,7 @@ bool CDialLink::OpenTelephonComm(const QString& DialNumber, bool UseCompositionP
 
 bool CDialLink::dial(qint32 wait) {
     return DialLinkRedial::run(
-        this, m_Rs232, wait, [this] { return m_Cancel; },
+        m_Life.watch(), m_Rs232, wait, [this] { return m_Cancel; },
         [this](qint32 status, const QVariant& info) { emit RedialingStatus(status, info); });
 }
 
@@ -182,13 +189,13 @@ void CDialLink::CloseRs232() {
     m_RedialPending = false;
     if (m_Tx.inProgress()) {
         Trace(DialLinkText::ClosedDuringTransaction());
-        m_Tx.end(1);
+        m_Tx.end(m_Cancel ? LinkStatus::Cancelled : LinkStatus::LineError);
     }
     closeLink();
 }
 
 void CDialLink::closeLink() {
-    const QPointer<CDialLink> alive(this);
+    const OwnerLife::Watch alive = m_Life.watch();
     try {
         m_Closing = true;
         DialLinkObj* link = control();
@@ -241,7 +248,7 @@ qint32 CDialLink::Error() const {
 void CDialLink::setCancelTxRx(bool cancel) {
     m_Cancel = cancel;
     if (cancel && m_Rs232 && m_Rs232->LinkMode() == DialLinkObj::lmTelephone && m_Rs232->Busy()) {
-        m_Tx.setError(3);
+        m_Tx.setError(LinkStatus::Cancelled);
         m_Rs232->HangUp();
     }
 }
@@ -319,7 +326,7 @@ void CDialLink::StartTxRx() {
 qint32 CDialLink::TimeOutRx() const {
     const qint32 value = control()->TimeOutRx();
     if (value > 32767)
-        throw ProgramError(6, Source, QStringLiteral("Overflow"));
+        throw ProgramError(ErrorNumber::Overflow, Source, QStringLiteral("Overflow"));
     return value;
 }
 

@@ -2,12 +2,13 @@
 
 #include "comm/DialLinkTransaction.h"
 #include "comm/DialLinkTrayIcon.h"
+#include "platform/OwnerLife.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <QVariant>
-#include <memory>
+#include <functional>
 
 class CTrayIcon;
 class DialLinkObj;
@@ -16,10 +17,12 @@ class QWidget;
 
 // The link layer under the Modbus client: opens a serial port or dials a
 // modem through the link control, runs one request/reply transaction at a
-// time on a 5 ms timer (send, wait for ByteToReceive bytes, let the client
+// time in 5 ms steps (send, wait for ByteToReceive bytes, let the client
 // judge them, send again on errors up to the limits), redials a failing or
 // dropped telephone line, honours a cancel request, and shows an icon in the
-// notification area while the link is open.
+// notification area while the link is open. The step that sends a frame
+// handed over and the step that judges a complete reply run as soon as the
+// event loop is free; the timer's steps carry everything else.
 class CDialLink : public QObject {
     Q_OBJECT
 public:
@@ -62,6 +65,15 @@ public:
     bool CTS() const;
     // Ignored while a transaction runs.
     void setFrameTx(const QByteArray& frame);
+    // The length of a complete reply at the start of `received` that is
+    // shorter than ByteToReceive (a device's refusal), or 0. Given to the link
+    // control with every send.
+    using ShortReply = std::function<qsizetype(const QByteArray& received)>;
+    void setShortReply(ShortReply test) { m_ShortReply = std::move(test); }
+    // From a VerifyFrameRx handler: the rejected reply is the device's refusal
+    // of the request. The transaction ends at once with status 5 instead of
+    // sending the frame again.
+    void setFrameRxRefused();
     // Empty (null) until bytes were read.
     QByteArray FrameRx() const;
     void setByteToReceive(qint16 count);
@@ -102,6 +114,8 @@ signals:
     void VerifyFrameRx(const QByteArray& FrameRx, bool& FrameRxOK);
     // 0: waiting Info milliseconds before a dial; 1: dialling Info; 2: done, Info = connected.
     void RedialingStatus(qint32 DialingStatus, const QVariant& Info);
+    // Every end of a transaction, in every CommMode: what a waiting client wakes on.
+    void TxRxEnded();
 
 private:
     friend class DialLinkTransaction;
@@ -110,6 +124,8 @@ private:
     DialLinkObj* control() const;
     void runTimer();
     void haltTimer();
+    // Runs a step as soon as the event loop is free, besides the timer's.
+    void stepSoon();
     // One dial attempt after `wait` ms, reported by RedialingStatus.
     bool dial(qint32 wait);
     // The close itself, as a redial uses it too: the redial mark stays.
@@ -120,6 +136,7 @@ private:
     QPointer<DialLinkObj> m_Rs232;
     DialLinkTrayIcon m_TrayIcon{this};
     DialLinkTransaction m_Tx{*this};
+    ShortReply m_ShortReply;
 
     // Current serial setting, as indexes of the code tables.
     qint32 m_BaudIndex = 3;
@@ -129,12 +146,12 @@ private:
     bool m_RedialPending = false; // the line is dialled again before the next send
     bool m_Cancel = false;
     bool m_Closing = false; // closed or not yet connected: a dropped call is only traced
-    // An open or a step that waits for the modem; shared, so that a guard
-    // outlives this object when a window message deletes it during the wait.
-    std::shared_ptr<bool> m_Busy = std::make_shared<bool>(false);
     qint16 m_RedialCount = -1;
     qint16 m_MaxErrorLineStatus = 3;
     bool m_RedialingIfSerialError = true;
     qint32 m_RedialWaitOpen = 10000;
     qint32 m_RedialWaitTransaction = 30000;
+    // An open or a step that waits for the modem is its operation; declared
+    // last, so that its waits end before any other member goes.
+    OwnerLife m_Life;
 };

@@ -4,11 +4,14 @@
 #include "comm/CCommConfig.h"
 #include "comm/CDialLink.h"
 #include "comm/FirmwareVersion.h"
+#include "comm/LinkStatus.h"
 #include "comm/ModbusFrame.h"
+#include "comm/QdxRegister.h"
 #include "comm/WordDump.h"
 #include "common/CTraceCode.h"
 #include "common/MUtility.h"
-#include "platform/MessageWait.h"
+#include "platform/ErrorNumber.h"
+#include "platform/ProgramError.h"
 #include "platform/ProgramInfo.h"
 #include "platform/SettingsStore.h"
 
@@ -16,13 +19,6 @@
 #include <QFileInfo>
 
 namespace {
-constexpr qint32 StatusCancelled = 3;
-constexpr qint32 StatusTimeOut = 2;
-// Instrument information: module type and status of bus position i at 776 + 8i.
-constexpr quint16 ModuleTable = 776;
-constexpr int BusPositions = 15;
-constexpr quint16 FirmwareRegisters = 1024;
-constexpr qint16 FirmwareWords = 16;
 constexpr qsizetype InstrInfoSize = 96;
 
 QString Hex(qint16 value) {
@@ -48,9 +44,15 @@ CModBusConnect::CModBusConnect(QObject* parent)
             Qt::DirectConnection);
     connect(m_Rs232.get(), &CDialLink::RedialingStatus, this, &CModBusConnect::m_Rs232_RedialingStatus,
             Qt::DirectConnection);
+    // The device's refusal is shorter than the reply the link waits for.
+    m_Rs232->setShortReply(&ModbusFrame::ExceptionAtStart);
 }
 
 CModBusConnect::~CModBusConnect() {
+    if (m_Life.busy()) {
+        g_Trace->BugMessage(QStringLiteral("Richiesta annullata: il client è stato rilasciato durante l'attesa"));
+        m_Rs232->setCancelTxRx(true);
+    }
     m_Rs232->CloseRs232();
 }
 
@@ -100,21 +102,27 @@ void CModBusConnect::CancelTxRx() {
 
 bool CModBusConnect::RunTransaction(const QByteArray& frame, qint16 replyLength, bool checkWriteAnswer) {
     // The wait below runs window messages: a handler must not start a second
-    // request on the same link.
-    MessageWait::Guard guard(m_Busy);
-    if (!guard.acquired()) {
+    // request on the same link. The refusal is a failure of its own request.
+    const OwnerLife::Operation operation(m_Life);
+    if (!operation.acquired()) {
         g_Trace->BugMessage(QStringLiteral("Richiesta rifiutata: un'altra richiesta e' in corso"));
+        m_OwnStatus = LinkStatus::LineError;
         return false;
     }
     m_OwnStatus.reset();
-    m_WriteRequest = checkWriteAnswer ? frame : QByteArray();
-    m_Rs232->setCommMode(1);
-    m_Rs232->setFrameTx(frame);
-    m_Rs232->setByteToReceive(replyLength);
-    m_Rs232->StartTxRx();
-    while (m_Rs232->TxRxInProgress())
-        MessageWait::waitFor(1);
-    m_WriteRequest.clear();
+    m_Request = frame;
+    m_CheckWriteAnswer = checkWriteAnswer;
+    CDialLink* const link = m_Rs232.get();
+    link->setCommMode(1);
+    link->setFrameTx(frame);
+    link->setByteToReceive(replyLength);
+    link->StartTxRx();
+    if (!OwnerLife::WaitForSignal(operation.watch(), link, &CDialLink::TxRxEnded,
+                                  [link] { return !link->TxRxInProgress(); }))
+        return false; // deleted during the wait
+    m_Request.clear();
+    // A request refused during the wait is older than this one's end.
+    m_OwnStatus.reset();
     return true;
 }
 
@@ -124,9 +132,9 @@ bool CModBusConnect::Transaction(const QByteArray& frame, qint16 replyLength, bo
 
 bool CModBusConnect::TransactionFailed() {
     const qint32 status = m_Rs232->Error();
-    if (status == StatusCancelled)
+    if (status == LinkStatus::Cancelled)
         m_Rs232->CloseRs232();
-    return status != 0;
+    return status != LinkStatus::Ok;
 }
 
 void CModBusConnect::m_Rs232_VerifyCRC(const QByteArray& FrameRx, bool& CRCOK) {
@@ -134,9 +142,23 @@ void CModBusConnect::m_Rs232_VerifyCRC(const QByteArray& FrameRx, bool& CRCOK) {
 }
 
 void CModBusConnect::m_Rs232_VerifyFrameRx(const QByteArray& FrameRx, bool& FrameRxOK) {
-    if (m_WriteRequest.isEmpty())
+    if (m_Request.isEmpty())
         return;
-    FrameRxOK = ModbusFrame::IsWriteAnswer(m_WriteRequest, FrameRx);
+    if (!ModbusFrame::Answers(m_Request, FrameRx)) {
+        g_Trace->BugMessage(QStringLiteral("Risposta di un altro indirizzo o di un'altra funzione: ignorata"));
+        FrameRxOK = false;
+        return;
+    }
+    if (ModbusFrame::IsException(FrameRx)) {
+        g_Trace->BugMessage(QStringLiteral("Risposta di eccezione dallo strumento: codice %1")
+                                .arg(static_cast<quint8>(FrameRx[2])));
+        FrameRxOK = false;
+        m_Rs232->setFrameRxRefused();
+        return;
+    }
+    if (!m_CheckWriteAnswer)
+        return;
+    FrameRxOK = ModbusFrame::IsWriteAnswer(m_Request, FrameRx);
     if (!FrameRxOK)
         g_Trace->BugMessage(QStringLiteral("Risposta alla scrittura non conforme alla richiesta"));
 }
@@ -150,7 +172,7 @@ void CModBusConnect::TraceWords(const QString& text, const QByteArray& ab, qint1
     if (g_Trace->BugTraceMode() == CTraceCode::tmNoTrace)
         return;
     g_Trace->BugMessage(text);
-    for (const QString& line : WordDump::Lines(ab, static_cast<quint16>(Addr), nWord, PrivilegedGuard()))
+    for (const QString& line : WordDump::Lines(ab, static_cast<quint16>(Addr), nWord))
         g_Trace->BugMessage(line);
 }
 
@@ -171,46 +193,53 @@ quint8 CModBusConnect::ModemMemoryFunction(bool write) const {
 
 // ---- requests -----------------------------------------------------------
 
-bool CModBusConnect::ModBusReadMultipleWordFromInstr(QByteArray& ab, qint16 Addr, qint16 nWord) {
-    const quint8 function = Addr < 0 ? ModemMemoryFunction(false) : quint8(ModbusFrame::ReadInput);
+bool CModBusConnect::ForEachBlock(const QString& label, qint16 Addr, qint16 nWord, const BlockRequest& request) {
     auto addr = static_cast<quint16>(Addr);
     qsizetype index = 0;
     for (qint32 left = nWord; left > 0;) {
         const auto n = static_cast<qint16>(qMin<qint32>(left, ModbusFrame::MaxWordsPerRequest));
-        g_Trace->BugMessage(QStringLiteral("nWordToRead=%1 StartArray=%2 Addr=0x%3")
-                                .arg(n)
-                                .arg(index)
-                                .arg(WordDump::Hex(addr)));
-        if (!Transaction(ModbusFrame::ReadWords(m_Slave, function, addr, n), ModbusFrame::ReadReplyLength(n)))
+        g_Trace->BugMessage(
+            QStringLiteral("%1=%2 StartArray=%3 Addr=0x%4").arg(label).arg(n).arg(index).arg(WordDump::Hex(addr)));
+        // False may mean the client is gone: nothing after it.
+        if (!request(addr, index, n))
             return false;
-        ModbusFrame::CopyReplyWords(m_Rs232->FrameRx(), ModbusFrame::ReadReplyData, ab, index, n);
         addr = static_cast<quint16>(addr + n);
         index += 2 * n;
         left -= n;
     }
-    TraceWords(QStringLiteral("ModBusReadMultipleWordFromInstr"), ab, Addr, nWord);
     return true;
 }
 
+bool CModBusConnect::ModBusReadMultipleWordFromInstr(QByteArray& ab, qint16 Addr, qint16 nWord) {
+    const quint8 function = Addr < 0 ? ModemMemoryFunction(false) : quint8(ModbusFrame::ReadInput);
+    const bool read = ForEachBlock(QStringLiteral("nWordToRead"), Addr, nWord,
+                                   [&](quint16 addr, qsizetype index, qint16 n) {
+                                       if (!Transaction(ModbusFrame::ReadWords(m_Slave, function, addr, n),
+                                                        ModbusFrame::ReadReplyLength(n)))
+                                           return false;
+                                       ModbusFrame::CopyReplyWords(m_Rs232->FrameRx(), ModbusFrame::ReadReplyData,
+                                                                   ab, index, n);
+                                       return true;
+                                   });
+    if (read)
+        TraceWords(QStringLiteral("ModBusReadMultipleWordFromInstr"), ab, Addr, nWord);
+    return read;
+}
+
 bool CModBusConnect::ModBusWriteMultipleWordToInstr(const QByteArray& ab, qint16 Addr, qint16 nWord) {
+    // An image shorter than its words would send whatever lies past its end.
+    if (nWord > 0 && ab.size() < 2 * qsizetype(nWord))
+        throw ProgramError(ErrorNumber::SubscriptOutOfRange, QStringLiteral("CModBusConnect"),
+                           QStringLiteral("WriteMemory: an image of %1 bytes for %2 words at %3h.")
+                               .arg(ab.size())
+                               .arg(nWord)
+                               .arg(Hex(Addr)));
     const quint8 function = Addr < 0 ? ModemMemoryFunction(true) : quint8(ModbusFrame::WriteMultiple);
     TraceWords(QStringLiteral("ModBusWriteMultipleWordToInstr"), ab, Addr, nWord);
-    auto addr = static_cast<quint16>(Addr);
-    qsizetype index = 0;
-    for (qint32 left = nWord; left > 0;) {
-        const auto n = static_cast<qint16>(qMin<qint32>(left, ModbusFrame::MaxWordsPerRequest));
-        g_Trace->BugMessage(QStringLiteral("nWordToWrite=%1 StartArray=%2 Addr=0x%3")
-                                .arg(n)
-                                .arg(index)
-                                .arg(WordDump::Hex(addr)));
-        const QByteArray frame = ModbusFrame::WriteWords(m_Slave, function, addr, ab, index, n);
-        if (!Transaction(frame, ModbusFrame::WriteReplyLength, true))
-            return false;
-        addr = static_cast<quint16>(addr + n);
-        index += 2 * n;
-        left -= n;
-    }
-    return true;
+    return ForEachBlock(QStringLiteral("nWordToWrite"), Addr, nWord, [&](quint16 addr, qsizetype index, qint16 n) {
+        return Transaction(ModbusFrame::WriteWords(m_Slave, function, addr, ab, index, n),
+                           ModbusFrame::WriteReplyLength, true);
+    });
 }
 
 bool CModBusConnect::ModBusReadRecordFile(QByteArray& ab, qint16 FileNum, qint16 recNum,
@@ -269,21 +298,27 @@ bool CModBusConnect::ReadInstrInfo(qint16 NetworkAdd, QByteArray& ab) {
     m_Slave = LoByte(NetworkAdd);
     if (ab.size() < InstrInfoSize)
         ab.resize(InstrInfoSize, '\0');
+    const OwnerLife::Watch alive = m_Life.watch();
     emit OperationTotalStep(14, QVariant());
+    if (!alive)
+        return false;
     QByteArray work(4, '\0');
-    for (int i = 0; i < BusPositions; ++i) {
-        if (!ModBusReadMultipleWordFromInstr(work, static_cast<qint16>(ModuleTable + 8 * i), 2))
+    for (int i = 0; i < QdxRegister::BusPositions; ++i) {
+        const auto reg = static_cast<qint16>(QdxRegister::ModuleTable + QdxRegister::ModuleEntryWords * i);
+        if (!ModBusReadMultipleWordFromInstr(work, reg, 2))
             return false;
         ab.replace(4 * i, 4, work.left(4));
         emit OperationCurrentStep(i, QVariant());
+        if (!alive)
+            return false;
     }
     ab[60] = 0;
     ab[61] = 0;
-    if (!ModBusReadMultipleWordFromInstr(work, WordDump::PasswordRegister, 1))
+    if (!ModBusReadMultipleWordFromInstr(work, QdxRegister::Password, 1))
         return false;
     ab.replace(62, 2, work.left(2));
-    QByteArray firmware(2 * FirmwareWords, '\0');
-    if (!ModBusReadMultipleWordFromInstr(firmware, FirmwareRegisters, FirmwareWords))
+    QByteArray firmware(2 * QdxRegister::FirmwareWords, '\0');
+    if (!ModBusReadMultipleWordFromInstr(firmware, QdxRegister::Firmware, QdxRegister::FirmwareWords))
         return false;
     ab.replace(64, firmware.size(), firmware);
     g_FirmwareLetter = static_cast<quint8>(ab[65]);
@@ -300,16 +335,19 @@ bool CModBusConnect::TestCommunication(qint16 NetworkAdd) {
     m_Rs232->setTimeOutRx(modem ? ModemPresenceTimeOut : m_PresenceTimeOut);
     // The test's own address; the current slave stays. A cancel leaves the
     // link open: the detection closes it.
-    const bool ran = RunTransaction(ModbusFrame::ReadWords(LoByte(NetworkAdd), ModbusFrame::ReadHolding,
-                                                           ModbusFrame::PresenceRegister, 1),
-                                    ModbusFrame::ReadReplyLength(1));
+    const OwnerLife::Watch alive = m_Life.watch();
+    const bool ran = RunTransaction(
+        ModbusFrame::ReadWords(LoByte(NetworkAdd), ModbusFrame::ReadHolding, QdxRegister::Presence, 1),
+        ModbusFrame::ReadReplyLength(1));
+    if (!alive)
+        return false;
     m_Rs232->setTimeOutRx(savedTimeOut);
     m_Rs232->setMaxErrorTimeOut(savedMaxTimeOut);
-    return ran && m_Rs232->Error() == 0;
+    return ran && m_Rs232->Error() == LinkStatus::Ok;
 }
 
 qint16 CModBusConnect::DetectLinkParameters() {
-    return BaudAddressDetection(*this).Run();
+    return BaudAddressDetection(*this, m_Life.watch()).Run();
 }
 
 qint16 CModBusConnect::OpenConnection() {
@@ -317,25 +355,38 @@ qint16 CModBusConnect::OpenConnection() {
         g_Trace->BugMessage(QStringLiteral("Non inizializzate le classi m_Rs232,m_pCommConfig"));
         return OpenNotReady;
     }
-    const CCommConfig& config = *m_pCommConfig;
+    // Keeps the settings for the steps after a wait that may delete the client.
+    const std::shared_ptr<CCommConfig> held = m_pCommConfig;
+    const CCommConfig& config = *held;
+    const OwnerLife::Watch alive = m_Life.watch();
     if (config.InterfaceType() == CCommConfig::RemoteModem) {
         qint16 code = OpenOk;
-        if (!m_Rs232->OpenTelephonComm(config.PhoneNumber(), config.UseCountryAreaCode(),
-                                       config.CurrentLocation(), config.CurrentDevice())) {
+        const bool dialled = m_Rs232->OpenTelephonComm(config.PhoneNumber(), config.UseCountryAreaCode(),
+                                                       config.CurrentLocation(), config.CurrentDevice());
+        if (!alive)
+            return OpenCancelled;
+        if (!dialled) {
             g_Trace->BugMessage(QStringLiteral("Errore durante la chiamata telefonica"));
-            code = m_Rs232->Error() == StatusCancelled ? OpenCancelled : OpenDialFailed;
+            code = m_Rs232->Error() == LinkStatus::Cancelled ? OpenCancelled : OpenDialFailed;
         }
         Pause(1);
-        return code;
+        return alive ? code : static_cast<qint16>(OpenCancelled);
     }
     const qint16 detected = DetectLinkParameters();
+    if (!alive)
+        return OpenCancelled;
     if (detected != OpenOk)
         return detected;
     Pause(1);
+    if (!alive)
+        return OpenCancelled;
     qint32 nCom = config.ComPort() + 1, baud = config.BaudRate(), parity = 0, stopBits = 0;
-    const qint16 code = m_Rs232->OpenRs232(nCom, baud, parity, stopBits) ? OpenOk : OpenPortFailed;
+    const bool opened = m_Rs232->OpenRs232(nCom, baud, parity, stopBits);
+    if (!alive)
+        return OpenCancelled;
+    const qint16 code = opened ? OpenOk : OpenPortFailed;
     Pause(1);
-    return code;
+    return alive ? code : static_cast<qint16>(OpenCancelled);
 }
 
 // ---- privileged mode and anti-theft writes --------------------------------
@@ -355,23 +406,27 @@ bool CModBusConnect::SuperUser(qint16 NetworkAdd, qint16 LogOn_LogOff) {
     return true;
 }
 
-bool CModBusConnect::TheftWritten(bool written) {
+bool CModBusConnect::TheftWritten(const std::function<bool()>& write) {
+    const OwnerLife::Watch alive = m_Life.watch();
+    const bool written = write();
+    if (!alive)
+        return false;
     if (!written && m_Theft.CycleTimedOut())
-        m_OwnStatus = StatusTimeOut;
+        m_OwnStatus = LinkStatus::TimeOut;
     return written;
 }
 
 bool CModBusConnect::WriteTheftThreshold(qint16 NetworkAdd, qint16 QDXS_SubAddr) {
     m_Slave = LoByte(NetworkAdd);
-    return TheftWritten(m_Theft.Threshold(QDXS_SubAddr));
+    return TheftWritten([&] { return m_Theft.Threshold(QDXS_SubAddr); });
 }
 
 bool CModBusConnect::WriteTheftLimit(qint16 NetworkAdd, qint16 QDXS_SubAddr) {
     m_Slave = LoByte(NetworkAdd);
-    return TheftWritten(m_Theft.Limit(QDXS_SubAddr));
+    return TheftWritten([&] { return m_Theft.Limit(QDXS_SubAddr); });
 }
 
 bool CModBusConnect::WriteTheftMin(qint16 NetworkAdd, qint16 QDXS_SubAddr) {
     m_Slave = LoByte(NetworkAdd);
-    return TheftWritten(m_Theft.Min(QDXS_SubAddr));
+    return TheftWritten([&] { return m_Theft.Min(QDXS_SubAddr); });
 }

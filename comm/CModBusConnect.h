@@ -2,9 +2,11 @@
 
 #include "comm/AntiTheftWriter.h"
 #include "comm/IConnect.h"
+#include "platform/OwnerLife.h"
 
 #include <QObject>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -12,10 +14,16 @@ class CCommConfig;
 class CDialLink;
 
 // The Modbus RTU master of the program: every request runs as one
-// transaction of its CDialLink (CommMode 1, polled while window messages are
-// processed), blocks travel in requests of at most 112 words, replies are
-// accepted on their length and CRC; a block write also waits for the
-// standard answer and checks its address, function, first register and count.
+// transaction of its CDialLink (CommMode 1, waited for while window messages
+// are processed), blocks travel in requests of at most 112 words. A reply is
+// taken when its length and CRC are right and it comes from the request's
+// address with the request's function; a block write also waits for the
+// standard answer and checks its first register and count. An exception
+// reply of the device ends the request at once with status 5.
+//
+// The client may be deleted (directly or with deleteLater) by a window
+// message handled during one of its waits: the request then ends as
+// cancelled, the operation returns false and nothing touches the client.
 //
 // The windows create one client per use, call Rs232()->Create(...) with their
 // timer, link control and window, hand over their settings with
@@ -33,7 +41,7 @@ public:
     static constexpr qint32 ModemPresenceTimeOut = 5000;
 
     explicit CModBusConnect(QObject* parent = nullptr);
-    // Closes the link.
+    // Cancels a waiting request and closes the link.
     ~CModBusConnect() override;
 
     qint16 OpenConnection() override;
@@ -81,13 +89,19 @@ signals:
 
 private:
     // One request: steps of the transaction up to the end of the link's wait.
-    // False when a request is already running (a nested call from a handler).
+    // False when a request is already running (a nested call from a handler:
+    // status 1) or when the client was deleted during the wait; after false,
+    // a caller touches no member before it has looked at its Watch.
     bool RunTransaction(const QByteArray& frame, qint16 replyLength, bool checkWriteAnswer = false);
     // RunTransaction, then the link's status: true on success.
     bool Transaction(const QByteArray& frame, qint16 replyLength, bool checkWriteAnswer = false);
     // True when the link's Error is not 0; closes the link on status 3.
     bool TransactionFailed();
 
+    // Runs `request(first register, image byte index, words)` for each block of
+    // at most 112 words of Addr .. Addr + nWord - 1, tracing each under `label`.
+    using BlockRequest = std::function<bool(quint16 addr, qsizetype index, qint16 n)>;
+    bool ForEachBlock(const QString& label, qint16 Addr, qint16 nWord, const BlockRequest& request);
     bool ModBusReadMultipleWordFromInstr(QByteArray& ab, qint16 Addr, qint16 nWord);
     bool ModBusWriteMultipleWordToInstr(const QByteArray& ab, qint16 Addr, qint16 nWord);
     bool ModBusReadRecordFile(QByteArray& ab, qint16 FileNum, qint16 recNum, qint16 NumWordPerRecord);
@@ -99,8 +113,8 @@ private:
 
     // 0 found, 1 no answer, 2 cancelled, 3 the port does not open.
     qint16 DetectLinkParameters();
-    // The result of an anti-theft write; a firmware that did not cycle in time reads as a time-out.
-    bool TheftWritten(bool written);
+    // Runs an anti-theft write; a firmware that did not cycle in time reads as a time-out.
+    bool TheftWritten(const std::function<bool()>& write);
 
     void m_Rs232_VerifyCRC(const QByteArray& FrameRx, bool& CRCOK);
     void m_Rs232_VerifyFrameRx(const QByteArray& FrameRx, bool& FrameRxOK);
@@ -113,7 +127,9 @@ private:
     qint32 m_PresenceTimeOut = DefaultPresenceTimeOut;
     // A status of the client's own that stands over the link's until the next request.
     std::optional<qint32> m_OwnStatus;
-    // The running block write, whose answer must echo it.
-    QByteArray m_WriteRequest;
-    bool m_Busy = false;
+    // The running request, which the reply must answer.
+    QByteArray m_Request;
+    bool m_CheckWriteAnswer = false;
+    // A request is running; declared last, so that its waits end first.
+    OwnerLife m_Life;
 };

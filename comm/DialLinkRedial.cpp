@@ -2,7 +2,7 @@
 
 #include "common/CTraceCode.h"
 #include "platform/DialLinkObj.h"
-#include "platform/MessageWait.h"
+#include "platform/ErrorNumber.h"
 #include "platform/ProgramError.h"
 
 #include <QElapsedTimer>
@@ -13,12 +13,12 @@ constexpr qint64 PollMs = 10;
 
 DialLinkObj& Control(const QPointer<DialLinkObj>& link) {
     if (link.isNull())
-        throw ProgramError(91, QStringLiteral("CDialLink"), QStringLiteral("The link has no link control."));
+        throw ProgramError(ErrorNumber::ObjectNotSet, QStringLiteral("CDialLink"), QStringLiteral("The link has no link control."));
     return *link;
 }
 } // namespace
 
-bool DialLinkRedial::run(QPointer<QObject> owner, QPointer<DialLinkObj> link, qint32 wait,
+bool DialLinkRedial::run(const OwnerLife::Watch& owner, QPointer<DialLinkObj> link, qint32 wait,
                          const Cancelled& cancelled, const Report& report) {
     try {
         g_Trace->BugMessage(QStringLiteral("Ricomposizione tra ") + QString::number(wait) +
@@ -30,8 +30,7 @@ bool DialLinkRedial::run(QPointer<QObject> owner, QPointer<DialLinkObj> link, qi
         elapsed.start();
         // Time first, cancel second: a wait of 0 dials even when cancelled.
         while (elapsed.elapsed() < wait) {
-            MessageWait::waitFor(qMin<qint64>(PollMs, wait - elapsed.elapsed()));
-            if (!owner || cancelled())
+            if (!OwnerLife::Pause(owner, qMin<qint64>(PollMs, wait - elapsed.elapsed())) || cancelled())
                 return false;
         }
         report(1, Control(link).DialNumber());
@@ -52,11 +51,10 @@ bool DialLinkRedial::run(QPointer<QObject> owner, QPointer<DialLinkObj> link, qi
     }
 }
 
-bool DialLinkRedial::waitWhileBusy(QPointer<QObject> owner, QPointer<DialLinkObj> link) {
+bool DialLinkRedial::waitWhileBusy(const OwnerLife::Watch& owner, QPointer<DialLinkObj> link) {
     while (link && link->Busy()) {
-        MessageWait::waitFor(PollMs);
-        if (!owner)
+        if (!OwnerLife::Pause(owner, PollMs))
             return false;
     }
-    return true;
+    return owner.alive();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/OwnerLife.h"
+
 #include <QPointer>
 #include <QVariant>
 #include <functional>
@@ -17,9 +19,9 @@ public:
 
     // True when the call is connected. When `owner` goes during a wait the
     // attempt ends at once, false, without a further report or call.
-    static bool run(QPointer<QObject> owner, QPointer<DialLinkObj> link, qint32 wait,
+    static bool run(const OwnerLife::Watch& owner, QPointer<DialLinkObj> link, qint32 wait,
                     const Cancelled& cancelled, const Report& report);
     // Processes window messages while the control is busy; false when
     // `owner` went during the wait.
-    static bool waitWhileBusy(QPointer<QObject> owner, QPointer<DialLinkObj> link);
+    static bool waitWhileBusy(const OwnerLife::Watch& owner, QPointer<DialLinkObj> link);
 };

@@ -2,9 +2,9 @@
 
 #include "comm/CDialLink.h"
 #include "comm/DialLinkText.h"
+#include "comm/LinkStatus.h"
 #include "common/CTraceCode.h"
 #include "platform/DialLinkObj.h"
-#include "platform/MessageWait.h"
 #include "platform/ProgramError.h"
 
 namespace {
@@ -40,11 +40,12 @@ void DialLinkTransaction::start() {
         m_Link.m_RedialPending && control != nullptr && control->LinkMode() == DialLinkObj::lmTelephone;
     if (!(control != nullptr && control->PortOpen()) && !redialFirst) {
         Trace(QStringLiteral("La porta di comunicazione risulta chiusa!!"));
-        end(1);
+        end(LinkStatus::LineError);
         return;
     }
     m_SendPending = true;
     m_Link.runTimer();
+    m_Link.stepSoon();
 }
 
 void DialLinkTransaction::end(qint32 status) {
@@ -52,30 +53,33 @@ void DialLinkTransaction::end(qint32 status) {
     m_AwaitingReply = false;
     m_InProgress = false;
     m_Error = status;
-    if (m_CommMode != 0)
-        return;
-    switch (status) {
-    case 1:
-        emit m_Link.UARTError();
-        break;
-    case 2:
-        emit m_Link.TimeOutError();
-        break;
-    case 3:
-        emit m_Link.CancelError();
-        break;
-    case 4:
-        emit m_Link.CRCError();
-        break;
-    case 5:
-        emit m_Link.FrameRxError();
-        break;
-    case 6:
-        emit m_Link.RedialingError();
-        break;
-    default:
-        break;
+    const OwnerLife::Watch alive = m_Link.m_Life.watch();
+    if (m_CommMode == 0) {
+        switch (status) {
+        case LinkStatus::LineError:
+            emit m_Link.UARTError();
+            break;
+        case LinkStatus::TimeOut:
+            emit m_Link.TimeOutError();
+            break;
+        case LinkStatus::Cancelled:
+            emit m_Link.CancelError();
+            break;
+        case LinkStatus::CrcError:
+            emit m_Link.CRCError();
+            break;
+        case LinkStatus::FrameError:
+            emit m_Link.FrameRxError();
+            break;
+        case LinkStatus::TelephoneLineError:
+            emit m_Link.RedialingError();
+            break;
+        default:
+            break;
+        }
     }
+    if (alive)
+        emit m_Link.TxRxEnded();
 }
 
 bool DialLinkTransaction::endWith(const std::optional<DialLinkErrorCounts::Ending>& ending) {
@@ -96,9 +100,9 @@ void DialLinkTransaction::readFrame() {
 
 void DialLinkTransaction::onTick() {
     // A step waiting for a dial goes on by itself when the wait is over.
-    if (*m_Link.m_Busy)
+    if (m_Link.m_Life.busy())
         return;
-    const QPointer<CDialLink> alive(&m_Link);
+    const OwnerLife::Watch alive = m_Link.m_Life.watch();
     if (m_SendPending) {
         m_SendPending = false;
         sendStep();
@@ -116,17 +120,17 @@ void DialLinkTransaction::onTick() {
 }
 
 void DialLinkTransaction::sendStep() {
-    const std::shared_ptr<bool> busy = m_Link.m_Busy;
-    const MessageWait::Guard guard(*busy);
+    // Marks the link busy, so that no tick steps in while a dial waits.
+    const OwnerLife::Operation operation(m_Link.m_Life);
     m_Link.haltTimer();
     m_AwaitingReply = false;
     if (m_Link.m_Cancel) {
         Trace(QStringLiteral("Annullata operazione di Tx Rx"));
-        end(3);
+        end(LinkStatus::Cancelled);
         return;
     }
     if (m_Link.m_Rs232.isNull()) {
-        end(1);
+        end(LinkStatus::LineError);
         return;
     }
     const bool telephone = m_Link.m_Rs232->LinkMode() == DialLinkObj::lmTelephone;
@@ -148,7 +152,7 @@ void DialLinkTransaction::sendStep() {
         return;
     if (telephone && m_Link.m_RedialPending) {
         Trace(QStringLiteral("Ricomposizione nr.") + QString::number(m_Link.m_RedialCount + 1));
-        const QPointer<CDialLink> alive(&m_Link);
+        const OwnerLife::Watch alive = operation.watch();
         const bool connected = m_Link.dial(m_Link.m_RedialWaitTransaction);
         // The link may have been released or closed during the wait.
         if (!alive || !m_InProgress)
@@ -163,7 +167,7 @@ void DialLinkTransaction::sendStep() {
         m_Link.m_RedialPending = false;
     }
     if (m_Link.m_Rs232.isNull()) {
-        end(1);
+        end(LinkStatus::LineError);
         return;
     }
     // A hand-over the control refuses ends as a line error: the control then
@@ -172,6 +176,7 @@ void DialLinkTransaction::sendStep() {
         m_Link.m_Rs232->setByteToReceive(m_ByteToReceive);
     } catch (const ProgramError&) {
     }
+    m_Link.m_Rs232->setShortReply(m_Link.m_ShortReply);
     m_Link.m_Rs232->setFrameTx(m_FrameTx);
     m_Link.m_Rs232->StartTxRx();
     m_AwaitingReply = true;
@@ -181,7 +186,8 @@ void DialLinkTransaction::sendStep() {
 void DialLinkTransaction::receiveStep() {
     m_Link.haltTimer();
     m_AwaitingReply = false;
-    const QPointer<CDialLink> alive(&m_Link);
+    m_Refused = false;
+    const OwnerLife::Watch alive = m_Link.m_Life.watch();
     readFrame();
     const QByteArray frame = m_FrameRx;
     bool crcOk = true;
@@ -207,8 +213,15 @@ void DialLinkTransaction::receiveStep() {
     if (crcOk && frameOk) {
         if (m_CommMode == 0)
             emit m_Link.EndTxRx();
-        if (alive)
-            m_InProgress = false;
+        if (!alive)
+            return;
+        m_InProgress = false;
+        emit m_Link.TxRxEnded();
+        return;
+    }
+    if (m_Refused) {
+        Trace(QStringLiteral("Richiesta rifiutata dallo strumento"));
+        end(LinkStatus::FrameError);
         return;
     }
     Trace(crcOk ? m_Errors.addFrameError() : m_Errors.addCrcError());
@@ -240,6 +253,8 @@ void DialLinkTransaction::onCommStatus(qint32 code, const QString& description) 
         break;
     case DialLinkObj::csReplyComplete:
         m_ReplyComplete = true;
+        // The reply is judged now, not at the next tick.
+        m_Link.stepSoon();
         break;
     case DialLinkObj::csReceiveTimeOut:
         if (m_InProgress) {

@@ -7,8 +7,9 @@
 
 class CDialLink;
 
-// The one request/reply exchange of a link, stepped by the owner's 5 ms timer
-// and by the link control's reports: hand the frame to the control, wait for
+// The one request/reply exchange of a link, stepped by the owner's 5 ms timer,
+// at once when a frame is handed over or a reply is complete, and by the link
+// control's reports: hand the frame to the control, wait for
 // the reply, let the link's handlers judge it, send again after errors until
 // a limit is reached, redial a telephone line that failed or dropped, and end
 // with a status. It works on the control, the timer and the link state of its
@@ -28,6 +29,9 @@ public:
     void onTick();
     void onCommStatus(qint32 code, const QString& description);
     void onModemDisconnected(qint32 reason);
+
+    // The reply being judged is the device's refusal: no send again.
+    void refuse() { m_Refused = true; }
 
     bool inProgress() const { return m_InProgress; }
     qint32 error() const { return m_Error; }
@@ -59,5 +63,6 @@ private:
     bool m_SendPending = false;
     bool m_ReplyComplete = false;
     bool m_AwaitingReply = false; // the frame is with the control
+    bool m_Refused = false;
     DialLinkErrorCounts m_Errors;
 };

@@ -1,5 +1,21 @@
 #include "comm/ModbusFrame.h"
 
+#include "platform/ErrorNumber.h"
+#include "platform/ProgramError.h"
+
+namespace {
+// Raises 9 unless bytes [from, from + count) lie inside a buffer of `size` bytes.
+void RequireInside(qsizetype size, qsizetype from, qsizetype count, const char* what) {
+    if (from < 0 || count < 0 || from + count > size)
+        throw ProgramError(ErrorNumber::SubscriptOutOfRange, QStringLiteral("ModbusFrame"),
+                           QStringLiteral("%1: bytes %2..%3 outside a buffer of %4 bytes.")
+                               .arg(QString::fromLatin1(what))
+                               .arg(from)
+                               .arg(from + count - 1)
+                               .arg(size));
+}
+} // namespace
+
 quint16 ModbusFrame::CalcCRC16(const QByteArray& frame) {
     quint16 crc = 0xFFFF;
     for (qsizetype i = 0; i < frame.size() - 2; ++i) {
@@ -43,6 +59,11 @@ QByteArray ModbusFrame::ReadWords(quint8 slave, quint8 function, quint16 first, 
 
 QByteArray ModbusFrame::WriteWords(quint8 slave, quint8 function, quint16 first, const QByteArray& image,
                                    qsizetype index, quint16 count) {
+    // The byte count travels in one byte.
+    if (count > 0xFF / 2)
+        throw ProgramError(ErrorNumber::SubscriptOutOfRange, QStringLiteral("ModbusFrame"),
+                           QStringLiteral("WriteWords: %1 words do not fit one request.").arg(count));
+    RequireInside(image.size(), index, 2 * qsizetype(count), "WriteWords");
     QByteArray body;
     body.append(static_cast<char>(slave));
     body.append(static_cast<char>(function));
@@ -92,6 +113,8 @@ QByteArray ModbusFrame::PrivilegedMode(quint8 slave, quint16 guard, quint16 logO
 
 void ModbusFrame::CopyReplyWords(const QByteArray& reply, qsizetype from, QByteArray& image, qsizetype index,
                                  qsizetype count) {
+    RequireInside(reply.size(), from, 2 * count, "CopyReplyWords");
+    RequireInside(image.size(), index, 2 * count, "CopyReplyWords");
     for (qsizetype k = 0; k < count; ++k) {
         image[index + 2 * k] = reply[from + 2 * k + 1];
         image[index + 2 * k + 1] = reply[from + 2 * k];
@@ -99,7 +122,27 @@ void ModbusFrame::CopyReplyWords(const QByteArray& reply, qsizetype from, QByteA
 }
 
 qint16 ModbusFrame::ReplyWord(const QByteArray& reply, qsizetype at) {
+    RequireInside(reply.size(), at, 2, "ReplyWord");
     return static_cast<qint16>(static_cast<quint8>(reply[at]) << 8 | static_cast<quint8>(reply[at + 1]));
+}
+
+bool ModbusFrame::Answers(const QByteArray& request, const QByteArray& reply) {
+    if (request.size() < 2 || reply.size() < 2 || reply[0] != request[0])
+        return false;
+    const auto function = static_cast<quint8>(request[1]);
+    const auto answered = static_cast<quint8>(reply[1]);
+    return answered == function || answered == (function | ExceptionFlag);
+}
+
+bool ModbusFrame::IsException(const QByteArray& reply) {
+    return reply.size() == ExceptionReplyLength && (static_cast<quint8>(reply[1]) & ExceptionFlag) != 0 &&
+           CheckFrameCRC(reply);
+}
+
+qsizetype ModbusFrame::ExceptionAtStart(const QByteArray& received) {
+    return received.size() >= ExceptionReplyLength && IsException(received.left(ExceptionReplyLength))
+               ? ExceptionReplyLength
+               : 0;
 }
 
 bool ModbusFrame::IsWriteAnswer(const QByteArray& request, const QByteArray& reply) {

@@ -7,6 +7,7 @@
 // their replies. Every 16-bit field goes high byte first; the CRC-16/MODBUS
 // is the one exception and goes low byte first. Memory images hold word k in
 // bytes 2k (low) and 2k+1 (high), so words are swapped on the way in and out.
+// A builder or reader asked for bytes outside its buffer raises ProgramError 9.
 class ModbusFrame {
 public:
     enum Function : quint8 {
@@ -22,9 +23,9 @@ public:
 
     // Largest block of one read or write request.
     static constexpr qint16 MaxWordsPerRequest = 112;
-    // Registers from here up are the GSM modem's own memory.
-    static constexpr quint16 ModemMemoryStart = 0x8000;
-    static constexpr quint16 PresenceRegister = 0x000B;
+    // An exception reply: address, function with ExceptionFlag set, code, CRC.
+    static constexpr quint8 ExceptionFlag = 0x80;
+    static constexpr qint16 ExceptionReplyLength = 5;
 
     // CRC-16/MODBUS of every byte but the last two.
     static quint16 CalcCRC16(const QByteArray& frame);
@@ -57,6 +58,13 @@ public:
                                qsizetype count);
     // The signed word at `at`, high byte first.
     static qint16 ReplyWord(const QByteArray& reply, qsizetype at);
+    // True when `reply` comes from the address of `request` and carries its
+    // function (plain, or flagged as an exception).
+    static bool Answers(const QByteArray& request, const QByteArray& reply);
+    // True for a complete exception reply with a good CRC.
+    static bool IsException(const QByteArray& reply);
+    // The exception reply at the start of `received`: its length, or 0.
+    static qsizetype ExceptionAtStart(const QByteArray& received);
     // True when `reply` is the standard answer to the block write `request`:
     // its address, function, first register and count, with a good CRC.
     static bool IsWriteAnswer(const QByteArray& request, const QByteArray& reply);

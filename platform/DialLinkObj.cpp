@@ -2,6 +2,7 @@
 
 #include "platform/DialingLocationDialog.h"
 #include "platform/DialingSettings.h"
+#include "platform/ErrorNumber.h"
 #include "platform/ProgramError.h"
 #include "platform/SettingsStore.h"
 
@@ -13,7 +14,7 @@ const QString Source = QStringLiteral("DialLinkObj");
 const QString PortsSection = QStringLiteral("Ports");
 
 // A change refused while the link is open.
-constexpr qint32 DeviceBusy = 8005;
+using ErrorNumber::DeviceBusy;
 
 // Baud rate of each code; 0 for a code without one.
 constexpr qint32 BaudRates[] = {1200, 2400, 4800, 9600, 0, 19200, 38400, 57600, 0, 115200};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ErrorNumber.h"
 #include "platform/HayesModem.h"
 #include "platform/LinkTransaction.h"
 #include "platform/SerialLine.h"
@@ -11,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <functional>
 
 class ProgramError;
 class QWidget;
@@ -75,7 +77,7 @@ public:
         dcUnavail = 11,
         dcNoDialtone = 12
     };
-    static constexpr qint32 InvalidPropertyValue = 380;
+    static constexpr qint32 InvalidPropertyValue = ErrorNumber::InvalidPropertyValue;
 
     // One entry of the section "DialingLocations".
     struct DialingLocation {
@@ -139,6 +141,12 @@ public:
     qint32 TimeOutRx() const { return m_TimeOutRx; }
     void setTimeOutRx(qint32 milliseconds);
     void StartTxRx();
+    // The length of a complete reply at the start of the bytes received that
+    // is shorter than ByteToReceive (a device's refusal), or 0: such a reply
+    // completes the transaction at once. None set: only ByteToReceive bytes do.
+    using ShortReply = std::function<qsizetype(const QByteArray& received)>;
+    void setShortReply(ShortReply test) { m_ShortReply = std::move(test); }
+    const ShortReply& shortReply() const { return m_ShortReply; }
     // Frames are written in blocks of nBlockSize bytes with nTimeIntraBlockTx
     // ms between them; a block size of 0 writes whole frames. The values in
     // force are handed back.
@@ -229,6 +237,7 @@ private:
     QByteArray m_FrameRx;
     qint16 m_ByteToReceive = 0;
     qint32 m_TimeOutRx = 3000;
+    ShortReply m_ShortReply;
 
     QString m_DialNumber;
     bool m_UseDialingRules = false;

@@ -133,17 +133,21 @@ void LinkTransaction::feed(const QByteArray& data) {
     const qint16 expected = m_Link.ByteToReceive();
     if (m_Collecting && expected > 0) {
         m_Received += data;
-        if (m_Received.size() < expected)
-            return;
-        m_FrameRx = m_Received.left(expected);
-        const QByteArray after = m_Received.mid(expected);
+        qsizetype length = expected;
+        if (m_Received.size() < expected) {
+            length = m_Link.shortReply() ? m_Link.shortReply()(m_Received) : 0;
+            if (length <= 0 || length >= expected)
+                return;
+        }
+        m_FrameRx = m_Received.left(length);
+        const QByteArray after = m_Received.mid(length);
         // A modem that lost the call right after the reply sends its line in
         // the same read: judged now, as nothing need follow it. The reply is
         // reported first, so it still counts.
         const bool lost = inCall() && HasNoCarrierLine(after);
         keepStray(after);
         const QPointer<LinkTransaction> alive(this);
-        finish(DialLinkObj::csReplyComplete, QStringLiteral("Reply complete: %1 bytes.").arg(expected));
+        finish(DialLinkObj::csReplyComplete, QStringLiteral("Reply complete: %1 bytes.").arg(length));
         // The reply's handler may have ended the call or the link itself.
         if (alive && lost && inCall())
             emit carrierLost();

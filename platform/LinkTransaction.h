@@ -10,7 +10,8 @@ class SerialLine;
 
 // One request/reply transaction at a time over the link: the frame is
 // written, in blocks where asked, and exactly ByteToReceive bytes are
-// collected within TimeOutRx, into the link control's received frame.
+// collected within TimeOutRx, into the link control's received frame; a
+// shorter complete reply the control's ShortReply test recognises ends it too.
 // FrameTx, ByteToReceive, TimeOutRx and OutBufferSize are read from the link
 // control when they are needed. Bytes outside a transaction, and those that
 // follow a complete reply in the same read, are kept as a short tail, where a

@@ -1,5 +1,6 @@
 #include "platform/SerialLine.h"
 
+#include "platform/ErrorNumber.h"
 #include "platform/ProgramError.h"
 
 #include <QFile>
@@ -13,11 +14,10 @@ namespace {
 // The caller sees one link control, whatever part of it failed.
 const QString Source = QStringLiteral("DialLinkObj");
 
-// Numbers of the errors an open raises.
-constexpr qint32 PermissionDenied = 70;
-constexpr qint32 DeviceAbsent = 8002;
-constexpr qint32 DeviceBusy = 8005;
-constexpr qint32 DeviceRefused = 8015;
+using ErrorNumber::DeviceAbsent;
+using ErrorNumber::DeviceBusy;
+using ErrorNumber::DeviceRefused;
+using ErrorNumber::PermissionDenied;
 
 // The group that may use the device, for the hint of a refused open.
 QString DeviceGroup(const QString& device) {
@@ -42,6 +42,12 @@ SerialLine::~SerialLine() {
 }
 
 void SerialLine::open(const QString& device, const QString& portName) {
+    // A path that names a file or a folder is no port: opening it could
+    // create, block on or overwrite something that is not a line.
+    struct stat info {};
+    if (::stat(QFile::encodeName(device).constData(), &info) == 0 && !S_ISCHR(info.st_mode))
+        throw ProgramError(DeviceRefused, Source,
+                           QStringLiteral("%1: %2 is not a serial device.").arg(portName, device));
     m_Device = device;
     m_Port.setPortName(device);
     bool opened = false;

@@ -3,6 +3,7 @@
 #include "comm/FirmwareVersion.h"
 #include "tests/comm/ModbusBench.h"
 #include "tests/support/MessageBoxCloser.h"
+#include "tests/support/TestErrors.h"
 
 #include <QTimer>
 #include <functional>
@@ -63,7 +64,8 @@ TEST_F(CModBusConnectTest, ReadInstrInfoReadsModulesPasswordAndFirmware) {
     ShortTimeOut();
     QByteArray broken(96, '\x77');
     EXPECT_FALSE(client.ReadInstrInfo(3, broken));
-    EXPECT_EQ(client.CommunicationStatus(), 2);
+    // The device refuses the range: a rejected reply, at once.
+    EXPECT_EQ(client.CommunicationStatus(), 5);
     EXPECT_EQ(steps, (std::vector<qint32>{0, 1, 2, 3}));
     EXPECT_EQ(broken.mid(16), QByteArray(80, '\x77'));
     EXPECT_EQ(g_FirmwareLetter, 0);
@@ -108,18 +110,17 @@ TEST_F(CModBusConnectTest, BlockReadsAreSplitIntoRequestsOfAtMost112Words) {
     EXPECT_EQ(Sent(), (std::vector<Bytes>{ReadRequest(1, ModbusRtu::ReadInput, 1280, 112),
                                           ReadRequest(1, ModbusRtu::ReadInput, 1392, 16)}));
 
-    // The second request fails: the first block stays, the rest is untouched.
+    // The device refuses the second request: the first block stays, the
+    // rest is untouched, and the refused request is not sent again.
     line.requests().clear();
     ShortTimeOut();
     QByteArray ab(480, '\x77');
     EXPECT_FALSE(client.ReadMemory(1, 2000, 240, ab));
-    EXPECT_EQ(client.CommunicationStatus(), 2);
+    EXPECT_EQ(client.CommunicationStatus(), 5);
     EXPECT_EQ(ab.left(224), Pattern(112, 1, 1));
     EXPECT_EQ(ab.mid(224), QByteArray(256, '\x77'));
-    const std::vector<Bytes> sent = Sent();
-    ASSERT_EQ(sent.size(), 4u);
-    EXPECT_EQ(sent[0], ReadRequest(1, ModbusRtu::ReadInput, 2000, 112));
-    EXPECT_EQ(sent[3], ReadRequest(1, ModbusRtu::ReadInput, 2112, 112));
+    EXPECT_EQ(Sent(), (std::vector<Bytes>{ReadRequest(1, ModbusRtu::ReadInput, 2000, 112),
+                                          ReadRequest(1, ModbusRtu::ReadInput, 2112, 112)}));
     EXPECT_TRUE(trace.lines().contains("nWordToRead=112 StartArray=224 Addr=0x840"));
 }
 
@@ -161,11 +162,13 @@ TEST_F(CModBusConnectTest, BlockWriteIsDoneOnlyWhenTheStandardAnswerComesBack) {
         qint16 address;
         std::optional<Fault> fault;
         qint32 status;
+        size_t sends;
     } cases[] = {
-        {"no group at the address", 9, std::nullopt, 2},
-        {"answer with another count", 1, Fault::altered(5, Fault::UntilCleared), 5},
-        {"answer from another address", 1, Fault::altered(0, Fault::UntilCleared), 5},
-        {"exception reply", 1, Fault::exception(4, Fault::UntilCleared), 2},
+        {"no group at the address", 9, std::nullopt, 2, 3},
+        {"answer with another count", 1, Fault::altered(5, Fault::UntilCleared), 5, 3},
+        {"answer from another address", 1, Fault::altered(0, Fault::UntilCleared), 5, 3},
+        // A refused write is never sent again.
+        {"exception reply", 1, Fault::exception(4, Fault::UntilCleared), 5, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,12 +177,12 @@ TEST_F(CModBusConnectTest, BlockWriteIsDoneOnlyWhenTheStandardAnswerComesBack) {
             group.injectFault(*c.fault);
         EXPECT_FALSE(client.WriteMemory(c.address, 3000, 2, Pattern(2, 7, 1)));
         EXPECT_EQ(client.CommunicationStatus(), c.status);
-        EXPECT_EQ(Sent().size(), 3u);
+        EXPECT_EQ(Sent().size(), c.sends);
         group.faults().clear();
     }
 }
 
-TEST_F(CModBusConnectTest, ReplyIsJudgedOnLengthAndCrcOnly) {
+TEST_F(CModBusConnectTest, ReplyIsTakenOnlyFromTheRequestsAddressAndFunction) {
     SimGroup& group = line.addGroup(1);
     group.setRegs(500, {0x1234, 0x5678});
     ASSERT_TRUE(OpenPort());
@@ -195,8 +198,11 @@ TEST_F(CModBusConnectTest, ReplyIsJudgedOnLengthAndCrcOnly) {
         {"broken CRC every time: CRC error", Fault::badCrc(Fault::UntilCleared), false, 4, 3},
         {"one broken CRC is sent again", Fault::badCrc(1), true, 0, 2},
         {"one short reply is sent again", Fault::shortFrame(1, 1), true, 0, 2},
-        {"another slave address is not compared", Fault::altered(0), true, 0, 1},
-        {"another function code is not compared", Fault::altered(1), true, 0, 1},
+        {"a reply from another address is sent again", Fault::altered(0), true, 0, 2},
+        {"a reply with another function is sent again", Fault::altered(1), true, 0, 2},
+        {"replies from another address every time: frame error", Fault::altered(0, Fault::UntilCleared), false,
+         5, 3},
+        {"an exception reply ends the request at once", Fault::exception(2, Fault::UntilCleared), false, 5, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -211,6 +217,54 @@ TEST_F(CModBusConnectTest, ReplyIsJudgedOnLengthAndCrcOnly) {
         }
         group.faults().clear();
     }
+}
+
+TEST_F(CModBusConnectTest, AnExceptionReplyEndsTheRequestAtOnceWithItsCode) {
+    SimGroup& group = line.addGroup(1);
+    group.markIllegal(600, 4);
+    ASSERT_TRUE(OpenPort());
+    // The link's own time-out of 3 s stays: the refusal must not wait for it.
+    QByteArray ab(8, '\0');
+    EXPECT_FALSE(client.ReadMemory(1, 600, 4, ab));
+    EXPECT_EQ(client.CommunicationStatus(), 5);
+    EXPECT_EQ(Sent(), std::vector<Bytes>{ReadRequest(1, ModbusRtu::ReadInput, 600, 4)});
+    EXPECT_TRUE(trace.lines().contains("Risposta di eccezione dallo strumento: codice 2"));
+    EXPECT_TRUE(control.PortOpen());
+}
+
+TEST_F(CModBusConnectTest, WriteMemoryRefusesAnImageShorterThanItsWords) {
+    line.addGroup(1);
+    ASSERT_TRUE(OpenPort());
+    for (const qsizetype size : {0, 1, 5}) {
+        SCOPED_TRACE(size);
+        EXPECT_EQ(ErrorOf([&] { client.WriteMemory(1, 100, 3, QByteArray(size, '\x42')); }).number(), 9);
+    }
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(CModBusConnectTest, ARequestRefusedDuringAnotherLeavesAFailureStatus) {
+    SimGroup& group = line.addGroup(1);
+    group.setRegs(500, {7});
+    ASSERT_TRUE(OpenPort());
+    QByteArray ab(2, '\0');
+    ASSERT_TRUE(client.ReadMemory(1, 500, 1, ab));
+    ASSERT_EQ(client.CommunicationStatus(), 0);
+
+    group.injectFault(Fault::slow(200));
+    std::optional<bool> nested;
+    std::optional<qint32> nestedStatus;
+    QTimer::singleShot(50, &client, [&] {
+        QByteArray other(2, '\0');
+        nested = client.ReadMemory(1, 500, 1, other);
+        nestedStatus = client.CommunicationStatus();
+    });
+    EXPECT_TRUE(client.ReadMemory(1, 500, 1, ab));
+    ASSERT_TRUE(nested.has_value());
+    EXPECT_FALSE(*nested);
+    EXPECT_NE(*nestedStatus, 0);
+    // The outer request ended after the refusal: its own status stands.
+    EXPECT_EQ(client.CommunicationStatus(), 0);
+    EXPECT_EQ(Sent().size(), 2u);
 }
 
 TEST_F(CModBusConnectTest, CancelEndsTheExchangeAndClosesTheLink) {

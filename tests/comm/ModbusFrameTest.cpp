@@ -4,10 +4,12 @@
 #include "comm/AntiTheftValues.h"
 #include "comm/WordDump.h"
 #include "tests/sim/ModbusRtu.h"
+#include "tests/support/TestErrors.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestFolders.h"
 
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -94,6 +96,48 @@ TEST(ModbusFrameTest, ReplyWordsAreSwappedIntoTheImage) {
     EXPECT_EQ(ModbusFrame::ReplyWord(reply, 5), qint16(-21555)); // ABCDh
 }
 
+TEST(ModbusFrameTest, BuildersAndReadersRefuseBytesOutsideTheirBuffers) {
+    const QByteArray image(6, '\x11');
+    const QByteArray reply = sealed({0x01, 0x04, 0x02, 0x12, 0x34});
+    QByteArray target(4, '\0');
+    QByteArray large(8, '\0');
+    const struct {
+        const char* name;
+        std::function<void()> call;
+    } cases[] = {
+        {"image shorter than the words", [&] { ModbusFrame::WriteWords(1, 0x10, 0, image, 2, 3); }},
+        {"negative index", [&] { ModbusFrame::WriteWords(1, 0x10, 0, image, -2, 1); }},
+        {"byte count beyond one byte", [&] { ModbusFrame::WriteWords(1, 0x10, 0, QByteArray(300, 0), 0, 128); }},
+        {"reply shorter than the words", [&] { ModbusFrame::CopyReplyWords(reply, 3, large, 0, 3); }},
+        {"image shorter than the reply's words", [&] { ModbusFrame::CopyReplyWords(reply, 3, target, 3, 1); }},
+        {"word past the reply", [&] { ModbusFrame::ReplyWord(reply, reply.size() - 1); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ErrorOf(c.call).number(), 9);
+    }
+    EXPECT_EQ(target, QByteArray(4, '\0'));
+    EXPECT_EQ(large, QByteArray(8, '\0'));
+}
+
+TEST(ModbusFrameTest, ReplyAnswersTheRequestsAddressAndFunctionAndAnExceptionIsRecognised) {
+    const QByteArray request = sealed({0x04, 0x03, 0x00, 0x0B, 0x00, 0x01});
+    const QByteArray exception = sealed({0x04, 0x83, 0x02});
+    EXPECT_TRUE(ModbusFrame::Answers(request, sealed({0x04, 0x03, 0x02, 0x00, 0x07})));
+    EXPECT_TRUE(ModbusFrame::Answers(request, exception));
+    EXPECT_FALSE(ModbusFrame::Answers(request, sealed({0x05, 0x03, 0x02, 0x00, 0x07})));
+    EXPECT_FALSE(ModbusFrame::Answers(request, sealed({0x04, 0x04, 0x02, 0x00, 0x07})));
+    EXPECT_FALSE(ModbusFrame::Answers(request, QByteArray("\x04")));
+
+    EXPECT_TRUE(ModbusFrame::IsException(exception));
+    EXPECT_FALSE(ModbusFrame::IsException(bytes({0x04, 0x83, 0x02, 0x00, 0x00})));   // bad CRC
+    EXPECT_FALSE(ModbusFrame::IsException(sealed({0x04, 0x03, 0x02})));             // no flag
+    // At the start of what came so far: complete with its CRC, or not yet.
+    EXPECT_EQ(ModbusFrame::ExceptionAtStart(exception + QByteArray("\x01\x02")), 5);
+    EXPECT_EQ(ModbusFrame::ExceptionAtStart(exception.left(4)), 0);
+    EXPECT_EQ(ModbusFrame::ExceptionAtStart(sealed({0x04, 0x03, 0x02, 0x00, 0x07}).left(5)), 0);
+}
+
 TEST(ModbusFrameTest, WriteAnswerMustEchoAddressFunctionStartAndCount) {
     const QByteArray request =
         ModbusFrame::WriteWords(4, ModbusFrame::WriteMultiple, 0x0500, QByteArray(4, '\0'), 0, 2);
@@ -117,13 +161,12 @@ TEST(ModbusFrameTest, WriteAnswerMustEchoAddressFunctionStartAndCount) {
     }
 }
 
-TEST(ModbusFrameTest, WordDumpHidesThePasswordAndTheGuard) {
+TEST(ModbusFrameTest, WordDumpHidesThePasswordOnly) {
     struct Case {
         const char* name;
         QByteArray image;
         quint16 addr;
         qint32 nWord;
-        std::optional<quint16> hidden;
         QStringList lines;
     };
     const Case cases[] = {
@@ -131,20 +174,18 @@ TEST(ModbusFrameTest, WordDumpHidesThePasswordAndTheGuard) {
          bytes({0x0A, 0x00, 0xFF, 0xFF}),
          0x0B,
          2,
-         {},
          {"Bh=Ah", "Ch=FFFFh"}},
-        {"the password register is left out", bytes({1, 0, 2, 0, 3, 0}), 79, 3, {}, {"4Fh=1h", "51h=3h"}},
-        {"a word equal to the guard is masked",
+        {"the password register is left out", bytes({1, 0, 2, 0, 3, 0}), 79, 3, {"4Fh=1h", "51h=3h"}},
+        {"a word equal to the guard word shows as it is",
          bytes({0x5A, 0xA5, 0x00, 0x00}),
          0x5017,
          2,
-         0xA55A,
-         {"5017h=****", "5018h=0h"}},
-        {"registers run on past FFFFh", bytes({1, 0, 2, 0}), 0xFFFF, 2, {}, {"FFFFh=1h", "0h=2h"}},
+         {"5017h=A55Ah", "5018h=0h"}},
+        {"registers run on past FFFFh", bytes({1, 0, 2, 0}), 0xFFFF, 2, {"FFFFh=1h", "0h=2h"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(WordDump::Lines(c.image, c.addr, c.nWord, c.hidden), c.lines);
+        EXPECT_EQ(WordDump::Lines(c.image, c.addr, c.nWord), c.lines);
     }
 }
 

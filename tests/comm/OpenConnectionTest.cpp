@@ -111,6 +111,18 @@ TEST_F(OpenConnectionTest, DetectionOutcomes) {
     }
 }
 
+TEST_F(OpenConnectionTest, DetectionTakesNoAnswerFromAnotherAddress) {
+    // The group answers, but every reply says it comes from another address.
+    line.addGroup(5).injectFault(Fault::altered(0, Fault::UntilCleared));
+    client.setPresenceTimeOut(40);
+    config->setSelNetworkAdd(1);
+    config->setNetworkAdd(5);
+    EXPECT_EQ(client.OpenConnection(), IConnect::OpenNotReady);
+    EXPECT_FALSE(control.PortOpen());
+    EXPECT_EQ(line.requests().size(), 3u);
+    EXPECT_TRUE(trace.lines().contains("Risposta di un altro indirizzo o di un'altra funzione: ignorata"));
+}
+
 TEST_F(OpenConnectionTest, ClientWithoutSettingsOrPortFails) {
     CModBusConnect bare;
     EXPECT_EQ(bare.OpenConnection(), IConnect::OpenNotReady);

@@ -103,6 +103,17 @@ TEST_F(DialLinkObjSerialTest, AFailedOpenSaysWhichDeviceAndWhy) {
     ASSERT_TRUE(holder.PortOpen());
     expectFailure(2, 8005, {"COM3", QString::fromStdString(line.path()), "in use"});
 
+    // A file or a folder is no port: refused before it is opened.
+    const QString file = TestFiles::write("notATty.txt", "keep");
+    const QString folder = TestFolders::configFolder();
+    for (const QString& path : {file, folder}) {
+        ASSERT_TRUE(SettingsStore::SaveSetting("Ports", "COM5", path));
+        expectFailure(4, 8015, {"COM5", path, "is not a serial device"});
+    }
+    QFile kept(file);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("keep"));
+
     // Root opens anything: the refusal can only be seen as another user.
     if (::geteuid() != 0) {
         const QString locked = TestFiles::write("ttyLOCKED", "");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "comm/QdxRegister.h"
+
 #include "tests/sim/SimBehaviour.h"
 
 #include <chrono>
@@ -12,7 +14,7 @@
 class FirmwareCycle : public SimBehaviour {
 public:
     using Clock = std::chrono::steady_clock;
-    static constexpr uint16_t Register = 0x5007;
+    static constexpr uint16_t Register = QdxRegister::FirmwareCycle;
     static constexpr int Unlimited = -1;
 
     // 0: one change per read; above 0: one change per period.

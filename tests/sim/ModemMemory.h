@@ -1,5 +1,7 @@
 #pragma once
 
+#include "comm/QdxRegister.h"
+
 #include "tests/sim/FaultPlan.h"
 #include "tests/sim/SimMemory.h"
 #include "tests/sim/SimSlave.h"
@@ -12,7 +14,7 @@
 // with the layout of 10h and the reply of 10h (address and count echoed).
 class ModemMemory : public SimSlave {
 public:
-    static constexpr uint16_t First = 0x8000;
+    static constexpr uint16_t First = QdxRegister::ModemMemory;
 
     uint16_t reg(uint16_t reg) const;
     void setReg(uint16_t reg, uint16_t value);

@@ -289,9 +289,9 @@ void SimGroup::store(uint16_t reg, uint16_t value) {
 // the module at bus position p ((F0h | p) x 256 + 6..8), and the negative
 // string current alarm (5020h).
 bool SimGroup::privilegedRegister(uint16_t reg) {
-    if (reg >= 0x5017 && reg <= 0x501D)
+    if (reg >= QdxRegister::TheftFirst && reg <= QdxRegister::TheftLast)
         return true;
-    if (reg == 0x5020)
+    if (reg == QdxRegister::NegativeCurrentAlarm)
         return true;
     const uint8_t high = reg >> 8, low = reg & 0xFF;
     return high >= 0xF1 && low >= 0x06 && low <= 0x08;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "comm/QdxRegister.h"
+
 #include "tests/sim/FaultPlan.h"
 #include "tests/sim/SimBehaviour.h"
 #include "tests/sim/SimMemory.h"
@@ -22,12 +24,12 @@ class TheftDistribution;
 // thread while the port serves requests.
 class SimGroup : public SimSlave {
 public:
-    static constexpr uint16_t PresenceRegister = 0x000B;
-    static constexpr uint16_t PasswordRegister = 80;
+    static constexpr uint16_t PresenceRegister = QdxRegister::Presence;
+    static constexpr uint16_t PasswordRegister = QdxRegister::Password;
     static constexpr uint16_t AddressRegister = 98;
     static constexpr uint16_t VariableMemory = 768;
-    static constexpr uint16_t ModuleTable = 776; // type 776 + 8i, status 777 + 8i
-    static constexpr uint16_t FirmwareRegister = 1024;
+    static constexpr uint16_t ModuleTable = QdxRegister::ModuleTable; // type 776 + 8i, status 777 + 8i
+    static constexpr uint16_t FirmwareRegister = QdxRegister::Firmware;
     static constexpr uint16_t NamesBlock = 1280;
     static constexpr size_t NamesWords = 128;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "comm/QdxRegister.h"
+
 #include "tests/sim/SimBehaviour.h"
 
 #include <chrono>
@@ -13,7 +15,7 @@
 class TheftDistribution : public SimBehaviour {
 public:
     using Clock = std::chrono::steady_clock;
-    static constexpr uint16_t Register = 0x3053;
+    static constexpr uint16_t Register = QdxRegister::TheftDistribution;
 
     void setStep(int ms) { m_StepMs = ms; }
 
