@@ -296,6 +296,28 @@ TEST_F(DialLinkObjRawLineTest, AReplyInPiecesIsCollectedUpToTheExpectedLength) {
     EXPECT_EQ(peer.received(), "REQUEST");
 }
 
+TEST_F(DialLinkObjRawLineTest, AShortReplyTheTestRecognisesCompletesTheTransaction) {
+    // "NO" followed by three bytes is the short reply of this test; the
+    // expected length is never reached.
+    link.setShortReply([](const QByteArray& received) -> qsizetype {
+        return received.startsWith("NO") && received.size() >= 5 ? 5 : 0;
+    });
+    peer.onBytes = [&, answered = false](const QByteArray&) mutable {
+        if (std::exchange(answered, true))
+            return;
+        peer.write("NO");
+        QTimer::singleShot(20, &peer, [&] { peer.write("123xy"); });
+    };
+    EXPECT_EQ(transact("REQUEST", 12), DialLinkObj::csReplyComplete);
+    EXPECT_EQ(link.FrameRx(), "NO123");
+
+    // Without the test, only the expected length completes it.
+    link.setShortReply({});
+    answerOnce("NO123");
+    EXPECT_EQ(transact("REQUEST", 12, 300), DialLinkObj::csReceiveTimeOut);
+    EXPECT_EQ(link.FrameRx(), "NO123");
+}
+
 TEST_F(DialLinkObjRawLineTest, StrayBytesNeverEnterAReply) {
     peer.write("junk before the request");
     // Time for the kernel to hand the bytes over, then for the link to read them.
