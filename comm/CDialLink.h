@@ -48,8 +48,8 @@ public:
 
     qint32 CommMode() const;
     void setCommMode(qint32 mode);
-    // Status of the last transaction: 0 success, 1 line error, 2 time-out,
-    // 3 cancelled, 4 CRC error, 5 rejected frame, 6 telephone line error.
+    // Status of the last transaction, a LinkStatus: 0 success, 1 line error,
+    // 2 time-out, 3 cancelled, 4 CRC error, 5 rejected frame, 6 telephone line error.
     qint32 Error() const;
     void setCancelTxRx(bool cancel);
     bool DTR() const;

@@ -120,6 +120,11 @@ bool CModBusConnect::RunTransaction(const QByteArray& frame, qint16 replyLength,
     if (!OwnerLife::WaitForSignal(operation.watch(), link, &CDialLink::TxRxEnded,
                                   [link] { return !link->TxRxInProgress(); }))
         return false; // deleted during the wait
+    if (link->TxRxInProgress()) {
+        // The event loop no longer runs (the program is ending): the reply can never be judged.
+        link->setCancelTxRx(true);
+        link->CloseRs232();
+    }
     m_Request.clear();
     // A request refused during the wait is older than this one's end.
     m_OwnStatus.reset();

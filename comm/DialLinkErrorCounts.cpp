@@ -1,5 +1,7 @@
 #include "comm/DialLinkErrorCounts.h"
 
+#include "comm/LinkStatus.h"
+
 void DialLinkErrorCounts::clear() {
     m_LineErrors = 0;
     m_TimeOuts = 0;
@@ -29,22 +31,22 @@ bool DialLinkErrorCounts::anyLimit() const {
 
 std::optional<DialLinkErrorCounts::Ending> DialLinkErrorCounts::limitEnding() const {
     if (m_LineErrors >= MaxLineErrors)
-        return Ending{1, QStringLiteral("Errore UART")};
+        return Ending{LinkStatus::LineError, QStringLiteral("Errore UART")};
     if (m_TimeOuts >= m_MaxTimeOut)
-        return Ending{2, QStringLiteral("Errore TIMEOUT")};
+        return Ending{LinkStatus::TimeOut, QStringLiteral("Errore TIMEOUT")};
     if (m_CrcErrors >= m_MaxCrc)
-        return Ending{4, QStringLiteral("Errore CRC")};
+        return Ending{LinkStatus::CrcError, QStringLiteral("Errore CRC")};
     return std::nullopt;
 }
 
 DialLinkErrorCounts::Ending DialLinkErrorCounts::modemEnding() const {
     if (const std::optional<Ending> limit = limitEnding())
         return {limit->status, QStringLiteral("Comunicazione modem: ") + limit->trace};
-    return {6, QStringLiteral("Errore Stato linea telefonica o ricomposizione")};
+    return {LinkStatus::TelephoneLineError, QStringLiteral("Errore Stato linea telefonica o ricomposizione")};
 }
 
 std::optional<DialLinkErrorCounts::Ending> DialLinkErrorCounts::frameEnding() const {
     if (m_FrameErrors >= m_MaxFrame)
-        return Ending{5, QStringLiteral("Errore FrameRx")};
+        return Ending{LinkStatus::FrameError, QStringLiteral("Errore FrameRx")};
     return std::nullopt;
 }

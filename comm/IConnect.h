@@ -9,7 +9,7 @@ class CDialLink;
 
 // The one contract through which the program talks to a group of modules.
 // Device operations return false on failure and leave the status of the last
-// exchange in CommunicationStatus: 0 success, 1 line error, 2 time-out,
+// exchange in CommunicationStatus, a LinkStatus: 0 success, 1 line error, 2 time-out,
 // 3 cancelled (the link is closed and stays unusable), 4 CRC error,
 // 5 rejected reply, 6 telephone line error.
 // Memory images hold word k in bytes 2k (low) and 2k+1 (high).
