@@ -18,7 +18,8 @@ AntiTheftWriter::AntiTheftWriter(WriteWord write, ReadWord read)
 
 bool AntiTheftWriter::Threshold(qint16 QDXS_SubAddr) {
     if (QDXS_SubAddr == 0)
-        return WriteRegisters({QdxRegister::TheftFirst, QdxRegister::TheftFirst + 1, QdxRegister::TheftFirst + 4});
+        return WriteRegisters(
+            {QdxRegister::TheftFirst, QdxRegister::TheftFirst + 1, QdxRegister::TheftFirst + 4});
     return WriteToModule(QDXS_SubAddr, ThresholdRegister, m_Values.Threshold);
 }
 

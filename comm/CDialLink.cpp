@@ -75,7 +75,8 @@ void CDialLink::Create(QTimer* Rs232Manager, DialLinkObj* Rs232, QWidget* hWnd) 
 
 DialLinkObj* CDialLink::control() const {
     if (m_Rs232.isNull())
-        throw ProgramError(ErrorNumber::ObjectNotSet, Source, QStringLiteral("The link has no link control."));
+        throw ProgramError(ErrorNumber::ObjectNotSet, Source,
+                           QStringLiteral("The link has no link control."));
     return m_Rs232.data();
 }
 
@@ -90,7 +91,8 @@ void CDialLink::haltTimer() {
 }
 
 void CDialLink::stepSoon() {
-    QMetaObject::invokeMethod(this, [this] { m_Tx.onTick(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { m_Tx.onTick(); }, Qt::QueuedConnection);
 }
 
 void CDialLink::setFrameRxRefused() {

@@ -50,7 +50,8 @@ CModBusConnect::CModBusConnect(QObject* parent)
 
 CModBusConnect::~CModBusConnect() {
     if (m_Life.busy()) {
-        g_Trace->BugMessage(QStringLiteral("Richiesta annullata: il client è stato rilasciato durante l'attesa"));
+        g_Trace->BugMessage(
+            QStringLiteral("Richiesta annullata: il client è stato rilasciato durante l'attesa"));
         m_Rs232->setCancelTxRx(true);
     }
     m_Rs232->CloseRs232();
@@ -150,7 +151,8 @@ void CModBusConnect::m_Rs232_VerifyFrameRx(const QByteArray& FrameRx, bool& Fram
     if (m_Request.isEmpty())
         return;
     if (!ModbusFrame::Answers(m_Request, FrameRx)) {
-        g_Trace->BugMessage(QStringLiteral("Risposta di un altro indirizzo o di un'altra funzione: ignorata"));
+        g_Trace->BugMessage(
+            QStringLiteral("Risposta di un altro indirizzo o di un'altra funzione: ignorata"));
         FrameRxOK = false;
         return;
     }
@@ -198,13 +200,17 @@ quint8 CModBusConnect::ModemMemoryFunction(bool write) const {
 
 // ---- requests -----------------------------------------------------------
 
-bool CModBusConnect::ForEachBlock(const QString& label, qint16 Addr, qint16 nWord, const BlockRequest& request) {
+bool CModBusConnect::ForEachBlock(const QString& label, qint16 Addr, qint16 nWord,
+                                  const BlockRequest& request) {
     auto addr = static_cast<quint16>(Addr);
     qsizetype index = 0;
     for (qint32 left = nWord; left > 0;) {
         const auto n = static_cast<qint16>(qMin<qint32>(left, ModbusFrame::MaxWordsPerRequest));
-        g_Trace->BugMessage(
-            QStringLiteral("%1=%2 StartArray=%3 Addr=0x%4").arg(label).arg(n).arg(index).arg(WordDump::Hex(addr)));
+        g_Trace->BugMessage(QStringLiteral("%1=%2 StartArray=%3 Addr=0x%4")
+                                .arg(label)
+                                .arg(n)
+                                .arg(index)
+                                .arg(WordDump::Hex(addr)));
         // False may mean the client is gone: nothing after it.
         if (!request(addr, index, n))
             return false;
@@ -217,15 +223,14 @@ bool CModBusConnect::ForEachBlock(const QString& label, qint16 Addr, qint16 nWor
 
 bool CModBusConnect::ModBusReadMultipleWordFromInstr(QByteArray& ab, qint16 Addr, qint16 nWord) {
     const quint8 function = Addr < 0 ? ModemMemoryFunction(false) : quint8(ModbusFrame::ReadInput);
-    const bool read = ForEachBlock(QStringLiteral("nWordToRead"), Addr, nWord,
-                                   [&](quint16 addr, qsizetype index, qint16 n) {
-                                       if (!Transaction(ModbusFrame::ReadWords(m_Slave, function, addr, n),
-                                                        ModbusFrame::ReadReplyLength(n)))
-                                           return false;
-                                       ModbusFrame::CopyReplyWords(m_Rs232->FrameRx(), ModbusFrame::ReadReplyData,
-                                                                   ab, index, n);
-                                       return true;
-                                   });
+    const bool read = ForEachBlock(
+        QStringLiteral("nWordToRead"), Addr, nWord, [&](quint16 addr, qsizetype index, qint16 n) {
+            if (!Transaction(ModbusFrame::ReadWords(m_Slave, function, addr, n),
+                             ModbusFrame::ReadReplyLength(n)))
+                return false;
+            ModbusFrame::CopyReplyWords(m_Rs232->FrameRx(), ModbusFrame::ReadReplyData, ab, index, n);
+            return true;
+        });
     if (read)
         TraceWords(QStringLiteral("ModBusReadMultipleWordFromInstr"), ab, Addr, nWord);
     return read;
@@ -241,10 +246,11 @@ bool CModBusConnect::ModBusWriteMultipleWordToInstr(const QByteArray& ab, qint16
                                .arg(Hex(Addr)));
     const quint8 function = Addr < 0 ? ModemMemoryFunction(true) : quint8(ModbusFrame::WriteMultiple);
     TraceWords(QStringLiteral("ModBusWriteMultipleWordToInstr"), ab, Addr, nWord);
-    return ForEachBlock(QStringLiteral("nWordToWrite"), Addr, nWord, [&](quint16 addr, qsizetype index, qint16 n) {
-        return Transaction(ModbusFrame::WriteWords(m_Slave, function, addr, ab, index, n),
-                           ModbusFrame::WriteReplyLength, true);
-    });
+    return ForEachBlock(QStringLiteral("nWordToWrite"), Addr, nWord,
+                        [&](quint16 addr, qsizetype index, qint16 n) {
+                            return Transaction(ModbusFrame::WriteWords(m_Slave, function, addr, ab, index, n),
+                                               ModbusFrame::WriteReplyLength, true);
+                        });
 }
 
 bool CModBusConnect::ModBusReadRecordFile(QByteArray& ab, qint16 FileNum, qint16 recNum,

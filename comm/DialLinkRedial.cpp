@@ -13,7 +13,8 @@ constexpr qint64 PollMs = 10;
 
 DialLinkObj& Control(const QPointer<DialLinkObj>& link) {
     if (link.isNull())
-        throw ProgramError(ErrorNumber::ObjectNotSet, QStringLiteral("CDialLink"), QStringLiteral("The link has no link control."));
+        throw ProgramError(ErrorNumber::ObjectNotSet, QStringLiteral("CDialLink"),
+                           QStringLiteral("The link has no link control."));
     return *link;
 }
 } // namespace

@@ -12,7 +12,8 @@ constexpr qint32 StopBitsCodes[] = {0, 2, 1};
 
 template <std::size_t N> qint32 CodeOf(const qint32 (&table)[N], qint32 index) {
     if (index < 0 || index >= qint32(N))
-        throw ProgramError(ErrorNumber::SubscriptOutOfRange, QStringLiteral("CDialLink"), QStringLiteral("Subscript out of range"));
+        throw ProgramError(ErrorNumber::SubscriptOutOfRange, QStringLiteral("CDialLink"),
+                           QStringLiteral("Subscript out of range"));
     return table[index];
 }
 } // namespace

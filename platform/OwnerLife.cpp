@@ -49,6 +49,7 @@ bool OwnerLife::Wait(const Watch& owner, qint64 timeoutMs, const std::function<b
         if (loop.exec(QEventLoop::AllEvents) == -1)
             break;
     }
-    std::erase_if(state->loops, [&](const QPointer<QEventLoop>& entry) { return entry.isNull() || entry == &loop; });
+    std::erase_if(state->loops,
+                  [&](const QPointer<QEventLoop>& entry) { return entry.isNull() || entry == &loop; });
     return state->alive;
 }

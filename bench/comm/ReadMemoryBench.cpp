@@ -30,7 +30,8 @@ void ReadMemory(benchmark::State& state) {
     SimLine line;
     line.setWireTime(true);
     line.addGroup(1, baud);
-    SettingsStore::SaveSetting(QStringLiteral("Ports"), QStringLiteral("COM1"), QString::fromStdString(line.path()));
+    SettingsStore::SaveSetting(QStringLiteral("Ports"), QStringLiteral("COM1"),
+                               QString::fromStdString(line.path()));
     DialLinkObj control;
     CModBusConnect client;
     client.Rs232()->Create(nullptr, &control, nullptr);

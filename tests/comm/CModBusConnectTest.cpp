@@ -200,9 +200,10 @@ TEST_F(CModBusConnectTest, ReplyIsTakenOnlyFromTheRequestsAddressAndFunction) {
         {"one short reply is sent again", Fault::shortFrame(1, 1), true, 0, 2},
         {"a reply from another address is sent again", Fault::altered(0), true, 0, 2},
         {"a reply with another function is sent again", Fault::altered(1), true, 0, 2},
-        {"replies from another address every time: frame error", Fault::altered(0, Fault::UntilCleared), false,
-         5, 3},
-        {"an exception reply ends the request at once", Fault::exception(2, Fault::UntilCleared), false, 5, 1},
+        {"replies from another address every time: frame error", Fault::altered(0, Fault::UntilCleared),
+         false, 5, 3},
+        {"an exception reply ends the request at once", Fault::exception(2, Fault::UntilCleared), false, 5,
+         1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

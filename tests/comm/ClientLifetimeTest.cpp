@@ -11,8 +11,8 @@
 
 #include <QPointer>
 #include <QTimer>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace {
@@ -74,7 +74,8 @@ TEST_P(ClientLifetimeTest, ReleasedDuringDetectionEndsItAsCancelled) {
         std::function<void()> arm;
     } ways[] = {
         {"timer", [this] { QTimer::singleShot(1300, [this] { release(); }); }},
-        {"step handler", [this] {
+        {"step handler",
+         [this] {
              QObject::connect(client.data(), &CModBusConnect::OperationCurrentStep,
                               [this](qint32 step, const QVariant&) {
                                   if (step == 3)
@@ -101,8 +102,8 @@ TEST_P(ClientLifetimeTest, ReleasedDuringDetectionEndsItAsCancelled) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Release, ClientLifetimeTest, ::testing::Values(Release::Delete, Release::DeleteLater),
-                         [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Release, ClientLifetimeTest,
+                         ::testing::Values(Release::Delete, Release::DeleteLater), [](const auto& info) {
                              return std::string(info.param == Release::Delete ? "Delete" : "DeleteLater");
                          });
 } // namespace

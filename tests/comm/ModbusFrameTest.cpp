@@ -107,9 +107,11 @@ TEST(ModbusFrameTest, BuildersAndReadersRefuseBytesOutsideTheirBuffers) {
     } cases[] = {
         {"image shorter than the words", [&] { ModbusFrame::WriteWords(1, 0x10, 0, image, 2, 3); }},
         {"negative index", [&] { ModbusFrame::WriteWords(1, 0x10, 0, image, -2, 1); }},
-        {"byte count beyond one byte", [&] { ModbusFrame::WriteWords(1, 0x10, 0, QByteArray(300, 0), 0, 128); }},
+        {"byte count beyond one byte",
+         [&] { ModbusFrame::WriteWords(1, 0x10, 0, QByteArray(300, 0), 0, 128); }},
         {"reply shorter than the words", [&] { ModbusFrame::CopyReplyWords(reply, 3, large, 0, 3); }},
-        {"image shorter than the reply's words", [&] { ModbusFrame::CopyReplyWords(reply, 3, target, 3, 1); }},
+        {"image shorter than the reply's words",
+         [&] { ModbusFrame::CopyReplyWords(reply, 3, target, 3, 1); }},
         {"word past the reply", [&] { ModbusFrame::ReplyWord(reply, reply.size() - 1); }},
     };
     for (const auto& c : cases) {
@@ -130,8 +132,8 @@ TEST(ModbusFrameTest, ReplyAnswersTheRequestsAddressAndFunctionAndAnExceptionIsR
     EXPECT_FALSE(ModbusFrame::Answers(request, QByteArray("\x04")));
 
     EXPECT_TRUE(ModbusFrame::IsException(exception));
-    EXPECT_FALSE(ModbusFrame::IsException(bytes({0x04, 0x83, 0x02, 0x00, 0x00})));   // bad CRC
-    EXPECT_FALSE(ModbusFrame::IsException(sealed({0x04, 0x03, 0x02})));             // no flag
+    EXPECT_FALSE(ModbusFrame::IsException(bytes({0x04, 0x83, 0x02, 0x00, 0x00}))); // bad CRC
+    EXPECT_FALSE(ModbusFrame::IsException(sealed({0x04, 0x03, 0x02})));            // no flag
     // At the start of what came so far: complete with its CRC, or not yet.
     EXPECT_EQ(ModbusFrame::ExceptionAtStart(exception + QByteArray("\x01\x02")), 5);
     EXPECT_EQ(ModbusFrame::ExceptionAtStart(exception.left(4)), 0);
