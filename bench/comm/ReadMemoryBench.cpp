@@ -1,7 +1,10 @@
 // ReadMemory against a simulated group whose replies take their wire time,
 // beside the wire limit of the same requests: the bytes of request and reply
 // at 10 bits each. "wire_ratio" is the wire time over the measured time
-// (1.0 would be a link that adds nothing to the line).
+// (1.0 would be a link that adds nothing to the line). The simulator delays
+// only the bytes it sends, so the request crosses the pseudo-terminal at once
+// and "wire_ratio" can pass 1.0; "reply_ratio" sets the reply's own wire time
+// against the measure, the part the simulator does emulate.
 #include "comm/CCommConfig.h"
 #include "comm/CDialLink.h"
 #include "comm/CModBusConnect.h"
@@ -60,6 +63,7 @@ void ReadMemory(benchmark::State& state) {
     state.counters["wire_ms"] = wireSeconds * 1000.0;
     state.counters["measured_ms"] = measuredSeconds * 1000.0;
     state.counters["wire_ratio"] = wireSeconds / measuredSeconds;
+    state.counters["reply_ratio"] = ModbusFrame::ReadReplyLength(words) * 10.0 / baud / measuredSeconds;
 }
 
 BENCHMARK(ReadMemory)
