@@ -3,14 +3,13 @@
 #include "common/Global.h"
 #include "model/CLinkAlarm.h"
 #include "model/MemoryImage.h"
+#include "platform/ErrorNumber.h"
 #include "platform/ProgramError.h"
 #include "platform/VbFormat.h"
 
 #include <array>
 
 namespace {
-constexpr qint32 ObjectNotSet = 91;
-
 // First register of each address group.
 constexpr std::array<qint16, 4> GroupStart{86, 94, 117, 128};
 
@@ -60,6 +59,11 @@ void CQdxMPVParameter::setPVUnitaIng(qint16 value) {
     // must not be taken for the metric default again.
     if (m_Values.NoctUnits.ConvertsTo(value) && m_Values.PVNominalWorkCellTemp == DefaultNoctCelsius)
         m_Values.PVNominalWorkCellTemp = DefaultNoctFahrenheit;
+    m_Values.PVUnitaIng = value;
+}
+
+void CQdxMPVParameter::DeclarePVUnitaIng(qint16 value) {
+    m_Values.NoctUnits.Declared(value);
     m_Values.PVUnitaIng = value;
 }
 
@@ -131,7 +135,7 @@ void CQdxMPVParameter::AddModuleRows(RecordSet& rs) const {
 void CQdxMPVParameter::AddBOSAlarmRows(RecordSet& rs) const {
     const Values& v = m_Values;
     if (v.LinkAlarm == nullptr)
-        throw ProgramError(ObjectNotSet, ClassName(),
+        throw ProgramError(ErrorNumber::ObjectNotSet, ClassName(),
                            QStringLiteral("Object variable not set: the alarm-link table of ") + ClassName());
     AddReportRow(rs, Label(5180, 5181), CLinkAlarm::TextAlarmLink(v.DCACEfficiencyAlarmLink));
     if (v.DCACEfficiencyAlarmLink == 0)
