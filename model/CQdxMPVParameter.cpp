@@ -92,6 +92,9 @@ void CQdxMPVParameter::GetData(CQdxMPVParameter& Dst) const {
     Dst.setLinkAlarm(v.LinkAlarm);
     Dst.setPVEfficiencyEnable(v.PVEfficiencyEnable);
     Dst.setPVEfficiencyCalcType(v.PVEfficiencyCalcType);
+    // The source's units, possibly stale, do not declare what it read.
+    if (v.NoctUnits.Undeclared())
+        Dst.m_Values.NoctUnits = v.NoctUnits;
 }
 
 void CQdxMPVParameter::SetData(const CQdxMPVParameter& Src) {

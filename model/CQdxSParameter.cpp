@@ -185,6 +185,9 @@ void CQdxSParameter::CopyInto(CQdxSParameter& Dst, qint16 copyToAllNext) const {
     Dst.m_LinkAlarm = m_LinkAlarm;
     Dst.m_PVEfficiencyEnable = m_PVEfficiencyEnable;
     Dst.m_StringControlFunction = m_StringControlFunction;
+    // The source's units, possibly stale, do not declare what it read.
+    if (m_SizeUnits.Undeclared())
+        Dst.m_SizeUnits = m_SizeUnits;
 }
 
 void CQdxSParameter::GetData(CQdxSParameter& Dst) const {

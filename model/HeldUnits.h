@@ -22,6 +22,8 @@ public:
         if (m_State == State::Plant)
             Entered(units);
     }
+    // Read from the plant and not yet declared.
+    bool Undeclared() const { return m_State == State::Plant; }
     // Called when the units are set to `units`: true when the metric
     // defaults must be converted now. The values are then held in `units`.
     bool ConvertsTo(qint16 units) {

@@ -500,6 +500,15 @@ TEST_F(CQdxMPVParameterRow, DeclaredUnitsAfterALoadTellTheDefaultFromATypedNoct)
         EXPECT_EQ(page.PVNominalWorkCellTemp(), c.noct) << c.name;
     }
 
+    // Not declared: a copy does not take the object's units, still 0, for a
+    // declaration, and nothing read converts.
+    CQdxMPVParameter undeclared;
+    undeclared.LoadDataFromADORS(criterion(typedGroup));
+    CQdxMPVParameter page;
+    undeclared.GetData(page);
+    page.setPVUnitaIng(1);
+    EXPECT_EQ(page.PVNominalWorkCellTemp(), 250);
+
     // A NOCT read from the device and declared imperial stays.
     QByteArray image = MemoryImage::Make();
     metric.ConvertUserSetupToMemorySetup(0, image);

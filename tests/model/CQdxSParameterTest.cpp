@@ -653,6 +653,15 @@ TEST_F(QdxSRowTest, DeclaredUnitsAfterALoadTellTheDefaultsFromTypedSizes) {
         }
     }
 
+    // Not declared: a copy does not take the object's units, still 0, for a
+    // declaration, and nothing read converts.
+    CQdxSParameter undeclared = AtPosition(6);
+    undeclared.LoadDataFromADORS(criterion(typedGroup));
+    CQdxSParameter page = AtPosition(6);
+    undeclared.GetData(page);
+    page.setPVUnitaIng(1);
+    EXPECT_EQ(page.PVHeightPanel(), 1500);
+
     // Read and declared imperial: the same 1500 x 1000 are inches and stay.
     CQdxSParameter imperial = AtPosition(6);
     imperial.LoadDataFromADORS(criterion(archive.GroupId()));
