@@ -1,5 +1,6 @@
 #include "common/CDateTimeManager.h"
 
+#include "platform/ErrorNumber.h"
 #include "platform/ProgramError.h"
 
 #include <QDateTime>
@@ -32,15 +33,6 @@ template <typename Change> QString rewriteRuns(const QString& format, Change cha
         i = end;
     }
     return out;
-}
-
-QString digitsOf(const QString& text) {
-    QString digits;
-    for (const QChar c : text) {
-        if (c.isDigit())
-            digits += c;
-    }
-    return digits;
 }
 
 qint64 floorDiv(qint64 a, qint64 b) {
@@ -114,11 +106,11 @@ qint32 CDateTimeManager::TimeMode() const {
 }
 
 QString CDateTimeManager::ShortDateTextNoSeparatori() const {
-    return digitsOf(ShortDateText());
+    return m_Date.toString(QStringLiteral("yyyyMMdd"));
 }
 
 QString CDateTimeManager::LongTimeTextNoSeparatori() const {
-    return digitsOf(LongTimeText());
+    return m_Time.toString(QStringLiteral("HHmmss"));
 }
 
 void CDateTimeManager::DateAdd(const QString& interval, double number) {
@@ -144,7 +136,7 @@ void CDateTimeManager::DateAdd(const QString& interval, double number) {
         secondsPerUnit = 1;
     else
         throw ProgramError(
-            5, QStringLiteral("CDateTimeManager"),
+            ErrorNumber::InvalidArgument, QStringLiteral("CDateTimeManager"),
             QStringLiteral("Invalid procedure call or argument: unknown interval \"%1\"").arg(interval));
 
     // Past these counts every result lies outside the years SetDate accepts;

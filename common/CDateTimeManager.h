@@ -34,7 +34,9 @@ public:
     // 1 when the long time shows an AM/PM designator, else 0.
     qint32 TimeMode() const;
 
-    // The texts above with every character but the decimal digits removed.
+    // Digits that name files: yyyyMMdd and HHmmss, the same in every locale.
+    // The regional texts cannot serve: without leading zeros 1 Nov 2011 and
+    // 11 Jan 2011, or 01:05:07 and 1:05:07 PM, give the same digits.
     QString ShortDateTextNoSeparatori() const;
     QString LongTimeTextNoSeparatori() const;
 

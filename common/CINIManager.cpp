@@ -1,6 +1,7 @@
 #include "common/CINIManager.h"
 
 #include "common/CDateTimeManager.h"
+#include "platform/ErrorNumber.h"
 #include "platform/IniFile.h"
 
 #include <QLocale>
@@ -29,7 +30,8 @@ std::optional<double> parseNumber(const QLocale& locale, const QString& text) {
 
 ProgramError overflow(const QString& text, const QString& source, const QString& place, const QString& type) {
     return ProgramError(
-        6, source, QStringLiteral("Overflow: \"%1\" (%2) is out of the range of %3").arg(text, place, type));
+        ErrorNumber::Overflow, source,
+        QStringLiteral("Overflow: \"%1\" (%2) is out of the range of %3").arg(text, place, type));
 }
 
 template <typename T>
@@ -282,6 +284,6 @@ QDateTime CINIManager::TextToDate(const QString& text, const QString& source, co
 
 ProgramError CINIManager::TypeMismatch(const QString& text, const QString& source, const QString& place,
                                        const QString& expected) {
-    return ProgramError(13, source,
+    return ProgramError(ErrorNumber::TypeMismatch, source,
                         QStringLiteral("Type mismatch: \"%1\" (%2) is not %3").arg(text, place, expected));
 }

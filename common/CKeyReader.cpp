@@ -1,11 +1,8 @@
 #include "common/CKeyReader.h"
 
 #include "common/CTraceCode.h"
+#include "platform/ErrorNumber.h"
 #include "platform/ProgramError.h"
-
-namespace {
-constexpr qint32 TypeMismatch = 13;
-}
 
 void CKeyReader::Failed(const QString& key, const QString& reason) {
     g_Trace->BugMessage(QStringLiteral("Errore LoadVariable ") + key + QStringLiteral(": ") + reason);
@@ -20,7 +17,7 @@ void CKeyReader::Failed(const QString& key, const std::exception& error) {
 void CKeyReader::Finish() const {
     if (m_Failures.isEmpty())
         return;
-    throw ProgramError(TypeMismatch, m_Section,
+    throw ProgramError(ErrorNumber::TypeMismatch, m_Section,
                        QStringLiteral("Settings of %1 that cannot be read: %2")
                            .arg(m_Section, m_Failures.join(QStringLiteral("; "))));
 }

@@ -1,5 +1,6 @@
 #include "common/CLoadSaveADORS.h"
 
+#include "platform/ErrorNumber.h"
 #include "platform/ProgramError.h"
 #include "platform/ProgramInfo.h"
 #include "platform/RecordSet.h"
@@ -8,10 +9,6 @@
 #include <limits>
 
 namespace {
-constexpr qint32 Overflow = 6;
-constexpr qint32 TypeMismatch = 13;
-constexpr qint32 InvalidUseOfNull = 94;
-
 [[noreturn]] void Raise(qint32 number, const QString& field, const QString& what) {
     throw ProgramError(number, ProgramInfo::programFileName(),
                        QStringLiteral("Field %1: %2").arg(field, what));
@@ -66,7 +63,7 @@ void CLoadSaveADORS::SaveVariable(const QString& FieldName, quint8) {
 QVariant CLoadSaveADORS::NonNull(const QString& FieldName) const {
     const QVariant value = m_Recordset->Field(FieldName);
     if (value.isNull())
-        Raise(InvalidUseOfNull, FieldName, QStringLiteral("invalid use of Null"));
+        Raise(ErrorNumber::InvalidUseOfNull, FieldName, QStringLiteral("invalid use of Null"));
     return value;
 }
 
@@ -78,13 +75,14 @@ qint64 CLoadSaveADORS::Integer(const QString& FieldName, qint64 low, qint64 high
         // A real or a text such as "12.0" still reads as a whole number.
         const double real = value.toDouble(&ok);
         if (!ok || !std::isfinite(real))
-            Raise(TypeMismatch, FieldName, QStringLiteral("\"%1\" is not a number").arg(Shown(value)));
+            Raise(ErrorNumber::TypeMismatch, FieldName,
+                  QStringLiteral("\"%1\" is not a number").arg(Shown(value)));
         if (real < static_cast<double>(low) - 0.5 || real > static_cast<double>(high) + 0.5)
-            Raise(Overflow, FieldName, QStringLiteral("%1 is out of range").arg(Shown(value)));
+            Raise(ErrorNumber::Overflow, FieldName, QStringLiteral("%1 is out of range").arg(Shown(value)));
         number = std::llround(real);
     }
     if (number < low || number > high)
-        Raise(Overflow, FieldName, QStringLiteral("%1 is out of range").arg(number));
+        Raise(ErrorNumber::Overflow, FieldName, QStringLiteral("%1 is out of range").arg(number));
     return number;
 }
 
@@ -93,7 +91,8 @@ double CLoadSaveADORS::Real(const QString& FieldName) const {
     bool ok = false;
     const double real = value.toDouble(&ok);
     if (!ok)
-        Raise(TypeMismatch, FieldName, QStringLiteral("\"%1\" is not a number").arg(Shown(value)));
+        Raise(ErrorNumber::TypeMismatch, FieldName,
+              QStringLiteral("\"%1\" is not a number").arg(Shown(value)));
     return real;
 }
 
@@ -114,7 +113,7 @@ void CLoadSaveADORS::LoadVariable(const QString& FieldName, float& Value) const 
         return;
     const double real = Real(FieldName);
     if (std::isfinite(real) && std::abs(real) > std::numeric_limits<float>::max())
-        Raise(Overflow, FieldName, QStringLiteral("%1 is out of range").arg(real));
+        Raise(ErrorNumber::Overflow, FieldName, QStringLiteral("%1 is out of range").arg(real));
     Value = static_cast<float>(real);
 }
 
@@ -131,7 +130,7 @@ void CLoadSaveADORS::LoadVariable(const QString& FieldName, QDateTime& Value) co
     if (!date.isValid())
         date = QDateTime::fromString(value.toString(), Qt::ISODate);
     if (!date.isValid())
-        Raise(TypeMismatch, FieldName, QStringLiteral("\"%1\" is not a date").arg(Shown(value)));
+        Raise(ErrorNumber::TypeMismatch, FieldName, QStringLiteral("\"%1\" is not a date").arg(Shown(value)));
     Value = date;
 }
 

@@ -1,5 +1,7 @@
 #include "common/Global.h"
 
+#include "common/CDateTimeManager.h"
+#include "platform/ErrorNumber.h"
 #include "platform/ProgramError.h"
 #include "platform/ProgramInfo.h"
 #include "platform/StringTable.h"
@@ -8,15 +10,10 @@
 
 DbConnection* g_Connection = nullptr;
 
-namespace {
-// The error number the program has always used for a missing string.
-constexpr qint32 ResourceNotFound = 326;
-} // namespace
-
 QString LoadResString(int id) {
     if (const auto text = StringTable::text(id))
         return *text;
-    throw ProgramError(ResourceNotFound, ProgramInfo::programFileName(),
+    throw ProgramError(ErrorNumber::ResourceNotFound, ProgramInfo::programFileName(),
                        QStringLiteral("Resource with identifier '%1' not found").arg(id));
 }
 
@@ -61,11 +58,11 @@ QString ArgumentText(double value) {
 }
 
 QString ArgumentText(const QDate& value) {
-    return QLocale().toString(value, QLocale::ShortFormat);
+    return QLocale().toString(value, CDateTimeManager::ShortDateFormat());
 }
 
 QString ArgumentText(const QTime& value) {
-    return QLocale().toString(value, QLocale::LongFormat);
+    return QLocale().toString(value, CDateTimeManager::LongTimeFormat());
 }
 
 QString ArgumentText(const QDateTime& value) {

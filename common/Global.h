@@ -26,8 +26,8 @@ QString LoadResString(int id);
 QString FormatStringList(const QString& text, const QStringList& arguments);
 
 // How an argument is turned into text: numbers in decimal (reals with the
-// regional decimal separator), dates in the short date form, times in the
-// long time form.
+// regional decimal separator), dates in the regional short date form with a
+// four-digit year, times in the long time form without a time-zone name.
 QString ArgumentText(const QString& value);
 QString ArgumentText(const char* value);
 QString ArgumentText(double value);

@@ -45,6 +45,11 @@ CINIManager& ICopyClass::Ini() {
     return m_INI;
 }
 
+QString ICopyClass::SectionFor(const QString& GivenSection) const {
+    const QString own = ClassName();
+    return own.isEmpty() ? GivenSection : own;
+}
+
 QString ICopyClass::Place(const QString& Section, const QString& VarName) {
     return QStringLiteral("key \"%1\" of section [%2] in the settings store").arg(VarName, Section);
 }
@@ -52,21 +57,24 @@ QString ICopyClass::Place(const QString& Section, const QString& VarName) {
 // Writes: the result is not looked at, as a failed write of one member must
 // not stop the others.
 
-void ICopyClass::SaveVariable(const QString& VarName, qint16 Value, const QString& Section) {
+void ICopyClass::SaveVariable(const QString& VarName, qint16 Value, const QString& GivenSection) {
+    const QString Section = SectionFor(GivenSection);
     if (UsesIniFile())
         Ini().INIAddKeyInt(Section, VarName, Value);
     else
         SettingsStore::SaveSetting(Section, VarName, QString::number(Value));
 }
 
-void ICopyClass::SaveVariable(const QString& VarName, qint32 Value, const QString& Section) {
+void ICopyClass::SaveVariable(const QString& VarName, qint32 Value, const QString& GivenSection) {
+    const QString Section = SectionFor(GivenSection);
     if (UsesIniFile())
         Ini().INIAddKeyLong(Section, VarName, Value);
     else
         SettingsStore::SaveSetting(Section, VarName, QString::number(Value));
 }
 
-void ICopyClass::SaveVariable(const QString& VarName, float Value, const QString& Section) {
+void ICopyClass::SaveVariable(const QString& VarName, float Value, const QString& GivenSection) {
+    const QString Section = SectionFor(GivenSection);
     if (UsesIniFile())
         Ini().INIAddKeySingle(Section, VarName, Value);
     else
@@ -75,25 +83,29 @@ void ICopyClass::SaveVariable(const QString& VarName, float Value, const QString
 
 void ICopyClass::SaveVariable(const QString&, double, const QString&) {}
 
-void ICopyClass::SaveVariable(const QString& VarName, const QDateTime& Value, const QString& Section) {
+void ICopyClass::SaveVariable(const QString& VarName, const QDateTime& Value, const QString& GivenSection) {
+    const QString Section = SectionFor(GivenSection);
     if (UsesIniFile())
         Ini().INIAddKeyDate(Section, VarName, Value);
     else
         SettingsStore::SaveSetting(Section, VarName, CINIManager::DateText(Value));
 }
 
-void ICopyClass::SaveVariable(const QString& VarName, const QString& Value, const QString& Section) {
+void ICopyClass::SaveVariable(const QString& VarName, const QString& Value, const QString& GivenSection) {
+    const QString Section = SectionFor(GivenSection);
     if (UsesIniFile())
         Ini().INIAddKeyString(Section, VarName, Value);
     else
         SettingsStore::SaveSetting(Section, VarName, Value);
 }
 
-void ICopyClass::SaveVariable(const QString& VarName, const char* Value, const QString& Section) {
+void ICopyClass::SaveVariable(const QString& VarName, const char* Value, const QString& GivenSection) {
+    const QString Section = SectionFor(GivenSection);
     SaveVariable(VarName, QString::fromUtf8(Value), Section);
 }
 
-void ICopyClass::SaveVariable(const QString& VarName, bool Value, const QString& Section) {
+void ICopyClass::SaveVariable(const QString& VarName, bool Value, const QString& GivenSection) {
+    const QString Section = SectionFor(GivenSection);
     if (UsesIniFile())
         Ini().INIAddKeyBool(Section, VarName, Value);
     else
@@ -104,7 +116,8 @@ void ICopyClass::SaveVariable(const QString&, quint8, const QString&) {}
 
 // Reads: the converted value is assigned only after the conversion succeeded.
 
-void ICopyClass::LoadVariable(const QString& VarName, qint16& Value, const QString& Section) {
+void ICopyClass::LoadVariable(const QString& VarName, qint16& Value, const QString& GivenSection) {
+    const QString Section = SectionFor(GivenSection);
     if (UsesIniFile()) {
         Value = Ini().INIGetInt(Section, VarName, Value);
     } else if (const auto text = SettingsStore::Setting(Section, VarName)) {
@@ -112,7 +125,8 @@ void ICopyClass::LoadVariable(const QString& VarName, qint16& Value, const QStri
     }
 }
 
-void ICopyClass::LoadVariable(const QString& VarName, qint32& Value, const QString& Section) {
+void ICopyClass::LoadVariable(const QString& VarName, qint32& Value, const QString& GivenSection) {
+    const QString Section = SectionFor(GivenSection);
     if (UsesIniFile()) {
         Value = Ini().INIGetLong(Section, VarName, Value);
     } else if (const auto text = SettingsStore::Setting(Section, VarName)) {
@@ -120,7 +134,8 @@ void ICopyClass::LoadVariable(const QString& VarName, qint32& Value, const QStri
     }
 }
 
-void ICopyClass::LoadVariable(const QString& VarName, float& Value, const QString& Section) {
+void ICopyClass::LoadVariable(const QString& VarName, float& Value, const QString& GivenSection) {
+    const QString Section = SectionFor(GivenSection);
     if (UsesIniFile()) {
         Value = Ini().INIGetSingle(Section, VarName, Value);
     } else if (const auto text = SettingsStore::Setting(Section, VarName)) {
@@ -130,7 +145,8 @@ void ICopyClass::LoadVariable(const QString& VarName, float& Value, const QStrin
 
 void ICopyClass::LoadVariable(const QString&, double&, const QString&) {}
 
-void ICopyClass::LoadVariable(const QString& VarName, QDateTime& Value, const QString& Section) {
+void ICopyClass::LoadVariable(const QString& VarName, QDateTime& Value, const QString& GivenSection) {
+    const QString Section = SectionFor(GivenSection);
     if (UsesIniFile()) {
         Value = Ini().INIGetDate(Section, VarName, Value);
     } else if (const auto text = SettingsStore::Setting(Section, VarName)) {
@@ -138,14 +154,16 @@ void ICopyClass::LoadVariable(const QString& VarName, QDateTime& Value, const QS
     }
 }
 
-void ICopyClass::LoadVariable(const QString& VarName, QString& Value, const QString& Section) {
+void ICopyClass::LoadVariable(const QString& VarName, QString& Value, const QString& GivenSection) {
+    const QString Section = SectionFor(GivenSection);
     if (UsesIniFile())
         Value = Ini().INIGetString(Section, VarName, Value);
     else
         Value = SettingsStore::GetSetting(Section, VarName, Value);
 }
 
-void ICopyClass::LoadVariable(const QString& VarName, bool& Value, const QString& Section) {
+void ICopyClass::LoadVariable(const QString& VarName, bool& Value, const QString& GivenSection) {
+    const QString Section = SectionFor(GivenSection);
     if (UsesIniFile()) {
         Value = Ini().INIGetBool(Section, VarName, Value);
         return;

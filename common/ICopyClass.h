@@ -40,6 +40,9 @@ public:
     // Report lines: nothing here.
     virtual void SetReport(RecordSet& rs);
 
+    // An implementor keeps its variables in the section of its ClassName,
+    // whatever Section a caller passes; only the contract object itself (no
+    // ClassName) writes and reads the Section it is given.
     void SaveVariable(const QString& VarName, qint16 Value, const QString& Section);
     // A negative value is not written to an INI file.
     void SaveVariable(const QString& VarName, qint32 Value, const QString& Section);
@@ -67,6 +70,7 @@ private:
     bool UsesIniFile() const { return !FileName().isEmpty(); }
     // The INI accessor on the current FileName, which an implementor may keep elsewhere.
     CINIManager& Ini();
+    QString SectionFor(const QString& GivenSection) const;
     static QString Place(const QString& Section, const QString& VarName);
 
     CINIManager m_INI;

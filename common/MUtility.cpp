@@ -1,6 +1,7 @@
 #include "common/MUtility.h"
 
 #include "common/CTraceCode.h"
+#include "platform/ErrorNumber.h"
 #include "platform/MessageWait.h"
 #include "platform/ProgramError.h"
 #include "platform/ProgramInfo.h"
@@ -12,9 +13,8 @@
 #include <cstring>
 
 namespace {
-// Object-error base of raised errors, and the offset of system errors above it.
+// Object-error base of raised errors; system errors lie SystemErrorOffset above it.
 constexpr quint32 ObjectErrorBase = 0x80040000u;
-constexpr qint32 SystemErrorOffset = 29000;
 
 bool bitInRange(qint16 bit, qint16 last) {
     const bool ok = bit >= 0 && bit <= last;
@@ -137,7 +137,7 @@ QString ApiErrorText(qint32 code) {
 
 void ApiRaise(qint32 code) {
     const qint32 number =
-        static_cast<qint32>(ObjectErrorBase + SystemErrorOffset + static_cast<quint32>(code));
+        static_cast<qint32>(ObjectErrorBase + ErrorNumber::SystemErrorOffset + static_cast<quint32>(code));
     throw ProgramError(number, ProgramInfo::programFileName() + QStringLiteral(".Windows"),
                        ApiErrorText(code));
 }

@@ -1,11 +1,12 @@
 #include "model/AddressGroupTable.h"
 
+#include "platform/ErrorNumber.h"
 #include "platform/ProgramError.h"
 #include "platform/ProgramInfo.h"
 
 const AddressGroupTable::Group& AddressGroupTable::At(qint16 nGroup) const {
     if (nGroup < 0 || nGroup >= m_Groups.size())
-        throw ProgramError(9, ProgramInfo::programFileName(),
+        throw ProgramError(ErrorNumber::SubscriptOutOfRange, ProgramInfo::programFileName(),
                            QStringLiteral("Subscript out of range: address group %1 of %2")
                                .arg(nGroup)
                                .arg(m_Groups.size()));

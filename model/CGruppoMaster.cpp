@@ -4,7 +4,9 @@
 #include "common/Global.h"
 #include "common/MUtility.h"
 #include "common/ResourceListItem.h"
+#include "model/CheckedIndex.h"
 #include "model/MemoryImage.h"
+#include "platform/ErrorNumber.h"
 #include "platform/ProgramError.h"
 #include "platform/VbFormat.h"
 #include "platform/Windows1252.h"
@@ -13,10 +15,6 @@
 #include <cstring>
 
 namespace {
-constexpr qint32 InvalidArgument = 5;
-constexpr qint32 Overflow = 6;
-constexpr qint32 SubscriptOutOfRange = 9;
-
 constexpr qint16 NamesBlockGroup = 0;
 constexpr qint16 AddressGroup = 1;
 constexpr qint16 NamesBlockStart = 1280;
@@ -91,27 +89,16 @@ CGruppoMaster::CGruppoMaster() : CMemoryParameterObject(QStringLiteral("CGruppoM
     CaricaDefaultValue();
 }
 
-void CGruppoMaster::CheckIndex(qint16 Indice) const {
-    if (Indice < 0 || Indice >= PositionCount)
-        throw ProgramError(SubscriptOutOfRange, ClassName(),
-                           QStringLiteral("Subscript out of range: module index %1 (0 to %2)")
-                               .arg(Indice)
-                               .arg(PositionCount - 1));
-}
-
 qint32 CGruppoMaster::Modulo(qint16 Indice) const {
-    CheckIndex(Indice);
-    return m_Modulo[Indice];
+    return m_Modulo[CheckedIndex(Indice, PositionCount, "Modulo")];
 }
 
 void CGruppoMaster::setModulo(qint16 Indice, qint32 value) {
-    CheckIndex(Indice);
-    m_Modulo[Indice] = value;
+    m_Modulo[CheckedIndex(Indice, PositionCount, "Modulo")] = value;
 }
 
 qint16 CGruppoMaster::ModuloStatus(qint16 Indice) const {
-    CheckIndex(Indice);
-    return m_ModuloStatus[Indice];
+    return m_ModuloStatus[CheckedIndex(Indice, PositionCount, "ModuloStatus")];
 }
 
 bool CGruppoMaster::IsModuleCode(qint32 code) {
@@ -124,7 +111,7 @@ QString CGruppoMaster::ModuleName(qint32 code) {
 }
 
 bool CGruppoMaster::RealModule(qint16 Indice) const {
-    CheckIndex(Indice);
+    CheckedIndex(Indice, PositionCount, "RealModule");
     qint16 missingBit = 0;
     switch (m_Modulo[Indice]) {
     case NoModule:
@@ -154,7 +141,7 @@ qint16 CGruppoMaster::RealNetworkAdd() const {
     if (real <= 0) {
         // Reachable by stored or imported data: an error for the caller, not an assertion.
         g_Trace->BugMessage(QStringLiteral("Il valore reale dell'indirizzo di rete è <=0"));
-        throw ProgramError(InvalidArgument, ClassName(),
+        throw ProgramError(ErrorNumber::InvalidArgument, ClassName(),
                            QStringLiteral("The group \"%1\" has the network address %2 (start address %3, "
                                           "relative address %4): it must be 1 or more.")
                                .arg(m_NomeGruppo)
@@ -163,7 +150,7 @@ qint16 CGruppoMaster::RealNetworkAdd() const {
                                .arg(m_NetworkAdd));
     }
     if (real > 32767)
-        throw ProgramError(Overflow, ClassName(),
+        throw ProgramError(ErrorNumber::Overflow, ClassName(),
                            QStringLiteral("Overflow: the network address %1 of the group \"%2\" does not "
                                           "fit 16 bits.")
                                .arg(real)

@@ -121,7 +121,6 @@ protected:
     void ReadRow(CRowReader& row) override;
 
 private:
-    void CheckIndex(qint16 Indice) const;
     static QString ModuloColumn(int position);
 
     QString m_NomeImpianto;

@@ -2,12 +2,12 @@
 
 #include "common/Global.h"
 #include "common/MUtility.h"
+#include "platform/ErrorNumber.h"
 #include "platform/ProgramError.h"
 #include "platform/ProgramInfo.h"
 #include "platform/VbFormat.h"
 
 namespace {
-constexpr qint32 SubscriptOutOfRange = 9;
 constexpr int NoAlarmText = 2620;
 constexpr int VirtualAlarmText = 2621;
 constexpr int OutputText = 2622;
@@ -16,7 +16,7 @@ constexpr qint16 NoOutput = -1;
 constexpr qint16 MaskBits = 16;
 
 [[noreturn]] void OutOfRange(const QString& what) {
-    throw ProgramError(SubscriptOutOfRange, ProgramInfo::programFileName(),
+    throw ProgramError(ErrorNumber::SubscriptOutOfRange, ProgramInfo::programFileName(),
                        QStringLiteral("Subscript out of range: ") + what);
 }
 } // namespace

@@ -1,28 +1,15 @@
 #include "model/CListRemotePhoneNumber.h"
 
 #include "common/CKeyReader.h"
-
 #include "common/CTraceCode.h"
-#include "platform/ProgramError.h"
-#include "platform/ProgramInfo.h"
+#include "model/CheckedIndex.h"
 
 #include <QStringList>
 
 namespace {
-constexpr qint32 SubscriptOutOfRange = 9;
-
 const QString TypeKey = QStringLiteral("m_TypeRemotePlant");
 const QString ModemKey = QStringLiteral("m_PhoneNumberRS485");
 const QString AddressKey = QStringLiteral("m_NetworkAdd");
-
-qsizetype CheckedIndex(qint16 index) {
-    if (index < 0 || index >= CListRemotePhoneNumber::NumberCount)
-        throw ProgramError(SubscriptOutOfRange, ProgramInfo::programFileName(),
-                           QStringLiteral("Subscript out of range: SMSNumber(%1) of 0..%2")
-                               .arg(index)
-                               .arg(CListRemotePhoneNumber::NumberCount - 1));
-    return index;
-}
 } // namespace
 
 QString CListRemotePhoneNumber::NumberKey(qint16 Indice) {
@@ -30,11 +17,11 @@ QString CListRemotePhoneNumber::NumberKey(qint16 Indice) {
 }
 
 QString CListRemotePhoneNumber::SMSNumber(qint16 Indice) const {
-    return m_Values.SMSNumber[CheckedIndex(Indice)];
+    return m_Values.SMSNumber[CheckedIndex(Indice, NumberCount, "SMSNumber")];
 }
 
 void CListRemotePhoneNumber::setSMSNumber(qint16 Indice, const QString& value) {
-    m_Values.SMSNumber[CheckedIndex(Indice)] = value;
+    m_Values.SMSNumber[CheckedIndex(Indice, NumberCount, "SMSNumber")] = value;
 }
 
 void CListRemotePhoneNumber::GetData(CListRemotePhoneNumber& Dst) const {

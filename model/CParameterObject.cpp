@@ -4,6 +4,7 @@
 #include "common/Global.h"
 #include "platform/DbConnection.h"
 #include "platform/DbTransaction.h"
+#include "platform/ErrorNumber.h"
 #include "platform/ProgramError.h"
 #include "platform/ProgramInfo.h"
 #include "platform/TableRecordSet.h"
@@ -11,14 +12,11 @@
 #include <QRegularExpression>
 
 namespace {
-constexpr qint32 NoCurrentRecord = 3021;
-constexpr qint32 ObjectClosed = 3704;
-constexpr qint32 TypeMismatch = 13;
 const QString GroupColumn = QStringLiteral("IDGruppo");
 
 DbConnection& Archive() {
     if (g_Connection == nullptr || !g_Connection->IsOpen())
-        throw ProgramError(ObjectClosed, ProgramInfo::programFileName(),
+        throw ProgramError(ErrorNumber::ObjectClosed, ProgramInfo::programFileName(),
                            QStringLiteral("The plant archive is not open."));
     return *g_Connection;
 }
@@ -45,12 +43,14 @@ private:
     CLoadSaveADORS& m_Accessor;
 };
 
-// Switches normal-level tracing off for the reading of a row and on again
-// afterwards, whatever the state before and however the reading ends.
-class QuietTrace {
+// Normal-level tracing is on once a reading returns, whatever the state
+// before and however the reading ends (row read, defaults, error).
+class TraceOnReturn {
 public:
-    QuietTrace() { g_Trace->BugTraceDisable(); }
-    ~QuietTrace() { g_Trace->BugTraceEnable(); }
+    TraceOnReturn() = default;
+    TraceOnReturn(const TraceOnReturn&) = delete;
+    TraceOnReturn& operator=(const TraceOnReturn&) = delete;
+    ~TraceOnReturn() { g_Trace->BugTraceEnable(); }
 };
 
 bool FindGroupRow(TableRecordSet& rs, qint32 id) {
@@ -97,7 +97,7 @@ void CParameterObject::SaveDataInADORS(const QVariant& v) {
             const QString text = QStringLiteral("Record non trovato con il criterio:") + v.toString() +
                                  QStringLiteral(" nella tabella ") + ClassName();
             g_Trace->BugMessage(text);
-            throw ProgramError(NoCurrentRecord, ClassName(), text);
+            throw ProgramError(ErrorNumber::NoCurrentRecord, ClassName(), text);
         }
     } else {
         rs.AddNew();
@@ -123,6 +123,7 @@ void CParameterObject::LoadDataFromADORS(const QVariant& v) {
         return;
     }
 
+    const TraceOnReturn traceOn;
     DbConnection& archive = Archive();
     g_Trace->BugMessage(QStringLiteral("Apertura tabella:") + TableName());
     TableRecordSet rs(archive);
@@ -130,26 +131,28 @@ void CParameterObject::LoadDataFromADORS(const QVariant& v) {
     if (!FindGroupRow(rs, *id)) {
         const QString text = QStringLiteral("Record non trovato con il criterio:") + v.toString() +
                              QStringLiteral(" nella tabella ") + ClassName();
+        g_Trace->BugTraceEnable();
         g_Trace->BugMessage(text);
         if (DefaultsWhenRowMissing()) {
             LoadDefaults();
             return;
         }
-        throw ProgramError(NoCurrentRecord, ClassName(), text);
+        throw ProgramError(ErrorNumber::NoCurrentRecord, ClassName(), text);
     }
 
     CRowReader reader(m_LoadSave);
     {
-        QuietTrace quiet;
+        g_Trace->BugTraceDisable();
         RecordsetScope scope(m_LoadSave, rs);
         ReadRow(reader);
     }
     rs.Close();
+    g_Trace->BugTraceEnable();
     if (reader.HasFailures()) {
         for (const QString& failure : reader.Failures())
             g_Trace->BugMessage(QStringLiteral("Errore LoadVariable nella tabella ") + TableName() +
                                 QStringLiteral(", ") + failure);
-        throw ProgramError(TypeMismatch, ClassName(),
+        throw ProgramError(ErrorNumber::TypeMismatch, ClassName(),
                            QStringLiteral("The row %1 of table %2 holds values that cannot be read: %3")
                                .arg(v.toString(), TableName(), reader.Failures().join(QStringLiteral("; "))));
     }

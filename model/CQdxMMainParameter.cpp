@@ -2,37 +2,20 @@
 
 #include "common/Global.h"
 #include "common/MUtility.h"
-#include "common/ResourceListItem.h"
 #include "model/CLinkAlarm.h"
 #include "model/CQdxMMainMemoryImage.h"
+#include "model/CheckedIndex.h"
+#include "model/ChoiceText.h"
+#include "platform/ErrorNumber.h"
 #include "platform/ProgramError.h"
-#include "platform/ProgramInfo.h"
 #include "platform/VbFormat.h"
 
 namespace {
-constexpr qint32 SubscriptOutOfRange = 9;
-constexpr qint32 ObjectNotSet = 91;
-
 // The printout never shows the digits of the device password.
 const QString PasswordMask = QStringLiteral("****");
 
-qsizetype CheckedIndex(qint16 index, qsizetype count, const char* property) {
-    if (index < 0 || index >= count)
-        throw ProgramError(SubscriptOutOfRange, ProgramInfo::programFileName(),
-                           QStringLiteral("Subscript out of range: %1(%2) of 0..%3")
-                               .arg(QLatin1String(property))
-                               .arg(index)
-                               .arg(count - 1));
-    return index;
-}
-
 QString Text(int id) {
     return LoadResString(id);
-}
-
-// The visible part of a list entry of the string table.
-QString ListText(int id) {
-    return ResourceListItem::Text(LoadResString(id));
 }
 
 qint16 Packed(qint16 low, qint16 high) {
@@ -235,34 +218,34 @@ void CQdxMMainParameter::SetReport(RecordSet& rs) {
 
 void CQdxMMainParameter::AddPlantWideRows(RecordSet& rs) const {
     const Values& v = m_Values;
-    AddReportRow(rs, Text(5065), Text(1066 + v.DataOra));
+    AddReportRow(rs, Text(5065), ChoiceText(1066, v.DataOra, 0, 1, false));
     AddReportRow(rs, Text(5068), Text(v.DayLightSaving == 0 ? 588 : 587));
-    AddReportRow(rs, Text(5110), ListText(1111 + v.DataLogEnable));
+    AddReportRow(rs, Text(5110), ChoiceText(1111, v.DataLogEnable, 0, 1, true));
     if (v.DataLogEnable == 1)
-        AddReportRow(rs, Text(5113), ListText(1115 + v.DataLogTimeInt));
-    AddReportRow(rs, Text(5075), ListText(1076 + v.DCACEfficiencyEnable));
+        AddReportRow(rs, Text(5113), ChoiceText(1115, v.DataLogTimeInt, 0, 5, true));
+    AddReportRow(rs, Text(5075), ChoiceText(1076, v.DCACEfficiencyEnable, 0, 1, true));
     if (v.DCACEfficiencyEnable == 1) {
-        AddReportRow(rs, Text(5140), Text(1141 + v.SourceACEnergy));
+        AddReportRow(rs, Text(5140), ChoiceText(1141, v.SourceACEnergy, 0, 1, false));
         if (v.SourceACEnergy != 0)
-            AddReportRow(rs, Text(5145), ListText(1134 + v.EnergyCounterInstr));
+            AddReportRow(rs, Text(5145), ChoiceText(1134, v.EnergyCounterInstr, 2, 4, true));
         else
             AddReportRow(rs, Text(5143),
                          VbFormat::number(v.DigitalInputPrescaler * 0.001, u"#0.000") + QStringLiteral(" ") +
                              Text(1144));
     }
-    AddReportRow(rs, Text(5151), ListText(1152 + v.PVEfficiencyEnable));
+    AddReportRow(rs, Text(5151), ChoiceText(1152, v.PVEfficiencyEnable, 0, 1, true));
     if (v.PVEfficiencyEnable == 1)
-        AddReportRow(rs, Text(5155), Text(1156 + v.PVEfficiencyCalcType));
-    AddReportRow(rs, Text(5095), Text(1096 + v.StringControlFunction));
+        AddReportRow(rs, Text(5155), ChoiceText(1156, v.PVEfficiencyCalcType, 0, 2, false));
+    AddReportRow(rs, Text(5095), ChoiceText(1096, v.StringControlFunction, 0, 2, false));
     AddReportRow(rs, Text(5135), PasswordMask);
-    AddReportRow(rs, Text(5080), ListText(1085 + v.BaudRate));
+    AddReportRow(rs, Text(5080), ChoiceText(1085, v.BaudRate, 0, 3, true));
 }
 
 void CQdxMMainParameter::AddAlarmRows(RecordSet& rs) const {
     const Values& v = m_Values;
-    AddReportRow(rs, Text(5070), ListText(1072 + v.AlarmNegativeCurrentString));
+    AddReportRow(rs, Text(5070), ChoiceText(1072, v.AlarmNegativeCurrentString, 0, 1, true));
     if (v.LinkAlarm == nullptr)
-        throw ProgramError(ObjectNotSet, ClassName(),
+        throw ProgramError(ErrorNumber::ObjectNotSet, ClassName(),
                            QStringLiteral("Object variable not set: the alarm-link table of ") + ClassName());
     AddReportRow(rs, Text(5060), CLinkAlarm::TextAlarmLink(v.AlarmLinkModuleError[0]));
     AddReportRow(rs, Text(5156), CLinkAlarm::TextAlarmLink(v.AlarmLinkTheftFibraOttica));

@@ -3,14 +3,13 @@
 #include "common/Global.h"
 #include "model/CLinkAlarm.h"
 #include "model/MemoryImage.h"
+#include "platform/ErrorNumber.h"
 #include "platform/ProgramError.h"
 #include "platform/VbFormat.h"
 
 #include <array>
 
 namespace {
-constexpr qint32 ObjectNotSet = 91;
-
 // First register of each address group.
 constexpr std::array<qint16, 4> GroupStart{86, 94, 117, 128};
 
@@ -63,6 +62,11 @@ void CQdxMPVParameter::setPVUnitaIng(qint16 value) {
     m_Values.PVUnitaIng = value;
 }
 
+void CQdxMPVParameter::DeclarePVUnitaIng(qint16 value) {
+    m_Values.NoctUnits.Declared(value);
+    m_Values.PVUnitaIng = value;
+}
+
 void CQdxMPVParameter::GetData(CQdxMPVParameter& Dst) const {
     if (!VerifySameClass(Dst, *this))
         return;
@@ -88,6 +92,9 @@ void CQdxMPVParameter::GetData(CQdxMPVParameter& Dst) const {
     Dst.setLinkAlarm(v.LinkAlarm);
     Dst.setPVEfficiencyEnable(v.PVEfficiencyEnable);
     Dst.setPVEfficiencyCalcType(v.PVEfficiencyCalcType);
+    // The source's units, possibly stale, do not declare what it read.
+    if (v.NoctUnits.Undeclared())
+        Dst.m_Values.NoctUnits = v.NoctUnits;
 }
 
 void CQdxMPVParameter::SetData(const CQdxMPVParameter& Src) {
@@ -131,7 +138,7 @@ void CQdxMPVParameter::AddModuleRows(RecordSet& rs) const {
 void CQdxMPVParameter::AddBOSAlarmRows(RecordSet& rs) const {
     const Values& v = m_Values;
     if (v.LinkAlarm == nullptr)
-        throw ProgramError(ObjectNotSet, ClassName(),
+        throw ProgramError(ErrorNumber::ObjectNotSet, ClassName(),
                            QStringLiteral("Object variable not set: the alarm-link table of ") + ClassName());
     AddReportRow(rs, Label(5180, 5181), CLinkAlarm::TextAlarmLink(v.DCACEfficiencyAlarmLink));
     if (v.DCACEfficiencyAlarmLink == 0)

@@ -67,6 +67,10 @@ public:
     // Fahrenheit; nothing converts back, and setting 1 again converts nothing.
     qint16 PVUnitaIng() const { return m_Values.PVUnitaIng; }
     void setPVUnitaIng(qint16 value);
+    // The group's own units, given right after a load from a row or the
+    // device: the NOCT read there is held in them, and nothing converts. A
+    // later change to imperial then converts a metric default NOCT.
+    void DeclarePVUnitaIng(qint16 value);
     // 0 no control, 1 match max. control, 2 median control.
     qint16 StringControlFunction() const { return m_Values.StringControlFunction; }
     void setStringControlFunction(qint16 value) { m_Values.StringControlFunction = value; }

@@ -3,14 +3,11 @@
 #include "common/CTraceCode.h"
 #include "common/Global.h"
 #include "common/ResourceListItem.h"
+#include "model/CheckedIndex.h"
 #include "model/MemoryImage.h"
-#include "platform/ProgramError.h"
-#include "platform/ProgramInfo.h"
 #include "platform/Windows1252.h"
 
 namespace {
-constexpr qint32 SubscriptOutOfRange = 9;
-
 // The modem's address groups: the five records, the switch, the language.
 constexpr quint16 RecordsRegister = 0x9000;
 constexpr quint16 SwitchRegister = 0x9050;
@@ -31,16 +28,6 @@ constexpr int NumberLabel = 5315;
 constexpr int NumberName = 5316; // + Indice
 constexpr int ClassLine = 5326;
 constexpr int ClassList = 1355; // + ControlloSMS 0..3
-
-qsizetype CheckedIndex(qint16 index, const char* property) {
-    if (index < 0 || index >= CQdxMSMSModem::NumberCount)
-        throw ProgramError(SubscriptOutOfRange, ProgramInfo::programFileName(),
-                           QStringLiteral("Subscript out of range: %1(%2) of 0..%3")
-                               .arg(QLatin1String(property))
-                               .arg(index)
-                               .arg(CQdxMSMSModem::NumberCount - 1));
-    return index;
-}
 
 // The visible text of entry `first` + value of a list of `count` entries;
 // empty for a value the list lacks.
@@ -74,19 +61,19 @@ CQdxMSMSModem::CQdxMSMSModem() : CMemoryParameterObject(QStringLiteral("CQdxMSMS
 }
 
 qint32 CQdxMSMSModem::ControlloSMS(qint16 Indice) const {
-    return m_Values.ControlloSMS[CheckedIndex(Indice, "ControlloSMS")];
+    return m_Values.ControlloSMS[CheckedIndex(Indice, NumberCount, "ControlloSMS")];
 }
 
 QString CQdxMSMSModem::SMSNumber(qint16 Indice) const {
-    return m_Values.SMSNumber[CheckedIndex(Indice, "SMSNumber")];
+    return m_Values.SMSNumber[CheckedIndex(Indice, NumberCount, "SMSNumber")];
 }
 
 void CQdxMSMSModem::setControlloSMS(qint16 Indice, qint32 value) {
-    m_Values.ControlloSMS[CheckedIndex(Indice, "ControlloSMS")] = value;
+    m_Values.ControlloSMS[CheckedIndex(Indice, NumberCount, "ControlloSMS")] = value;
 }
 
 void CQdxMSMSModem::setSMSNumber(qint16 Indice, const QString& value) {
-    m_Values.SMSNumber[CheckedIndex(Indice, "SMSNumber")] = value;
+    m_Values.SMSNumber[CheckedIndex(Indice, NumberCount, "SMSNumber")] = value;
 }
 
 void CQdxMSMSModem::GetData(CQdxMSMSModem& Dst) const {

@@ -5,13 +5,13 @@
 #include "common/MUtility.h"
 #include "common/ResourceListItem.h"
 #include "model/CLinkAlarm.h"
+#include "model/ChoiceText.h"
 #include "model/MemoryImage.h"
+#include "platform/ErrorNumber.h"
 #include "platform/ProgramError.h"
 #include "platform/VbFormat.h"
 
 namespace {
-constexpr qint32 ObjectNotSet = 91;
-
 constexpr qint16 ProbeTypeGroup = 0;
 constexpr qint16 InputFunctionGroup = 1;
 constexpr qint16 AlarmGroup = 2;
@@ -29,16 +29,6 @@ QString Text(int id) {
 // A bold label whose "|1" is the text of a second string.
 QString Label(int labelId, int partId) {
     return FormatResString(labelId, Text(partId));
-}
-
-// The text of string baseId + value for a value in lowest..highest (the
-// visible part when the string is a list entry); the bare number otherwise,
-// since the string table has no text for it.
-QString ChoiceText(int baseId, qint16 value, qint16 lowest, qint16 highest, bool listEntry) {
-    if (value < lowest || value > highest)
-        return QString::number(value);
-    const QString text = Text(baseId + value);
-    return listEntry ? ResourceListItem::Text(text) : text;
 }
 
 // Reads one column; false when it could not be read (the reader then keeps
@@ -87,7 +77,7 @@ void CQdxMTempParameter::SetData(const CQdxMTempParameter& Src) {
 
 QString CQdxMTempParameter::LinkText(qint16 code) const {
     if (m_Values.LinkAlarm == nullptr)
-        throw ProgramError(ObjectNotSet, ClassName(),
+        throw ProgramError(ErrorNumber::ObjectNotSet, ClassName(),
                            QStringLiteral("Object variable not set: the alarm-link table of ") + ClassName());
     return CLinkAlarm::TextAlarmLink(code);
 }

@@ -5,15 +5,15 @@
 #include "common/Global.h"
 #include "common/MUtility.h"
 #include "model/CLinkAlarm.h"
+#include "model/CheckedIndex.h"
+#include "model/ChoiceText.h"
 #include "model/MemoryImage.h"
+#include "platform/ErrorNumber.h"
 #include "platform/ProgramError.h"
 #include "platform/ProgramInfo.h"
 #include "platform/VbFormat.h"
 
 namespace {
-constexpr qint32 InvalidArgument = 5;
-constexpr qint32 SubscriptOutOfRange = 9;
-
 constexpr int TitleText = 1015;
 constexpr int NameHeadText = 2051;
 constexpr int ValueHeadText = 2052;
@@ -39,28 +39,12 @@ constexpr int FirstOutputWord = 1;
 // Column of the archive row that holds input 0's working mode.
 constexpr int FirstInputColumn = 13;
 
-[[noreturn]] void OutOfRange(const char* property, qint16 index, qint16 count) {
-    throw ProgramError(SubscriptOutOfRange, ProgramInfo::programFileName(),
-                       QStringLiteral("Subscript out of range: %1(%2) of 0..%3")
-                           .arg(QLatin1String(property))
-                           .arg(index)
-                           .arg(count - 1));
-}
-
 // Reads one column; false when it could not be read (the reader keeps the
 // failure and reports it once the row is read).
 bool ReadColumn(CRowReader& row, const QString& name, qint16& value) {
     const qsizetype failures = row.Failures().size();
     row.Column(name, value);
     return row.Failures().size() == failures;
-}
-
-// The text of a code whose texts are consecutive strings; a code outside
-// them prints as its number, since the string table has nothing for it.
-QString CodeText(int firstText, qint16 code, qint16 count) {
-    if (code < 0 || code >= count)
-        return QString::number(code);
-    return LoadResString(firstText + code);
 }
 
 // A switching time in the user's long time form. The holder refuses an hour
@@ -82,7 +66,7 @@ QTime TimeOf(qint16 hour, qint16 minute) {
 
 void CheckTime(const QTime& value) {
     if (!value.isValid())
-        throw ProgramError(InvalidArgument, ProgramInfo::programFileName(),
+        throw ProgramError(ErrorNumber::InvalidArgument, ProgramInfo::programFileName(),
                            QStringLiteral("Invalid procedure call or argument: not a time of day"));
 }
 } // namespace
@@ -93,9 +77,7 @@ CQdxOParameter::CQdxOParameter()
 }
 
 CQdxOParameter::Output& CQdxOParameter::At(qint16 Indice) {
-    if (Indice < 0 || Indice >= OutputCount)
-        OutOfRange("output", Indice, OutputCount);
-    return m_Outputs[Indice];
+    return m_Outputs[CheckedIndex(Indice, OutputCount, "output")];
 }
 
 const CQdxOParameter::Output& CQdxOParameter::At(qint16 Indice) const {
@@ -103,9 +85,7 @@ const CQdxOParameter::Output& CQdxOParameter::At(qint16 Indice) const {
 }
 
 qint16 CQdxOParameter::CheckedInput(qint16 Indice) {
-    if (Indice < 0 || Indice >= InputCount)
-        OutOfRange("DigInUse", Indice, InputCount);
-    return Indice;
+    return static_cast<qint16>(CheckedIndex(Indice, InputCount, "DigInUse"));
 }
 
 CLinkAlarm* CQdxOParameter::MirrorTable() const {
@@ -320,10 +300,11 @@ void CQdxOParameter::AddOutputRows(RecordSet& rs, qint16 Indice, CDateTimeManage
     const Output& out = m_Outputs[Indice];
     const QString n = VbFormat::number(Indice + 1, u"0");
     const auto label = [&n](int text) { return FormatResString(OutputLabel, n, LoadResString(text)); };
-    AddReportRow(rs, label(TypeText), CodeText(FirstOutputTypeText, out.TypeDigOut, OutputTypeCount));
+    AddReportRow(rs, label(TypeText),
+                 ChoiceText(FirstOutputTypeText, out.TypeDigOut, 0, OutputTypeCount - 1, false));
     if (out.TypeDigOut == AlarmOutput)
         AddReportRow(rs, label(StartingStateText),
-                     CodeText(FirstStartingStateText, out.InitialOutState, StateCount));
+                     ChoiceText(FirstStartingStateText, out.InitialOutState, 0, StateCount - 1, false));
     if (out.TypeDigOut == TimedOutput) {
         AddReportRow(rs, label(ActivationText), TimeText(holder, out.OnHour, out.OnMinute));
         AddReportRow(rs, label(DeactivationText), TimeText(holder, out.OffHour, out.OffMinute));
@@ -351,5 +332,5 @@ void CQdxOParameter::SetReport(RecordSet& rs) {
     for (qint16 i = 0; i < InputCount; ++i)
         AddReportRow(
             rs, FormatResString(InputLabel, VbFormat::number(i + 1, u"0"), LoadResString(WorkingModeText)),
-            CodeText(FirstWorkingModeText, m_DigInUse[i], StateCount));
+            ChoiceText(FirstWorkingModeText, m_DigInUse[i], 0, StateCount - 1, false));
 }

@@ -5,6 +5,9 @@
 #include "common/ResourceListItem.h"
 #include "model/CLinkAlarm.h"
 #include "model/CQdxPMemoryImage.h"
+#include "model/CheckedIndex.h"
+#include "model/ChoiceText.h"
+#include "platform/ErrorNumber.h"
 #include "platform/ProgramError.h"
 #include "platform/ProgramInfo.h"
 #include "platform/VbFormat.h"
@@ -13,8 +16,6 @@
 #include <limits>
 
 namespace {
-constexpr qint32 Overflow = 6;
-constexpr qint32 SubscriptOutOfRange = 9;
 constexpr int ModuleErrorColumn = 0x1A;
 constexpr int ProbeConnectColumn = 0x1B;
 constexpr qint16 TemperatureSlots = 2;
@@ -36,26 +37,8 @@ constexpr SetPointScale SetPointScales[CQdxPParameter::SlotCount] = {
     {1.0f, u"###0", 2627, 2628, 0, 9999, 9999},
     {0.1f, u"##0.0", 2624, 2625, 0, 9999, 2999}};
 
-qsizetype CheckedIndex(qint16 index, qsizetype count, const char* property) {
-    if (index < 0 || index >= count)
-        throw ProgramError(SubscriptOutOfRange, ProgramInfo::programFileName(),
-                           QStringLiteral("Subscript out of range: %1(%2) of 0..%3")
-                               .arg(QLatin1String(property))
-                               .arg(index)
-                               .arg(count - 1));
-    return index;
-}
-
 QString Text(int id) {
     return LoadResString(id);
-}
-
-// The visible text of list entry firstId + value; a value outside 0..3,
-// which only a foreign row or device can bring, shows as the number itself.
-QString ListText(int firstId, qint16 value) {
-    if (value < 0 || value > 3)
-        return QString::number(value);
-    return ResourceListItem::Text(LoadResString(firstId + value));
 }
 
 QString Scaled(double value, QStringView format, int unitId) {
@@ -109,7 +92,7 @@ void CQdxPParameter::setAlarmLink(qint16 Indice, qint16 value) {
 void CQdxPParameter::setSetPoint1(qint16 Indice, qint32 value) {
     const qsizetype slot = CheckedIndex(Indice, SlotCount, "SetPoint1");
     if (value < std::numeric_limits<qint16>::min() || value > std::numeric_limits<qint16>::max())
-        throw ProgramError(Overflow, ProgramInfo::programFileName(),
+        throw ProgramError(ErrorNumber::Overflow, ProgramInfo::programFileName(),
                            QStringLiteral("Overflow: SetPoint1(%1) = %2").arg(Indice).arg(value));
     m_Values.SetPoint1[slot] = static_cast<qint16>(value);
 }
@@ -255,9 +238,9 @@ void CQdxPParameter::SetReport(RecordSet& rs) {
 }
 
 void CQdxPParameter::AddProbeRows(RecordSet& rs) const {
-    AddReportRow(rs, Text(5272), ListText(1276, m_Values.ProbeConnect));
+    AddReportRow(rs, Text(5272), ChoiceText(1276, m_Values.ProbeConnect, 0, 3, true));
     if (m_Values.ProbeConnect != 0)
-        AddReportRow(rs, Text(5271), ListText(1272, m_Values.ProbeTempType));
+        AddReportRow(rs, Text(5271), ChoiceText(1272, m_Values.ProbeTempType, 0, 3, true));
 }
 
 void CQdxPParameter::AddScaleRows(RecordSet& rs) const {

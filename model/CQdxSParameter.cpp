@@ -5,8 +5,9 @@
 #include "common/MUtility.h"
 #include "model/CLinkAlarm.h"
 #include "model/CQdxSMemoryImage.h"
+#include "model/CheckedIndex.h"
+#include "platform/ErrorNumber.h"
 #include "platform/ProgramError.h"
-#include "platform/ProgramInfo.h"
 #include "platform/VbFormat.h"
 
 #include <algorithm>
@@ -14,10 +15,6 @@
 #include <limits>
 
 namespace {
-constexpr qint32 Overflow = 6;
-constexpr qint32 SubscriptOutOfRange = 9;
-constexpr qint32 ObjectNotSet = 91;
-
 // The default sizes in tenths of an inch: 1500 / 2.54 and 1000 / 2.54, rounded.
 constexpr qint16 ImperialHeightPanel = 591;
 constexpr qint16 ImperialWidthPanel = 394;
@@ -60,16 +57,6 @@ constexpr int ModuleErrorLabel = 5246; // + error
 
 QString Text(int id) {
     return LoadResString(id);
-}
-
-qsizetype CheckedIndex(qint16 index, qsizetype count, const char* property) {
-    if (index < 0 || index >= count)
-        throw ProgramError(SubscriptOutOfRange, ProgramInfo::programFileName(),
-                           QStringLiteral("Subscript out of range: %1(%2) of 0..%3")
-                               .arg(QLatin1String(property))
-                               .arg(index)
-                               .arg(count - 1));
-    return index;
 }
 
 // Reads one column; false when it could not be read (the reader then keeps
@@ -144,7 +131,7 @@ void CQdxSParameter::setSetPoint1(qint16 Indice, qint32 value) {
     const qsizetype slot = Slot(Indice, "SetPoint1");
     if (value < std::numeric_limits<qint16>::min() || value > std::numeric_limits<qint16>::max())
         throw ProgramError(
-            Overflow, ClassName(),
+            ErrorNumber::Overflow, ClassName(),
             QStringLiteral("Overflow: the set-point A %1 is out of the 16-bit range").arg(value));
     m_SetPoint1[slot] = static_cast<qint16>(value);
 }
@@ -173,6 +160,11 @@ void CQdxSParameter::setPVUnitaIng(qint16 value) {
     m_PVUnitaIng = value;
 }
 
+void CQdxSParameter::DeclarePVUnitaIng(qint16 value) {
+    m_SizeUnits.Declared(value);
+    m_PVUnitaIng = value;
+}
+
 void CQdxSParameter::CopyInto(CQdxSParameter& Dst, qint16 copyToAllNext) const {
     Dst.setClassName(ClassName());
     Dst.m_PVHeightPanel = m_PVHeightPanel;
@@ -193,6 +185,9 @@ void CQdxSParameter::CopyInto(CQdxSParameter& Dst, qint16 copyToAllNext) const {
     Dst.m_LinkAlarm = m_LinkAlarm;
     Dst.m_PVEfficiencyEnable = m_PVEfficiencyEnable;
     Dst.m_StringControlFunction = m_StringControlFunction;
+    // The source's units, possibly stale, do not declare what it read.
+    if (m_SizeUnits.Undeclared())
+        Dst.m_SizeUnits = m_SizeUnits;
 }
 
 void CQdxSParameter::GetData(CQdxSParameter& Dst) const {
@@ -253,7 +248,7 @@ qint16 CQdxSParameter::GetCountErrorLinkToCode(qint32 Code) const {
 void CQdxSParameter::CalculateTotalPanelArea() {
     const double product = static_cast<double>(m_PVWidthPanel) * m_PVHeightPanel * m_PVTotalPanel;
     if (product < std::numeric_limits<qint32>::min() || product > std::numeric_limits<qint32>::max())
-        throw ProgramError(Overflow, ClassName(),
+        throw ProgramError(ErrorNumber::Overflow, ClassName(),
                            QStringLiteral("Overflow: the panel area %1 x %2 x %3 is out of the 32-bit range")
                                .arg(m_PVWidthPanel)
                                .arg(m_PVHeightPanel)
@@ -378,7 +373,7 @@ void CQdxSParameter::ReadRow(CRowReader& row) {
 
 void CQdxSParameter::SetReport(RecordSet& rs) {
     if (m_LinkAlarm == nullptr)
-        throw ProgramError(ObjectNotSet, ClassName(),
+        throw ProgramError(ErrorNumber::ObjectNotSet, ClassName(),
                            QStringLiteral("Object variable not set: the alarm-link table of ") + ClassName());
     const bool metric = m_PVUnitaIng == 0;
     AddReportRow(rs, QStringLiteral("#SBAC#") + Text(m_ModuleType == TypeQdxS ? ModelQdxS : ModelQdxSC) +

@@ -90,10 +90,15 @@ public:
     void setStringControlFunction(qint16 value) { m_StringControlFunction = value; }
     // Setting 1 while the panel sizes are held in millimetres turns the
     // default sizes 1500 and 1000 into 591 and 394 tenths of an inch; no
-    // other value converts and nothing converts back. Sizes read from a row
-    // or a device block are in the plant's units: the next setting adopts
-    // them as they are, so a 150.0 x 100.0 inch panel is never converted.
+    // other value converts and nothing converts back, and sizes entered in
+    // tenths of an inch (even 1500 x 1000) never convert. Sizes read from a
+    // row or a device block are in the plant's units: until they are
+    // declared, the next setting adopts them as they are.
     void setPVUnitaIng(qint16 value);
+    // The group's own units, given right after a load from a row or the
+    // device: the sizes read there are held in them, and nothing converts. A
+    // later change to imperial then converts metric default sizes.
+    void DeclarePVUnitaIng(qint16 value);
 
     // The group's shared alarm-link table; null until the configuration set
     // hands it over. Shared, never copied.

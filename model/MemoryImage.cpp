@@ -1,16 +1,13 @@
 #include "model/MemoryImage.h"
 
 #include "common/MUtility.h"
+#include "platform/ErrorNumber.h"
 #include "platform/ProgramError.h"
 #include "platform/ProgramInfo.h"
 
-namespace {
-constexpr qint32 SubscriptOutOfRange = 9;
-}
-
 void MemoryImage::CheckRange(const QByteArray& ab, int first, int count) {
     if (first < 0 || first + count > ab.size())
-        throw ProgramError(SubscriptOutOfRange, ProgramInfo::programFileName(),
+        throw ProgramError(ErrorNumber::SubscriptOutOfRange, ProgramInfo::programFileName(),
                            QStringLiteral("Subscript out of range: bytes %1..%2 of an image of %3 bytes")
                                .arg(first)
                                .arg(first + count - 1)

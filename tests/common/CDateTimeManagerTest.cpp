@@ -76,25 +76,22 @@ TEST(CDateTimeManagerTest, TextsFollowTheRegionalFormats) {
     const struct {
         const char* locale;
         const char* date; // UTF-8
-        const char* dateDigits;
         const char* time;
-        const char* timeDigits;
         qint32 dateMode;
         qint32 timeMode;
     } cases[] = {
-        {"en_US", "10/22/2005", "10222005", "5:22:20 PM", "52220", 1, 1},
-        {"it_IT", "22/10/2005", "22102005", "17:22:20", "172220", 0, 0},
-        {"de_DE", "22.10.2005", "22102005", "17:22:20", "172220", 0, 0},
-        {"en_GB", "22/10/2005", "22102005", "17:22:20", "172220", 0, 0},
-        {"sv_SE", "2005-10-22", "20051022", "17:22:20", "172220", 1, 0},
-        {"es_ES", "22/10/2005", "22102005", "17:22:20", "172220", 0, 0},
+        {"en_US", "10/22/2005", "5:22:20 PM", 1, 1},
+        {"it_IT", "22/10/2005", "17:22:20", 0, 0},
+        {"de_DE", "22.10.2005", "17:22:20", 0, 0},
+        {"en_GB", "22/10/2005", "17:22:20", 0, 0},
+        {"sv_SE", "2005-10-22", "17:22:20", 1, 0},
+        {"es_ES", "22/10/2005", "17:22:20", 0, 0},
         // Only the letters "AM"/"PM" count as a designator.
-        {"en_CA", "2005-10-22", "20051022", "5:22:20 P.M.", "52220", 1, 0},
-        // Neither "10" nor "22" in the text counts as month first; digits of
-        // other scripts are digits too.
+        {"en_CA", "2005-10-22", "5:22:20 P.M.", 1, 0},
+        // Neither "10" nor "22" in the text counts as month first; the
+        // digits that name files are ASCII whatever the script.
         {"ar_EG", "\u0662\u0662\u200F/\u0661\u0660\u200F/\u0662\u0660\u0660\u0665",
-         "\u0662\u0662\u0661\u0660\u0662\u0660\u0660\u0665", "\u0665:\u0662\u0662:\u0662\u0660 \u0645",
-         "\u0665\u0662\u0662\u0662\u0660", 1, 0},
+         "\u0665:\u0662\u0662:\u0662\u0660 \u0645", 1, 0},
     };
     for (const auto& c : cases) {
         QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
@@ -102,9 +99,9 @@ TEST(CDateTimeManagerTest, TextsFollowTheRegionalFormats) {
         ASSERT_TRUE(holder.SetDate(22, 10, 2005));
         ASSERT_TRUE(holder.SetTime(17, 22, 20));
         EXPECT_EQ(holder.ShortDateText(), QString(c.date)) << c.locale;
-        EXPECT_EQ(holder.ShortDateTextNoSeparatori(), QString(c.dateDigits)) << c.locale;
+        EXPECT_EQ(holder.ShortDateTextNoSeparatori(), QString("20051022")) << c.locale;
         EXPECT_EQ(holder.LongTimeText(), QString(c.time)) << c.locale;
-        EXPECT_EQ(holder.LongTimeTextNoSeparatori(), QString(c.timeDigits)) << c.locale;
+        EXPECT_EQ(holder.LongTimeTextNoSeparatori(), QString("172220")) << c.locale;
         EXPECT_EQ(holder.DateMode(), c.dateMode) << c.locale;
         EXPECT_EQ(holder.TimeMode(), c.timeMode) << c.locale;
     }
@@ -114,7 +111,30 @@ TEST(CDateTimeManagerTest, MorningTimesUnderATwelveHourClock) {
     CDateTimeManager holder;
     ASSERT_TRUE(holder.SetTime(0, 5, 9));
     EXPECT_EQ(holder.LongTimeText(), QString("12:05:09 AM"));
-    EXPECT_EQ(holder.LongTimeTextNoSeparatori(), QString("120509"));
+    EXPECT_EQ(holder.LongTimeTextNoSeparatori(), QString("000509"));
+}
+
+TEST(CDateTimeManagerTest, FileNameDigitsOfDifferentMomentsNeverCollide) {
+    // Under en_US the regional texts 11/1/2011 and 1/11/2011, 1:05:07 AM and
+    // 1:05:07 PM reduce to the same digits.
+    const struct {
+        QDate date;
+        QTime time;
+        const char* digits;
+    } cases[] = {
+        {QDate(2011, 11, 1), QTime(1, 5, 7), "20111101 010507"},
+        {QDate(2011, 1, 11), QTime(13, 5, 7), "20110111 130507"},
+    };
+    for (const char* locale : {"en_US", "it_IT"}) {
+        QLocale::setDefault(QLocale(locale));
+        for (const auto& c : cases) {
+            CDateTimeManager holder;
+            holder.setShortDate(c.date);
+            holder.setLongTime(c.time);
+            EXPECT_EQ(holder.ShortDateTextNoSeparatori() + ' ' + holder.LongTimeTextNoSeparatori(), c.digits)
+                << locale;
+        }
+    }
 }
 
 TEST(CDateTimeManagerTest, DateAddMovesTheJoinedDateAndTime) {

@@ -4,6 +4,7 @@
 #include "platform/StringTable.h"
 
 #include <QLocale>
+#include <ctime>
 #include <gtest/gtest.h>
 
 TEST(Global, FormatResStringFillsTheTableText) {
@@ -49,8 +50,36 @@ TEST(Global, ArgumentsInRegionalForm) {
     EXPECT_EQ(FormatString("|1 |2 |3", 12345678, -7, 2.5), "12345678 -7 2.5");
     QLocale::setDefault(QLocale("it_IT"));
     EXPECT_EQ(FormatString("|1", 1234.5), "1234,5");
-    EXPECT_EQ(FormatString("|1", QDate(2011, 8, 5)),
-              QLocale().toString(QDate(2011, 8, 5), QLocale::ShortFormat));
+    EXPECT_EQ(FormatString("|1", QDate(2011, 8, 5)), "05/08/2011");
+}
+
+TEST(Global, DatesAndTimesInTheShortFormWithAFullYearAndNoTimeZone) {
+    // A zone with a name of its own, so that a zone in the text would show.
+    const QByteArray zoneBefore = qgetenv("TZ");
+    qputenv("TZ", "America/New_York");
+    tzset();
+    const QDate date(2027, 3, 1);
+    const QTime midnight(0, 0, 0);
+    const struct {
+        const char* locale;
+        const char* date;
+        const char* time;
+    } cases[] = {
+        {"en_US", "3/1/2027", "12:00:00 AM"},
+        {"it_IT", "01/03/2027", "00:00:00"},
+        {"de_DE", "01.03.2027", "00:00:00"},
+    };
+    for (const auto& c : cases) {
+        QLocale::setDefault(QLocale(c.locale));
+        EXPECT_EQ(FormatString("|1", date), c.date) << c.locale;
+        EXPECT_EQ(FormatString("|1", midnight), c.time) << c.locale;
+        EXPECT_EQ(FormatString("|1", QDateTime(date, midnight)), QString(c.date) + ' ' + c.time) << c.locale;
+    }
+    if (zoneBefore.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zoneBefore);
+    tzset();
 }
 
 TEST(StringTable, ParsesEscapesAndSkipsBadLines) {

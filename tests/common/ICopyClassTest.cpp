@@ -119,6 +119,33 @@ TEST_P(ICopyClassStoreTest, MembersSurviveASaveAndLoad) {
     EXPECT_EQ(storedText(path(), "m_Verify"), QString("0"));
 }
 
+TEST_P(ICopyClassStoreTest, AnImplementorKeepsItsVariablesInItsOwnSection) {
+    CTestSettings implementor;
+    implementor.setFileName(path());
+    ICopyClass& contract = implementor;
+    contract.SaveVariable("m_Port", qint16(7), "Elsewhere");
+    contract.SaveVariable("m_Name", QStringLiteral("north"), "Elsewhere");
+    EXPECT_EQ(storedText(path(), "m_Port"), QString("7"));
+    EXPECT_EQ(storedText(path(), "m_Name"), QString("north"));
+    const QString file = path().isEmpty() ? SettingsStore::filePath() : path();
+    EXPECT_FALSE(IniFile(file).value("Elsewhere", "m_Port").has_value());
+
+    ASSERT_TRUE(IniFile(file).setValue("Elsewhere", "m_Baud", "1200"));
+    storeText(path(), "m_Baud", "38400");
+    qint32 baud = 0;
+    contract.LoadVariable("m_Baud", baud, "Elsewhere");
+    EXPECT_EQ(baud, 38400);
+
+    // The contract object itself has no name: it uses the section it is given.
+    ICopyClass plain;
+    plain.setFileName(path());
+    plain.SaveVariable("m_Port", qint16(9), "Elsewhere");
+    EXPECT_EQ(IniFile(file).value("Elsewhere", "m_Port"), QString("9"));
+    qint32 elsewhereBaud = 0;
+    plain.LoadVariable("m_Baud", elsewhereBaud, "Elsewhere");
+    EXPECT_EQ(elsewhereBaud, 1200);
+}
+
 TEST_P(ICopyClassStoreTest, MissingSectionOrKeyLeavesMembersAlone) {
     CTestSettings other("COtherClass");
     setValues(other);

@@ -5,6 +5,7 @@
 #include "platform/ProgramError.h"
 #include "tests/support/MessageBoxCloser.h"
 #include "tests/support/TestArchive.h"
+#include "tests/support/TestErrors.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestFolders.h"
 
@@ -202,15 +203,46 @@ TEST_F(ParameterRowTest, FailureMidRowLeavesNoHalfWrittenRow) {
     EXPECT_EQ(archive.Connection().TransactionLevel(), 0);
 }
 
-TEST_F(ParameterRowTest, ReadingLeavesNormalTracingOn) {
-    TestParameter p;
-    p.SaveDataInADORS(QVariant(archive.GroupId()));
-    trace.BugTraceDisable();
-    p.LoadDataFromADORS(criterion(archive.GroupId()));
-    trace.BugMessage("after the read");
-    const QStringList lines = traceLines();
-    EXPECT_EQ(lines.last(), "after the read");
-    EXPECT_FALSE(lines.contains("LoadVariable m_Short")) << "column lines only at the highest level";
+TEST_F(ParameterRowTest, EveryReadingLeavesNormalTracingOn) {
+    TestParameter stored;
+    stored.SaveDataInADORS(QVariant(archive.GroupId()));
+    const QString found = criterion(archive.GroupId());
+    const QString missing = criterion(archive.GroupId() + 1);
+    const struct {
+        const char* path;
+        QString criterion;
+        bool defaultsWhenMissing;
+        bool badValue;
+        bool closed;
+        qint32 error; // 0: none
+    } cases[] = {
+        {"row read", found, false, false, false, 0},
+        {"missing row, defaults", missing, true, false, false, 0},
+        {"missing row, error", missing, false, false, false, 3021},
+        {"unreadable value", found, false, true, false, 13},
+        {"closed archive", found, false, false, true, 3704},
+    };
+    for (const auto& c : cases) {
+        if (c.badValue)
+            archive.Connection().Execute("UPDATE TestParameter SET m_Short = 'x'");
+        if (c.closed)
+            archive.Connection().Close();
+        TestParameter p;
+        p.defaultsWhenMissing = c.defaultsWhenMissing;
+        const qsizetype before = traceLines().size();
+        trace.BugTraceDisable();
+        const qint32 error = c.error == 0 ? (p.LoadDataFromADORS(c.criterion), 0)
+                                          : ErrorOf([&] { p.LoadDataFromADORS(c.criterion); }).number();
+        EXPECT_EQ(error, c.error) << c.path;
+        trace.BugMessage(QStringLiteral("after: ") + c.path);
+        const QStringList lines = traceLines().mid(before);
+        ASSERT_FALSE(lines.isEmpty()) << c.path;
+        EXPECT_EQ(lines.last(), QStringLiteral("after: ") + c.path) << c.path;
+        EXPECT_FALSE(lines.contains("LoadVariable m_Short")) << "column lines only at the highest level";
+        const bool missingTraced =
+            lines.contains("Record non trovato con il criterio:" + missing + " nella tabella TestParameter");
+        EXPECT_EQ(missingTraced, c.criterion == missing) << c.path;
+    }
 }
 
 TEST_F(ParameterRowTest, ClosedArchiveIsAnError) {

@@ -223,6 +223,47 @@ TEST(CQdxMMainParameter, ReportRowsThatDependOnTheSettings) {
     EXPECT_EQ(pulseReport.size(), meterReport.size());
 }
 
+TEST(CQdxMMainParameter, ReportPrintsAValueOutsideItsListAsTheNumber) {
+    // What a device or a foreign row can hold: a baud code 4, a meter source
+    // whose instrument is still 0, codes one past the end of their lists.
+    CLinkAlarm table;
+    CQdxMMainParameter p;
+    p.setLinkAlarm(&table);
+    p.setDataOra(6);
+    p.setDataLogEnable(1);
+    p.setDataLogTimeInt(6);
+    p.setDCACEfficiencyEnable(1);
+    p.setSourceACEnergy(1);
+    p.setEnergyCounterInstr(0);
+    p.setPVEfficiencyEnable(1);
+    p.setPVEfficiencyCalcType(3);
+    p.setStringControlFunction(-1);
+    p.setBaudRate(4);
+    p.setAlarmNegativeCurrentString(2);
+    const Rows report = Report(p);
+    EXPECT_EQ(report.mid(2, 13), (Rows{{"#SB#Date Time", "6"},
+                                       {"#SB#Daylight-saving enabling", "Deactivated"},
+                                       {"#SB#Measures and events logging", "Enabled"},
+                                       {"#SB#Time interval for measures and events logging", "6"},
+                                       {"#SB#Efficiency measurement BOS", "Enabled"},
+                                       {"#SB#Calculation of AC energy produced",
+                                        "Energy meter integrated in the serial network of the plant"},
+                                       {"#SB#Instruments used", "0"},
+                                       {"#SB#PV module efficiency measurement", "Enabled"},
+                                       {"#SB#PV module efficiency calculation type", "3"},
+                                       {"#SB#Control string function selection", "-1"},
+                                       {"#SB#Password", "****"},
+                                       {"#SB#RS485 configuration (Baud rate)", "4"},
+                                       {"#SB#Negative string current (Alarm and event logging)", "2"}}));
+
+    p.setDCACEfficiencyEnable(2);
+    p.setSourceACEnergy(2);
+    p.setPVEfficiencyEnable(-1);
+    const Rows unlisted = Report(p);
+    EXPECT_EQ(unlisted[6], (QStringList{"#SB#Efficiency measurement BOS", "2"}));
+    EXPECT_EQ(unlisted[7], (QStringList{"#SB#PV module efficiency measurement", "-1"}));
+}
+
 TEST(CQdxMMainParameter, ReportWithoutLinkTableStopsAtTheFirstLinkRow) {
     CQdxMMainParameter p;
     p.setNetworkAdd(2);

@@ -468,6 +468,64 @@ TEST_F(CQdxMPVParameterRow, RoundTripLeavesFactsAndLinkTableAlone) {
     EXPECT_EQ(loadedFirst.PVNominalWorkCellTemp(), 250);
 }
 
+TEST_F(CQdxMPVParameterRow, DeclaredUnitsAfterALoadTellTheDefaultFromATypedNoct) {
+    CQdxMPVParameter metric;
+    metric.SaveDataInADORS(QVariant(archive.GroupId())); // the metric default 250
+    const qint32 typedGroup = archive.AddGroup("G2");
+    CQdxMPVParameter typed;
+    typed.setPVUnitaIng(1);
+    typed.setPVNominalWorkCellTemp(250); // 25.0 degrees Fahrenheit, typed
+    typed.SaveDataInADORS(QVariant(typedGroup));
+
+    const struct {
+        const char* name;
+        qint32 group;
+        qint16 declared;
+        qint16 noct;
+    } cases[] = {
+        {"metric default, switched to imperial", archive.GroupId(), 0, 770},
+        {"typed in imperial, reloaded as imperial", typedGroup, 1, 250},
+    };
+    for (const auto& c : cases) {
+        CQdxMPVParameter loaded;
+        loaded.LoadDataFromADORS(criterion(c.group));
+        loaded.DeclarePVUnitaIng(c.declared);
+        EXPECT_EQ(loaded.PVUnitaIng(), c.declared) << c.name;
+        EXPECT_EQ(loaded.PVNominalWorkCellTemp(), 250) << c.name << ": a declaration converts nothing";
+        CQdxMPVParameter page;
+        loaded.GetData(page); // the page's copy, as the configuration set makes it
+        page.setPVUnitaIng(1);
+        loaded.setPVUnitaIng(1);
+        EXPECT_EQ(loaded.PVNominalWorkCellTemp(), c.noct) << c.name;
+        EXPECT_EQ(page.PVNominalWorkCellTemp(), c.noct) << c.name;
+    }
+
+    // Not declared: a copy does not take the object's units, still 0, for a
+    // declaration, and nothing read converts.
+    CQdxMPVParameter undeclared;
+    undeclared.LoadDataFromADORS(criterion(typedGroup));
+    CQdxMPVParameter page;
+    undeclared.GetData(page);
+    page.setPVUnitaIng(1);
+    EXPECT_EQ(page.PVNominalWorkCellTemp(), 250);
+
+    // A NOCT read from the device and declared imperial stays.
+    QByteArray image = MemoryImage::Make();
+    metric.ConvertUserSetupToMemorySetup(0, image);
+    CQdxMPVParameter read;
+    read.ConvertMemorySetupToUserSetup(0, image);
+    read.DeclarePVUnitaIng(1);
+    read.setPVUnitaIng(1);
+    EXPECT_EQ(read.PVNominalWorkCellTemp(), 250);
+
+    // The default from construction converts whatever the declaration says.
+    CQdxMPVParameter fresh;
+    fresh.DeclarePVUnitaIng(1);
+    EXPECT_EQ(fresh.PVNominalWorkCellTemp(), 250);
+    fresh.setPVUnitaIng(1);
+    EXPECT_EQ(fresh.PVNominalWorkCellTemp(), 770);
+}
+
 TEST_F(CQdxMPVParameterRow, MissingRowIsAnError) {
     CQdxMPVParameter p;
     EXPECT_EQ(ErrorOf([&] { p.LoadDataFromADORS(criterion(archive.GroupId())); }).number(), 3021);

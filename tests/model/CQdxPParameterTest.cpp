@@ -341,6 +341,32 @@ TEST(CQdxPParameter, GetDataAndSetDataCopyEverythingAndShareTheLinkTable) {
     EXPECT_EQ(stranger.LinkAlarm(), nullptr);
 }
 
+TEST(CQdxPParameter, CopiesAreRenamedFromThePosition) {
+    CQdxPParameter renamed;
+    renamed.setModuloPos(3);
+    renamed.setClassName("CQdxModulo03_Copy");
+    const struct {
+        const char* name;
+        CQdxPParameter source;
+        const char* copyName;
+        qint16 copyPosition;
+    } cases[] = {
+        {"unplaced source", CQdxPParameter(), "CQdxModulo00_QdxP", 0},
+        {"source named apart from its position", renamed, "CQdxModulo03_QdxP", 3},
+    };
+    for (const auto& c : cases) {
+        CQdxPParameter viaGet, viaSet;
+        viaGet.setModuloPos(5);
+        viaSet.setModuloPos(9);
+        c.source.GetData(viaGet);
+        viaSet.SetData(c.source);
+        for (const CQdxPParameter* copy : {&viaGet, &viaSet}) {
+            EXPECT_EQ(copy->ClassName(), c.copyName) << c.name;
+            EXPECT_EQ(copy->ModuloPos(), c.copyPosition) << c.name;
+        }
+    }
+}
+
 TEST(CQdxPParameter, ReportOfAFullExample) {
     CQdxPParameter p;
     FillExample(p);

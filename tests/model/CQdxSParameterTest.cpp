@@ -433,6 +433,30 @@ TEST(CQdxSParameter, GetDataAndSetDataAcrossPositions) {
     EXPECT_EQ(stranger.ModuloPos(), 7);
 }
 
+TEST(CQdxSParameter, CopiesAreRenamedFromThePosition) {
+    CQdxSParameter renamed = AtPosition(3);
+    renamed.setClassName("CQdxModulo03_Copy");
+    const struct {
+        const char* name;
+        CQdxSParameter source;
+        const char* copyName;
+        qint16 copyPosition;
+    } cases[] = {
+        {"unplaced source", CQdxSParameter(), "CQdxModulo00_QdxS", 0},
+        {"source named apart from its position", renamed, "CQdxModulo03_QdxS", 3},
+    };
+    for (const auto& c : cases) {
+        CQdxSParameter viaGet = AtPosition(5);
+        c.source.GetData(viaGet);
+        CQdxSParameter viaSet = AtPosition(9);
+        viaSet.SetData(c.source);
+        for (const CQdxSParameter* copy : {&viaGet, &viaSet}) {
+            EXPECT_EQ(copy->ClassName(), c.copyName) << c.name;
+            EXPECT_EQ(copy->ModuloPos(), c.copyPosition) << c.name;
+        }
+    }
+}
+
 TEST(CQdxSParameter, ReportOfAMetricModule) {
     CLinkAlarm table;
     CQdxSParameter p = AtPosition(3);
@@ -593,24 +617,64 @@ TEST_F(QdxSRowTest, MissingRowOrAnotherTypeGivesTheDefaults) {
     EXPECT_EQ(imperial.PVWidthPanel(), 394);
 }
 
-TEST_F(QdxSRowTest, LoadedSizesAreInThePlantsUnits) {
+TEST_F(QdxSRowTest, DeclaredUnitsAfterALoadTellTheDefaultsFromTypedSizes) {
     CQdxSParameter writer = AtPosition(6);
-    writer.SaveDataInADORS(QVariant(archive.GroupId())); // 1500 x 1000
+    writer.SaveDataInADORS(QVariant(archive.GroupId())); // the metric defaults 1500 x 1000
+    const qint32 typedGroup = archive.AddGroup("G2");
+    CQdxSParameter typed = AtPosition(6);
+    typed.setPVUnitaIng(1);
+    typed.setPVHeightPanel(1500); // 150.0 x 100.0 inches, typed
+    typed.setPVWidthPanel(1000);
+    typed.SaveDataInADORS(QVariant(typedGroup));
 
-    // An imperial plant: 150.0 x 100.0 inches, kept as they are.
+    const struct {
+        const char* name;
+        qint32 group;
+        qint16 declared;
+        qint16 height;
+        qint16 width;
+    } cases[] = {
+        {"metric defaults, switched to imperial", archive.GroupId(), 0, 591, 394},
+        {"typed in imperial, reloaded as imperial", typedGroup, 1, 1500, 1000},
+    };
+    for (const auto& c : cases) {
+        CQdxSParameter loaded = AtPosition(6);
+        loaded.LoadDataFromADORS(criterion(c.group));
+        loaded.DeclarePVUnitaIng(c.declared);
+        EXPECT_EQ(loaded.PVUnitaIng(), c.declared) << c.name;
+        EXPECT_EQ(loaded.PVHeightPanel(), 1500) << c.name << ": a declaration converts nothing";
+        CQdxSParameter page = AtPosition(6);
+        loaded.GetData(page); // the page's copy, as the configuration set makes it
+        page.setPVUnitaIng(1);
+        loaded.setPVUnitaIng(1);
+        for (const CQdxSParameter* p : {&loaded, &page}) {
+            EXPECT_EQ(p->PVHeightPanel(), c.height) << c.name;
+            EXPECT_EQ(p->PVWidthPanel(), c.width) << c.name;
+        }
+    }
+
+    // Not declared: a copy does not take the object's units, still 0, for a
+    // declaration, and nothing read converts.
+    CQdxSParameter undeclared = AtPosition(6);
+    undeclared.LoadDataFromADORS(criterion(typedGroup));
+    CQdxSParameter page = AtPosition(6);
+    undeclared.GetData(page);
+    page.setPVUnitaIng(1);
+    EXPECT_EQ(page.PVHeightPanel(), 1500);
+
+    // Read and declared imperial: the same 1500 x 1000 are inches and stay.
     CQdxSParameter imperial = AtPosition(6);
     imperial.LoadDataFromADORS(criterion(archive.GroupId()));
+    imperial.DeclarePVUnitaIng(1);
     imperial.setPVUnitaIng(1);
     EXPECT_EQ(imperial.PVHeightPanel(), 1500);
-    EXPECT_EQ(imperial.PVWidthPanel(), 1000);
 
-    // A metric plant switched to imperial afterwards: the defaults convert.
-    CQdxSParameter metric = AtPosition(6);
-    metric.LoadDataFromADORS(criterion(archive.GroupId()));
-    metric.setPVUnitaIng(0);
-    metric.setPVUnitaIng(1);
-    EXPECT_EQ(metric.PVHeightPanel(), 591);
-    EXPECT_EQ(metric.PVWidthPanel(), 394);
+    // Defaults from construction convert whatever the declaration says.
+    CQdxSParameter fresh = AtPosition(6);
+    fresh.DeclarePVUnitaIng(1);
+    EXPECT_EQ(fresh.PVHeightPanel(), 1500);
+    fresh.setPVUnitaIng(1);
+    EXPECT_EQ(fresh.PVHeightPanel(), 591);
 }
 
 TEST(CQdxSParameterDeathTest, RowMembersWantTheirArgumentKinds) {
