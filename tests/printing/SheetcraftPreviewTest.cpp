@@ -136,6 +136,26 @@ TEST_F(SheetcraftPreviewTest, PrintingFromThePreviewLeavesThePageOnShow) {
     EXPECT_EQ(Image()->pixmap().toImage().size(), QSize(397, 562));
 }
 
+TEST_F(SheetcraftPreviewTest, TheHeaderPictureSitsAtTheMarginsAboveTheBand) {
+    QImage picture(1440, 720, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    picture.setDotsPerMeterX(56693); // 1440 dpi: one pixel a twip
+    picture.setDotsPerMeterY(56693);
+    const QString path = dir.filePath("header.png");
+    ASSERT_TRUE(picture.save(path, "PNG", 100));
+    control->setEnableHeader(true);
+    control->setHeaderPath(path);
+    Document(10);
+    Show(900, 700);
+    ASSERT_TRUE(control->StartPreviewDoc());
+    const QImage& page = control->PageCanvas();
+    // 10 mm margins are 38 pixels; the picture is 96 x 48 pixels.
+    EXPECT_EQ(qGray(page.pixel(40, 40)), 0);
+    EXPECT_EQ(qGray(page.pixel(130, 82)), 0);
+    EXPECT_EQ(qGray(page.pixel(140, 90)), 255);
+    EXPECT_EQ(qGray(page.pixel(30, 30)), 255);
+}
+
 TEST_F(SheetcraftPreviewTest, AFailingPageKeepsThePageOnShowAndItsButtons) {
     CloseMessageBoxesWhenShown();
     Document(120);

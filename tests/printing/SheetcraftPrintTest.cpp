@@ -38,6 +38,20 @@ TEST_F(SheetcraftPrintTest, WithoutTheDialogEveryPageGoesToThePdf) {
     EXPECT_EQ(control->OutputTarget(), Sheetcraft::otPreview);
 }
 
+TEST_F(SheetcraftPrintTest, FooterNotesArePrintedUnderTheirLine) {
+    Document(10);
+    control->setViewPrintDialog(false);
+    control->setEnableNote(true);
+    control->setNotePiePagina1("First note line");
+    control->setNotePiePagina2("Second note line");
+    ASSERT_TRUE(control->StartPrintDoc()) << control->LastError().toStdString();
+    const QString page = PdfPageText(Pdf(), 1);
+    EXPECT_TRUE(page.contains("First note line")) << page.toStdString();
+    EXPECT_TRUE(page.contains("Second note line"));
+    EXPECT_TRUE(page.contains("1/1"));
+    EXPECT_LT(page.indexOf("1/1"), page.indexOf("First note line"));
+}
+
 TEST_F(SheetcraftPrintTest, ThePageRangeChosenInTheDialogIsPrinted) {
     Document(120);
     QString seen;
