@@ -21,6 +21,7 @@ inline constexpr qint32 InvalidUseOfNull = 94;
 inline constexpr qint32 ResourceNotFound = 326;   // a string-table id without text
 inline constexpr qint32 InvalidPropertyValue = 380;
 inline constexpr qint32 PropertyNotSupported = 438;
+inline constexpr qint32 InvalidPicture = 481;     // a file that is not a picture
 
 // Database errors
 inline constexpr qint32 DbInvalidArgument = 3001;

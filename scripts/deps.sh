@@ -7,7 +7,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-serialport-dev
   libquazip1-qt6-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  python3-openpyxl sqlite3 fonts-liberation xvfb
+  python3-openpyxl sqlite3 fonts-liberation xvfb poppler-utils
 )
 
 missing=()

@@ -1,0 +1,302 @@
+#include "printing/PageLayout.h"
+
+#include "platform/ErrorNumber.h"
+#include "platform/ProgramError.h"
+#include "platform/RecordSet.h"
+#include "printing/CDataRowManager.h"
+#include "printing/FHeader.h"
+#include "printing/FNotePiePagina.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+const QString kSource = QStringLiteral("Gridprint");
+
+// Puts the cursor on record `position` (1-based); past the last one it is at the end.
+void GoTo(RecordSet& records, qint32 position) {
+    records.MoveFirst();
+    if (position > 1)
+        records.Move(position - 1);
+}
+
+QString TextOf(const RecordSet& records, const QString& field) {
+    const QVariant value = records.Field(field);
+    if (value.isNull())
+        throw ProgramError(ErrorNumber::InvalidUseOfNull, kSource,
+                           QStringLiteral("The table field \"%1\" holds no value.").arg(field));
+    return value.toString();
+}
+
+qint32 ColumnCount(const RecordSet& records) {
+    bool ok = false;
+    const qint32 count = records.Field(QStringLiteral("nColumn")).toInt(&ok);
+    if (!ok)
+        throw ProgramError(ErrorNumber::TypeMismatch, kSource,
+                           QStringLiteral("A table record has no column count."));
+    return count;
+}
+} // namespace
+
+PageLayout::PageLayout(const FHeader& header, const FNotePiePagina& footer, CDataRowManager& rows)
+    : m_Header(header), m_Footer(footer), m_Rows(rows) {}
+
+void PageLayout::NewDoc(std::shared_ptr<RecordSet> headerDoc, std::shared_ptr<RecordSet> gridStyle) {
+    if (!headerDoc || !gridStyle)
+        throw ProgramError(ErrorNumber::ObjectNotSet, kSource,
+                           QStringLiteral("A document needs its header and styles."));
+    m_HeaderDoc = std::move(headerDoc);
+    m_GridStyle = std::move(gridStyle);
+    m_Tables.clear();
+    m_Styles.clear();
+    Invalidate();
+    if (m_HeaderDoc->RecordCount() > 0)
+        m_HeaderDoc->MoveFirst();
+    if (m_GridStyle->RecordCount() > 0)
+        m_GridStyle->MoveFirst();
+    ReadHeaderDocSize();
+    ReadRowHeights();
+}
+
+void PageLayout::AddTable(std::shared_ptr<RecordSet> table) {
+    if (!table)
+        throw ProgramError(ErrorNumber::ObjectNotSet, kSource, QStringLiteral("No table was given."));
+    m_Tables.append(std::move(table));
+    Invalidate();
+}
+
+void PageLayout::ReadHeaderDocSize() {
+    m_HeaderDocHeight = 0;
+    if (m_HeaderDoc->RecordCount() == 0)
+        return;
+    for (m_HeaderDoc->MoveFirst(); !m_HeaderDoc->Eof(); m_HeaderDoc->MoveNext()) {
+        const TableCell cell = TableCell::ReadCellStyle(*m_HeaderDoc);
+        if (cell.Tag == 1) {
+            m_Rows.setWidthRow(cell.Width);
+            m_HeaderDocHeight += cell.Height;
+        }
+    }
+}
+
+void PageLayout::ReadRowHeights() {
+    m_Rows.setHeightRowTitleTable(Style(QStringLiteral("CaptionTableStyle")).Height);
+    m_Rows.setHeightRowTitleColumn(Style(QStringLiteral("Col1TitleStyle")).Height);
+    m_Rows.setHeightRowData(Style(QStringLiteral("Col1DataStyle")).Height);
+}
+
+const TableCell& PageLayout::Style(const QString& key) {
+    const auto known = m_Styles.constFind(key);
+    if (known != m_Styles.constEnd())
+        return *known;
+    if (!m_GridStyle)
+        throw ProgramError(ErrorNumber::ObjectNotSet, kSource, QStringLiteral("No document was given."));
+    if (m_GridStyle->RecordCount() > 0) {
+        m_GridStyle->MoveFirst();
+        if (m_GridStyle->Find(QStringLiteral("Key"), key))
+            return *m_Styles.insert(key, TableCell::ReadCellStyle(*m_GridStyle));
+    }
+    throw ProgramError(ErrorNumber::NoCurrentRecord, kSource,
+                       QStringLiteral("The table style \"%1\" is missing from the document.").arg(key));
+}
+
+void PageLayout::CalcPageLimits() {
+    TopLimit = TopMargin;
+    if (m_Header.IsEnabled())
+        TopLimit += FHeader::BandHeight;
+    BottomLimit = BottomMargin;
+    if (m_Footer.IsEnabled() && BottomMargin < m_Footer.RealHeight())
+        BottomLimit = m_Footer.RealHeight();
+}
+
+void PageLayout::BeginPage() {
+    CalcPageLimits();
+    OriginX = LeftMargin;
+    OriginY = TopMargin;
+}
+
+bool PageLayout::DrawTables(float& free, Sink* sink) {
+    const qint32 titleHeight = m_Rows.HeightRowTitleTable();
+    const qint32 columnHeight = m_Rows.HeightRowTitleColumn();
+    const qint32 dataHeight = m_Rows.HeightRowData();
+    const qint32 blocks = m_Rows.MultiColumns();
+    const bool vertical = Progress == dpmVertical;
+    qint32 table = ResumeTable != -1 ? ResumeTable : 1;
+
+    for (;;) {
+        if (table > m_Tables.size())
+            return true;
+        RecordSet& records = *m_Tables[table - 1];
+        const qint32 count = records.RecordCount();
+        if (count < 3)
+            throw ProgramError(ErrorNumber::InvalidArgument, kSource,
+                               QStringLiteral("Table %1 has no data records.").arg(table));
+        if (free - float(titleHeight + columnHeight + dataHeight) < 0) {
+            ResumeRecord = -1;
+            break;
+        }
+
+        // Title line across the whole row.
+        GoTo(records, 1);
+        TableCell caption = Style(QStringLiteral("CaptionTableStyle"));
+        caption.Width = m_Rows.WidthRow();
+        if (sink) {
+            QString title = TextOf(records, QStringLiteral("Column1"));
+            if (ResumeRecord != -1)
+                title += ContinuationText;
+            sink->DrawCell(caption, title, OriginX, OriginY);
+        }
+        free -= titleHeight;
+        OriginY += titleHeight;
+
+        // Column titles, repeated in every block.
+        GoTo(records, 2);
+        m_Rows.setColumns(ColumnCount(records));
+        for (qint32 block = 1; block <= blocks; ++block) {
+            for (qint32 column = 1; column <= m_Rows.Columns(); ++column) {
+                TableCell cell = Style(QStringLiteral("Col%1TitleStyle").arg(column));
+                cell.Left = m_Rows.LeftPosCell(column, block);
+                cell.Width = m_Rows.WidthCell(column);
+                if (sink)
+                    sink->DrawCell(cell, TextOf(records, QStringLiteral("Column%1").arg(column)), OriginX,
+                                   OriginY);
+            }
+        }
+        free -= columnHeight;
+        OriginY += columnHeight;
+
+        if (ResumeRecord == -1)
+            ResumeRecord = 3;
+        const qint32 remaining = count - ResumeRecord + 1;
+        if (remaining < 1)
+            throw ProgramError(ErrorNumber::InvalidArgument, kSource,
+                               QStringLiteral("Table %1 has no data records left.").arg(table));
+        qint32 lines = remaining / blocks + (remaining % blocks ? 1 : 0);
+        const qint32 room = qint32(std::lround(free));
+        if (room / lines < dataHeight)
+            lines = room / dataHeight;
+        const qint32 step = vertical ? lines : blocks * lines;
+
+        qint32 position = ResumeRecord;
+        do {
+            GoTo(records, position);
+            for (qint32 block = 1; block <= blocks; ++block) {
+                const bool past = records.Eof();
+                m_Rows.setColumns(past ? 1 : ColumnCount(records));
+                for (qint32 column = 1; column <= m_Rows.Columns(); ++column) {
+                    TableCell cell = Style(QStringLiteral("Col%1DataStyle").arg(column));
+                    cell.Left = m_Rows.LeftPosCell(column, block);
+                    cell.Width = m_Rows.WidthCell(column);
+                    if (sink)
+                        sink->DrawCell(
+                            cell, past ? QString() : TextOf(records, QStringLiteral("Column%1").arg(column)),
+                            OriginX, OriginY);
+                }
+                if (block < blocks && !records.Eof())
+                    records.Move(vertical ? lines : 1);
+            }
+            free -= dataHeight;
+            OriginY += dataHeight;
+            position += vertical ? 1 : blocks;
+        } while (position <= ResumeRecord + step - 1);
+
+        // Closing line under the last data line.
+        TableCell closing = Style(QStringLiteral("CaptionTableStyle"));
+        closing.Width = m_Rows.WidthRow();
+        closing.DrawBox = 1;
+        if (sink)
+            sink->DrawCell(closing, QString(), OriginX, OriginY);
+
+        if (!records.Eof() && records.AbsolutePosition() != count) {
+            ResumeRecord += blocks * lines;
+            break;
+        }
+        if (RowSeparatorTable) {
+            free -= dataHeight;
+            OriginY += dataHeight;
+        }
+        ResumeRecord = -1;
+        ++table;
+    }
+    ResumeTable = table;
+    return false;
+}
+
+void PageLayout::CheckTables() const {
+    for (qsizetype i = 0; i < m_Tables.size(); ++i) {
+        if (m_Tables[i]->RecordCount() < 3)
+            throw ProgramError(ErrorNumber::InvalidArgument, kSource,
+                               QStringLiteral("Table %1 has no data records.").arg(i + 1));
+    }
+}
+
+qint16 PageLayout::CountPages() {
+    CheckTables();
+    m_PageStarts.clear();
+    ResumeTable = -1;
+    ResumeRecord = -1;
+    qint32 pages = 0;
+    bool done = false;
+    do {
+        const PageStart start{ResumeTable, ResumeRecord};
+        m_PageStarts.append(start);
+        BeginPage();
+        float free = PrintableHeight();
+        if (pages == 0)
+            free -= float(m_HeaderDocHeight);
+        done = DrawTables(free, nullptr);
+        ++pages;
+        // A fresh page that takes nothing would be followed by the same page for ever.
+        if (!done && pages > 1 && ResumeTable == start.table && ResumeRecord == start.record) {
+            m_PageStarts.clear();
+            throw ProgramError(
+                ErrorNumber::InvalidArgument, kSource,
+                QStringLiteral("The page is too small for the title lines and one data line of table %1.")
+                    .arg(ResumeTable));
+        }
+        if (pages > std::numeric_limits<qint16>::max()) {
+            m_PageStarts.clear();
+            throw ProgramError(ErrorNumber::Overflow, kSource,
+                               QStringLiteral("The document has too many pages."));
+        }
+    } while (!done);
+    return qint16(pages);
+}
+
+void PageLayout::DrawHeader(Sink* sink) {
+    if (!m_Header.IsEnabled())
+        return;
+    if (sink && m_Header.PicturePresent())
+        sink->PaintHeaderPicture(OriginX, OriginY);
+    OriginY += FHeader::BandHeight;
+}
+
+void PageLayout::DrawDocumentHeader(Sink& sink) {
+    if (m_HeaderDoc && m_HeaderDoc->RecordCount() > 0) {
+        for (m_HeaderDoc->MoveFirst(); !m_HeaderDoc->Eof(); m_HeaderDoc->MoveNext()) {
+            const TableCell cell = TableCell::ReadCellStyle(*m_HeaderDoc);
+            sink.DrawCell(cell, cell.Text, OriginX, OriginY);
+        }
+    }
+    OriginY += m_HeaderDocHeight;
+}
+
+void PageLayout::DrawPage(int page, Sink& sink) {
+    if (m_PageStarts.isEmpty())
+        CountPages();
+    if (page >= 1 && page <= m_PageStarts.size()) {
+        ResumeTable = m_PageStarts[page - 1].table;
+        ResumeRecord = m_PageStarts[page - 1].record;
+    } else {
+        // Past the document's end: a page without tables.
+        ResumeTable = qint32(m_Tables.size()) + 1;
+        ResumeRecord = -1;
+    }
+    BeginPage();
+    DrawHeader(&sink);
+    float free = PrintableHeight();
+    if (page == 1) {
+        DrawDocumentHeader(sink);
+        free -= float(m_HeaderDocHeight);
+    }
+    DrawTables(free, &sink);
+}
