@@ -84,7 +84,8 @@ def check_file(root, relative, problems):
                 continue
             quote, name = match.groups()
             target = folder_of(name)
-            where = f"{relative}:{number}: #include {quote}{name}"
+            closing = '"' if quote == '"' else ">"
+            where = f"{relative}:{number}: #include {quote}{name}{closing}"
             if not ours(target):
                 if quote == '"':
                     problems.append(f"{where}: not \"<folder>/<file>\" of a folder of the layering table")

@@ -11,8 +11,8 @@ QIcon PictureIcon(NotificationArea::Picture picture) {
     // Without a widget application there is no style to draw it.
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
         return {};
-    return QApplication::style()->standardIcon(picture == NotificationArea::SerialPort ? QStyle::SP_ComputerIcon
-                                                                                       : QStyle::SP_DriveNetIcon);
+    return QApplication::style()->standardIcon(
+        picture == NotificationArea::SerialPort ? QStyle::SP_ComputerIcon : QStyle::SP_DriveNetIcon);
 }
 } // namespace
 

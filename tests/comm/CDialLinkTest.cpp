@@ -2,10 +2,10 @@
 
 #include "platform/DialLinkObj.h"
 #include "platform/SettingsStore.h"
+#include "tests/comm/TrayIconRecorder.h"
 #include "tests/sim/ModbusRtu.h"
 #include "tests/sim/SimLine.h"
 #include "tests/sim/SimModem.h"
-#include "tests/comm/TrayIconRecorder.h"
 #include "tests/support/TestErrors.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestFolders.h"

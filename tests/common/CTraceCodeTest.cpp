@@ -245,9 +245,9 @@ void failAssertion(CTraceCode::TraceModeType level, const QString& text, Box box
 } // namespace
 
 TEST(CTraceCodeDeathTest, FailedAssertionWithTextShowsTheInstalledBoxAndEnds) {
-    EXPECT_EXIT(failAssertion(CTraceCode::tmTraceNormal, "broken rule"),
-                ::testing::ExitedWithCode(EXIT_FAILURE),
-                "g_Trace.BugAssert fallito: broken rulebox\\[g_Trace.BugAssert fallito: \\|broken rule\\]\n$");
+    EXPECT_EXIT(
+        failAssertion(CTraceCode::tmTraceNormal, "broken rule"), ::testing::ExitedWithCode(EXIT_FAILURE),
+        "g_Trace.BugAssert fallito: broken rulebox\\[g_Trace.BugAssert fallito: \\|broken rule\\]\n$");
     // Without a trace the box still shows.
     EXPECT_EXIT(failAssertion(CTraceCode::tmNoTrace, "quiet"), ::testing::ExitedWithCode(EXIT_FAILURE),
                 "box\\[g_Trace.BugAssert fallito: \\|quiet\\]\n$");

@@ -35,7 +35,8 @@ TEST_F(DesktopHandlersTest, TheNotificationAreaShowsATrayIconOfTheWindowWithTheP
     NotificationArea* area = NotificationArea::installed();
     ASSERT_NE(area, nullptr);
     QWidget window;
-    const std::unique_ptr<QObject> serial = area->ShowIcon(&window, NotificationArea::SerialPort, "Ixa-LumenDesk");
+    const std::unique_ptr<QObject> serial =
+        area->ShowIcon(&window, NotificationArea::SerialPort, "Ixa-LumenDesk");
     const std::unique_ptr<QObject> phone = area->ShowIcon(&window, NotificationArea::TelephoneLine, "tip");
     ASSERT_NE(qobject_cast<CTrayIcon*>(serial.get()), nullptr);
     ASSERT_NE(qobject_cast<CTrayIcon*>(phone.get()), nullptr);
@@ -46,8 +47,10 @@ TEST_F(DesktopHandlersTest, TheNotificationAreaShowsATrayIconOfTheWindowWithTheP
     // An owner that is no window is refused as CTrayIcon refuses it.
     const qint32 noWindow = ErrorOf([] { ApiRaise(6); }).number();
     QObject plain;
-    EXPECT_EQ(ErrorOf([&] { area->ShowIcon(&plain, NotificationArea::SerialPort, "tip"); }).number(), noWindow);
-    EXPECT_EQ(ErrorOf([&] { area->ShowIcon(nullptr, NotificationArea::SerialPort, "tip"); }).number(), noWindow);
+    EXPECT_EQ(ErrorOf([&] { area->ShowIcon(&plain, NotificationArea::SerialPort, "tip"); }).number(),
+              noWindow);
+    EXPECT_EQ(ErrorOf([&] { area->ShowIcon(nullptr, NotificationArea::SerialPort, "tip"); }).number(),
+              noWindow);
 }
 
 void FailAssertionWithTheProgramsBox() {

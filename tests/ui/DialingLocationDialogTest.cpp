@@ -1,8 +1,8 @@
 #include "ui/DialingLocationDialog.h"
 
 #include "platform/DialLinkObj.h"
-#include "platform/SettingsStore.h"
 #include "platform/DialingPropertiesBox.h"
+#include "platform/SettingsStore.h"
 #include "tests/support/TestFolders.h"
 #include "ui/DesktopHandlers.h"
 
