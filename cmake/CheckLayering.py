@@ -8,7 +8,11 @@ so an include of our code in any other form is refused as well. Headers are
 checked like sources: a wrong-way include in a header that only another
 header uses is still found.
 
-    CheckLayering.py <source root>      check the tree; exit 1 on any breach
+The core folders also include no header of Qt Widgets: a widget header
+reached through the Qt include root ("QtWidgets/...") would compile there.
+
+    CheckLayering.py <source root> [<Qt Widgets header folder>]
+                                        check the tree; exit 1 on any breach
     CheckLayering.py --self-test        show that the check finds breaches
 """
 
@@ -40,6 +44,9 @@ MAY_USE = {
     "tests/support": ["common", "platform"],
     "tests/sim": [],
 }
+
+# The GUI-free core: no Qt Widgets.
+CORE = {"platform", "common", "model", "comm"}
 
 # tests/<folder> may use the folder under test, what that folder may use, and these.
 TEST_HELPERS = ["tests/support", "tests/sim"]
@@ -74,7 +81,7 @@ def ours(folder):
     return allowed_for(folder) is not None
 
 
-def check_file(root, relative, problems):
+def check_file(root, relative, problems, widget_headers):
     folder = folder_of(relative)
     allowed = allowed_for(folder)
     with open(os.path.join(root, relative), encoding="utf-8", errors="replace") as source:
@@ -86,6 +93,9 @@ def check_file(root, relative, problems):
             target = folder_of(name)
             closing = '"' if quote == '"' else ">"
             where = f"{relative}:{number}: #include {quote}{name}{closing}"
+            if folder in CORE and (name.startswith("QtWidgets/") or name in widget_headers):
+                problems.append(f"{where}: the core includes no Qt Widgets")
+                continue
             if not ours(target):
                 if quote == '"':
                     problems.append(f"{where}: not \"<folder>/<file>\" of a folder of the layering table")
@@ -108,10 +118,10 @@ def source_files(root):
                 yield os.path.relpath(os.path.join(directory, name), root).replace(os.sep, "/")
 
 
-def check_tree(root):
+def check_tree(root, widget_headers=frozenset()):
     problems = []
     for relative in source_files(root):
-        check_file(root, relative, problems)
+        check_file(root, relative, problems, widget_headers)
     return problems
 
 
@@ -127,6 +137,9 @@ def self_test():
         "an angle-bracket include of ours": ({"platform/A.cpp": "#include <common/B.h>\n"}, 1),
         "a relative include": ({"model/A.cpp": '#include "../comm/B.h"\n'}, 1),
         "a folder outside the table": ({"extra/A.cpp": '#include "platform/B.h"\n'}, 1),
+        "a widget header in the core": ({"comm/A.cpp": "#include <QWidget>\n#include <QObject>\n"}, 1),
+        "a widget header through the Qt root": ({"model/A.h": "#include <QtWidgets/QDialog>\n"}, 1),
+        "a widget header outside the core": ({"ui/A.cpp": "#include <QWidget>\n"}, 0),
     }
     failed = 0
     for name, (files, expected) in cases.items():
@@ -135,7 +148,7 @@ def self_test():
                 os.makedirs(os.path.join(root, os.path.dirname(relative)), exist_ok=True)
                 with open(os.path.join(root, relative), "w", encoding="utf-8") as out:
                     out.write(text)
-            found = check_tree(root)
+            found = check_tree(root, {"QWidget", "QDialog"})
         if len(found) != expected:
             failed += 1
             print(f"self-test '{name}': expected {expected} breach(es), found {found}")
@@ -145,10 +158,14 @@ def self_test():
 def main(argv):
     if len(argv) == 2 and argv[1] == "--self-test":
         return 0 if self_test() else 1
-    if len(argv) != 2:
+    if len(argv) not in (2, 3):
         print(__doc__)
         return 2
-    problems = check_tree(argv[1])
+    widget_headers = set(os.listdir(argv[2])) if len(argv) == 3 else set()
+    if len(argv) == 3 and "QWidget" not in widget_headers:
+        print(f"{argv[2]} holds no Qt Widgets headers")
+        return 2
+    problems = check_tree(argv[1], widget_headers)
     for problem in problems:
         print(problem)
     print(f"{len(problems)} include(s) break the layering" if problems else "Every include follows the layering.")
