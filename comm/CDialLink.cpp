@@ -39,7 +39,7 @@ CDialLink::~CDialLink() {
     }
 }
 
-void CDialLink::Create(QTimer* Rs232Manager, DialLinkObj* Rs232, QWidget* hWnd) {
+void CDialLink::Create(QTimer* Rs232Manager, DialLinkObj* Rs232, QObject* hWnd) {
     if (m_Timer)
         disconnect(m_Timer, nullptr, this, nullptr);
     if (m_Rs232)
@@ -376,7 +376,7 @@ void CDialLink::setRedialingIfSerialError(bool on) {
     m_RedialingIfSerialError = on;
 }
 
-QWidget* CDialLink::HandleWnd() const {
+QObject* CDialLink::HandleWnd() const {
     return m_TrayIcon.window();
 }
 

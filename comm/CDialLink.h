@@ -10,10 +10,8 @@
 #include <QVariant>
 #include <functional>
 
-class CTrayIcon;
 class DialLinkObj;
 class QTimer;
-class QWidget;
 
 // The link layer under the Modbus client: opens a serial port or dials a
 // modem through the link control, runs one request/reply transaction at a
@@ -33,7 +31,7 @@ public:
     // Binds the owner's timer (stopped, set to 5 ms), the link control (its
     // events are handled here; receive time-out 3000 ms) and the window that
     // owns the notification-area icon (null: no icon is ever shown).
-    void Create(QTimer* Rs232Manager, DialLinkObj* Rs232, QWidget* hWnd);
+    void Create(QTimer* Rs232Manager, DialLinkObj* Rs232, QObject* hWnd);
 
     // nCom counts from 1; the others are indexes of the baud, parity and
     // stop-bit tables.
@@ -91,7 +89,7 @@ public:
     void setMaxErrorLineStatus(qint16 limit);
     bool RedialingIfSerialError() const;
     void setRedialingIfSerialError(bool on);
-    QWidget* HandleWnd() const;
+    QObject* HandleWnd() const;
 
     // The waits before a dial attempt (10000 ms while opening, 30000 ms during
     // a transaction); tests shorten them, the rules stay the same.
@@ -134,7 +132,7 @@ private:
     QPointer<QTimer> m_Timer;
     QTimer* m_OwnTimer = nullptr;
     QPointer<DialLinkObj> m_Rs232;
-    DialLinkTrayIcon m_TrayIcon{this};
+    DialLinkTrayIcon m_TrayIcon;
     DialLinkTransaction m_Tx{*this};
     ShortReply m_ShortReply;
 

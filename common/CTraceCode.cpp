@@ -1,13 +1,12 @@
 #include "common/CTraceCode.h"
 
+#include "platform/AssertionBox.h"
 #include "platform/ProgramInfo.h"
 #include "platform/VbFormat.h"
 
-#include <QApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <cstdio>
 #include <cstdlib>
 
@@ -77,9 +76,13 @@ void CTraceCode::BugAssert(bool bExpression, const QString& sExpression) {
     BugMessage(AssertTitle + sExpression);
     if (sExpression.isEmpty())
         std::abort();
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-        QMessageBox::critical(nullptr, AssertTitle, sExpression, QMessageBox::Ok);
-    else
+    bool shown = false;
+    try {
+        shown = AssertionBox::show(AssertTitle, sExpression);
+    } catch (...) {
+        // A box that fails must not keep a broken program running.
+    }
+    if (!shown)
         std::fprintf(stderr, "%s%s\n", AssertTitle.toUtf8().constData(), sExpression.toUtf8().constData());
     // Ends at once: the windows are not shut down one by one.
     std::_Exit(EXIT_FAILURE);

@@ -37,8 +37,9 @@ public:
     void setBugTraceMode(qint32 mode) { m_TraceMode = mode; }
 
     void BugMessage(const QString& sMessage);
-    // A broken programming assumption. With a text: the line, an error box,
-    // then the program ends at once. With an empty text: the program aborts.
+    // A broken programming assumption. With a text: the line, the box the
+    // program installed (AssertionBox; without one the text goes to standard
+    // error), then the program ends at once. With an empty text: it aborts.
     void BugAssert(bool bExpression, const QString& sExpression);
     void BugStartTrace();
     void BugStopTrace();

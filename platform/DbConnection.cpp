@@ -1,5 +1,6 @@
 #include "platform/DbConnection.h"
 
+#include "platform/ErrorNumber.h"
 #include "platform/ProgramError.h"
 #include "platform/VariantTypes.h"
 
@@ -36,11 +37,12 @@ DbConnection::~DbConnection() {
 
 void DbConnection::Open(const QString& path) {
     if (m_Open)
-        throw ProgramError(ObjectOpen, Source,
+        throw ProgramError(ErrorNumber::ObjectOpen, Source,
                            QStringLiteral("Operation is not allowed when the object is open."));
     const QFileInfo info(path);
     if (!info.isFile())
-        throw ProgramError(FileNotFound, Source, QStringLiteral("Could not find file '%1'.").arg(path));
+        throw ProgramError(ErrorNumber::DbFileNotFound, Source,
+                           QStringLiteral("Could not find file '%1'.").arg(path));
 
     QString failure;
     {
@@ -70,7 +72,8 @@ void DbConnection::Open(const QString& path) {
     }
     if (!failure.isEmpty()) {
         Close();
-        throw ProgramError(DriverError, Source, QStringLiteral("Cannot open '%1': %2").arg(path, failure));
+        throw ProgramError(ErrorNumber::DriverError, Source,
+                           QStringLiteral("Cannot open '%1': %2").arg(path, failure));
     }
 }
 
@@ -106,7 +109,7 @@ int DbConnection::BeginTrans() {
 void DbConnection::CommitTrans() {
     CheckOpen();
     if (m_Level == 0)
-        throw ProgramError(NoTransaction, Source,
+        throw ProgramError(ErrorNumber::NoTransaction, Source,
                            QStringLiteral("You tried to commit or roll back a transaction without first "
                                           "beginning a transaction."));
     RunPlain(m_Level == 1 ? QStringLiteral("COMMIT")
@@ -117,7 +120,7 @@ void DbConnection::CommitTrans() {
 void DbConnection::RollbackTrans() {
     CheckOpen();
     if (m_Level == 0)
-        throw ProgramError(NoTransaction, Source,
+        throw ProgramError(ErrorNumber::NoTransaction, Source,
                            QStringLiteral("You tried to commit or roll back a transaction without first "
                                           "beginning a transaction."));
     const int level = m_Level--;
@@ -163,12 +166,12 @@ void DbConnection::RunPlain(const QString& sql) {
 
 void DbConnection::CheckOpen() const {
     if (!m_Open)
-        throw ProgramError(ObjectClosed, Source,
+        throw ProgramError(ErrorNumber::ObjectClosed, Source,
                            QStringLiteral("Operation is not allowed when the object is closed."));
 }
 
 void DbConnection::RaiseDriverError(const QString& text) const {
-    throw ProgramError(DriverError, Source, text);
+    throw ProgramError(ErrorNumber::DriverError, Source, text);
 }
 
 // The driver binds only some types natively and turns the rest into text:

@@ -14,13 +14,6 @@
 // the program itself wrote. Every failure raises ProgramError.
 class DbConnection {
 public:
-    // Error numbers the archive code has always seen for these failures.
-    static constexpr qint32 DriverError = -2147467259; // 0x80004005: the driver's text says why
-    static constexpr qint32 FileNotFound = 3024;
-    static constexpr qint32 NoTransaction = 3034;
-    static constexpr qint32 ObjectClosed = 3704;
-    static constexpr qint32 ObjectOpen = 3705;
-
     DbConnection();
     ~DbConnection();
     DbConnection(const DbConnection&) = delete;

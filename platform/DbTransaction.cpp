@@ -1,6 +1,7 @@
 #include "platform/DbTransaction.h"
 
 #include "platform/DbConnection.h"
+#include "platform/ErrorNumber.h"
 #include "platform/ProgramError.h"
 
 #include <QtDebug>
@@ -22,7 +23,7 @@ DbTransaction::~DbTransaction() {
 void DbTransaction::Commit() {
     if (!m_Active || m_Connection.TransactionLevel() != m_Level)
         throw ProgramError(
-            DbConnection::NoTransaction, QStringLiteral("DbTransaction"),
+            ErrorNumber::NoTransaction, QStringLiteral("DbTransaction"),
             QStringLiteral("Transaction level %1 is not the innermost open level.").arg(m_Level));
     m_Connection.CommitTrans();
     m_Active = false;

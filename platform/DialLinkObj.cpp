@@ -1,6 +1,6 @@
 #include "platform/DialLinkObj.h"
 
-#include "platform/DialingLocationDialog.h"
+#include "platform/DialingPropertiesBox.h"
 #include "platform/DialingSettings.h"
 #include "platform/ErrorNumber.h"
 #include "platform/ProgramError.h"
@@ -431,7 +431,6 @@ void DialLinkObj::HangUp() {
         closePort();
 }
 
-void DialLinkObj::ShowDialingProperties(QWidget* parent, const QString& number) {
-    DialingLocationDialog dialog(parent, CurrentLocation(), number);
-    dialog.exec();
+void DialLinkObj::ShowDialingProperties(QObject* parent, const QString& number) {
+    DialingPropertiesBox::show(parent, CurrentLocation(), number);
 }

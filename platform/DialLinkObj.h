@@ -15,7 +15,6 @@
 #include <functional>
 
 class ProgramError;
-class QWidget;
 
 // The link control under the device connection: a serial port opened
 // directly (LinkMode 0) or a Hayes modem on a serial port that dials a
@@ -177,8 +176,9 @@ public:
     // Ends the call or the dial: DTR low for HangUpTime, or where that cannot
     // be confirmed, "+++" between guard times and ATH0. Closes the port.
     void HangUp();
-    // The location editor, modal.
-    void ShowDialingProperties(QWidget* parent, const QString& number);
+    // The location editor, modal over `parent`, as the program installed it
+    // (DialingPropertiesBox); nothing is shown without one.
+    void ShowDialingProperties(QObject* parent, const QString& number);
 
     // Waits of the modem, in ms.
     qint32 DialTimeOut() const { return m_DialTimeOut; }

@@ -34,6 +34,7 @@ inline constexpr qint32 NotUpdatable = 3251;
 inline constexpr qint32 ItemNotFound = 3265;
 inline constexpr qint32 ObjectClosed = 3704;
 inline constexpr qint32 ObjectOpen = 3705;
+inline constexpr qint32 DriverError = -2147467259; // 0x80004005: the driver's own text says why
 
 // Serial devices
 inline constexpr qint32 DeviceAbsent = 8002;

@@ -1,5 +1,6 @@
 #include "platform/MemoryRecordSet.h"
 
+#include "platform/ErrorNumber.h"
 #include "platform/VariantTypes.h"
 
 #include <QDate>
@@ -75,23 +76,26 @@ MemoryRecordSet::~MemoryRecordSet() {
 
 void MemoryRecordSet::AppendField(const QString& name, QMetaType::Type type, int definedSize) {
     if (IsOpen())
-        Raise(ObjectOpen, QStringLiteral("Operation is not allowed when the object is open."));
+        Raise(ErrorNumber::ObjectOpen, QStringLiteral("Operation is not allowed when the object is open."));
     if (name.isEmpty() || !IsSupported(type) || definedSize < 0)
-        Raise(InvalidArgument, QStringLiteral("Field '%1' cannot be declared with type %2 and size %3.")
-                                   .arg(name, QString::fromLatin1(QMetaType(type).name()))
-                                   .arg(definedSize));
+        Raise(ErrorNumber::DbInvalidArgument,
+              QStringLiteral("Field '%1' cannot be declared with type %2 and size %3.")
+                  .arg(name, QString::fromLatin1(QMetaType(type).name()))
+                  .arg(definedSize));
     for (const Declared& field : std::as_const(m_Fields)) {
         if (field.name.compare(name, Qt::CaseInsensitive) == 0)
-            Raise(InvalidArgument, QStringLiteral("A field named '%1' is declared already.").arg(name));
+            Raise(ErrorNumber::DbInvalidArgument,
+                  QStringLiteral("A field named '%1' is declared already.").arg(name));
     }
     m_Fields.append({name, type, definedSize});
 }
 
 void MemoryRecordSet::Open() {
     if (IsOpen())
-        Raise(ObjectOpen, QStringLiteral("Operation is not allowed when the object is open."));
+        Raise(ErrorNumber::ObjectOpen, QStringLiteral("Operation is not allowed when the object is open."));
     if (m_Fields.isEmpty())
-        Raise(InvalidArgument, QStringLiteral("A record set with no fields cannot be opened."));
+        Raise(ErrorNumber::DbInvalidArgument,
+              QStringLiteral("A record set with no fields cannot be opened."));
     QStringList names;
     for (const Declared& field : std::as_const(m_Fields))
         names.append(field.name);
@@ -142,7 +146,7 @@ QVariant MemoryRecordSet::ToInteger(const Declared& field, const QVariant& value
         // Halves go to the even neighbour, as the program's own conversions do.
         real = std::nearbyint(real);
         if (!(real >= -9223372036854775808.0 && real < 9223372036854775808.0))
-            Raise(Overflow,
+            Raise(ErrorNumber::Overflow,
                   QStringLiteral("Overflow: field '%1' cannot hold %2.").arg(field.name, value.toString()));
         integer = qlonglong(real);
     }
@@ -156,7 +160,7 @@ QVariant MemoryRecordSet::ToInteger(const Declared& field, const QVariant& value
         high = std::numeric_limits<qint32>::max();
     }
     if (integer < low || integer > high)
-        Raise(Overflow,
+        Raise(ErrorNumber::Overflow,
               QStringLiteral("Overflow: field '%1' cannot hold %2.").arg(field.name, value.toString()));
     if (field.type == QMetaType::Short)
         return QVariant::fromValue(qint16(integer));
@@ -176,7 +180,7 @@ QVariant MemoryRecordSet::ToReal(const Declared& field, const QVariant& value) c
     if (field.type == QMetaType::Double)
         return real;
     if (std::isfinite(real) && std::fabs(real) > double(std::numeric_limits<float>::max()))
-        Raise(Overflow,
+        Raise(ErrorNumber::Overflow,
               QStringLiteral("Overflow: field '%1' cannot hold %2.").arg(field.name, value.toString()));
     return QVariant::fromValue(float(real));
 }
@@ -244,18 +248,20 @@ QVariant MemoryRecordSet::ToText(const Declared& field, const QVariant& value) c
         RaiseMismatch(field, value);
     }
     if (field.definedSize > 0 && text.size() > field.definedSize)
-        Raise(FieldTooSmall, QStringLiteral("The field '%1' is too small to accept the amount of data you "
-                                            "attempted to add: %2 characters, at most %3.")
-                                 .arg(field.name)
-                                 .arg(text.size())
-                                 .arg(field.definedSize));
+        Raise(ErrorNumber::FieldTooSmall,
+              QStringLiteral("The field '%1' is too small to accept the amount of data you "
+                             "attempted to add: %2 characters, at most %3.")
+                  .arg(field.name)
+                  .arg(text.size())
+                  .arg(field.definedSize));
     return text;
 }
 
 void MemoryRecordSet::RaiseMismatch(const Declared& field, const QVariant& value) const {
-    Raise(TypeMismatch, QStringLiteral("Type mismatch: field '%1' (%2) cannot take the %3 value '%4'.")
-                            .arg(field.name, QString::fromLatin1(QMetaType(field.type).name()),
-                                 QString::fromLatin1(value.typeName()), value.toString()));
+    Raise(ErrorNumber::TypeMismatch,
+          QStringLiteral("Type mismatch: field '%1' (%2) cannot take the %3 value '%4'.")
+              .arg(field.name, QString::fromLatin1(QMetaType(field.type).name()),
+                   QString::fromLatin1(value.typeName()), value.toString()));
 }
 
 void MemoryRecordSet::InsertRow(const QVariantList& values, const QList<bool>&) {

@@ -1,5 +1,6 @@
 #include "platform/ProtectedText.h"
 
+#include "platform/ErrorNumber.h"
 #include "platform/ProgramError.h"
 #include "platform/SettingsStore.h"
 
@@ -18,8 +19,6 @@
 
 namespace {
 
-constexpr qint32 PermissionDenied = 70;
-constexpr qint32 PathFileAccessError = 75;
 const QString kSource = QStringLiteral("ProtectedText");
 const QString kPrefix = QStringLiteral("sodium:");
 
@@ -69,7 +68,7 @@ void InitSodium() {
     // sodium_init is safe to call again, but once is enough.
     static const int result = sodium_init();
     if (result < 0)
-        throw ProgramError(PathFileAccessError, kSource,
+        throw ProgramError(ErrorNumber::PathFileAccessError, kSource,
                            QStringLiteral("The encryption library cannot be initialised."));
 }
 
@@ -113,34 +112,34 @@ bool ReadKey(const QString& path, SecretKey& key) {
         const int error = errno;
         if (error == ENOENT)
             return false;
-        throw KeyFileError(PathFileAccessError, path,
+        throw KeyFileError(ErrorNumber::PathFileAccessError, path,
                            QStringLiteral("cannot be opened: ") + SystemError(error));
     }
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0)
-        throw KeyFileError(PathFileAccessError, path,
+        throw KeyFileError(ErrorNumber::PathFileAccessError, path,
                            QStringLiteral("cannot be read: ") + SystemError(errno));
     if (!S_ISREG(info.st_mode))
-        throw KeyFileError(PathFileAccessError, path,
+        throw KeyFileError(ErrorNumber::PathFileAccessError, path,
                            QStringLiteral("is not a regular file; it is not used."));
     if (info.st_uid != ::geteuid())
         throw KeyFileError(
-            PermissionDenied, path,
+            ErrorNumber::PermissionDenied, path,
             QStringLiteral("belongs to another user; it is not used. Stored passwords cannot be "
                            "read or written until the file is the user's own."));
     if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0)
         throw KeyFileError(
-            PermissionDenied, path,
+            ErrorNumber::PermissionDenied, path,
             QStringLiteral("is open to other users (mode %1); it is not used. Restrict it to its "
                            "owner with \"chmod 600\".")
                 .arg(info.st_mode & 07777, 4, 8, QLatin1Char('0')));
     if (info.st_size != static_cast<off_t>(KeyBytes))
-        throw KeyFileError(PathFileAccessError, path,
+        throw KeyFileError(ErrorNumber::PathFileAccessError, path,
                            QStringLiteral("holds %1 bytes instead of %2; it is damaged and not used.")
                                .arg(info.st_size)
                                .arg(KeyBytes));
     if (!ReadAll(fd.get(), key.bytes.data(), key.bytes.size()))
-        throw KeyFileError(PathFileAccessError, path,
+        throw KeyFileError(ErrorNumber::PathFileAccessError, path,
                            QStringLiteral("cannot be read: ") + SystemError(errno));
     return true;
 }
@@ -151,12 +150,12 @@ bool ReadKey(const QString& path, SecretKey& key) {
 void CreateKey(const QString& path, SecretKey& key) {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
-        throw KeyFileError(PathFileAccessError, path,
+        throw KeyFileError(ErrorNumber::PathFileAccessError, path,
                            QStringLiteral("cannot be created: the folder %1 cannot be made.").arg(folder));
     QByteArray temporary = QFile::encodeName(path + QStringLiteral(".XXXXXX"));
     FileDescriptor fd(::mkstemp(temporary.data()));
     if (fd.get() < 0)
-        throw KeyFileError(PathFileAccessError, path,
+        throw KeyFileError(ErrorNumber::PathFileAccessError, path,
                            QStringLiteral("cannot be created: ") + SystemError(errno));
     randombytes_buf(key.bytes.data(), key.bytes.size());
     const bool written = ::fchmod(fd.get(), S_IRUSR | S_IWUSR) == 0 &&
@@ -167,7 +166,7 @@ void CreateKey(const QString& path, SecretKey& key) {
         writeError = errno;
     if (!written || !closed) {
         ::unlink(temporary.constData());
-        throw KeyFileError(PathFileAccessError, path,
+        throw KeyFileError(ErrorNumber::PathFileAccessError, path,
                            QStringLiteral("cannot be written: ") + SystemError(writeError));
     }
     const bool linked = ::link(temporary.constData(), QFile::encodeName(path).constData()) == 0;
@@ -177,7 +176,7 @@ void CreateKey(const QString& path, SecretKey& key) {
         return;
     if (linkError == EEXIST && ReadKey(path, key))
         return;
-    throw KeyFileError(PathFileAccessError, path,
+    throw KeyFileError(ErrorNumber::PathFileAccessError, path,
                        QStringLiteral("cannot be created: ") + SystemError(linkError));
 }
 

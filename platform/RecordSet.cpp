@@ -1,5 +1,6 @@
 #include "platform/RecordSet.h"
 
+#include "platform/ErrorNumber.h"
 #include "platform/ProgramError.h"
 #include "platform/VariantTypes.h"
 
@@ -221,23 +222,26 @@ void RecordSet::Raise(qint32 number, const QString& description) const {
 
 void RecordSet::CheckOpen() const {
     if (!m_Open)
-        Raise(ObjectClosed, QStringLiteral("Operation is not allowed when the object is closed."));
+        Raise(ErrorNumber::ObjectClosed,
+              QStringLiteral("Operation is not allowed when the object is closed."));
 }
 
 int RecordSet::CheckedIndex(int index) const {
     if (index < 0 || index >= m_FieldNames.size())
-        Raise(ItemNotFound, QStringLiteral("Item cannot be found in the collection corresponding to the "
-                                           "requested name or ordinal (%1).")
-                                .arg(index));
+        Raise(ErrorNumber::ItemNotFound,
+              QStringLiteral("Item cannot be found in the collection corresponding to the "
+                             "requested name or ordinal (%1).")
+                  .arg(index));
     return index;
 }
 
 int RecordSet::CheckedIndex(const QString& name) const {
     const int index = FieldIndex(name);
     if (index < 0)
-        Raise(ItemNotFound, QStringLiteral("Item cannot be found in the collection corresponding to the "
-                                           "requested name or ordinal ('%1').")
-                                .arg(name));
+        Raise(ErrorNumber::ItemNotFound,
+              QStringLiteral("Item cannot be found in the collection corresponding to the "
+                             "requested name or ordinal ('%1').")
+                  .arg(name));
     return index;
 }
 
@@ -246,7 +250,7 @@ bool RecordSet::HasCurrentRow() const {
 }
 
 void RecordSet::RaiseNoCurrentRecord() const {
-    Raise(NoCurrentRecord,
+    Raise(ErrorNumber::NoCurrentRecord,
           QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
                          "Requested operation requires a current record."));
 }

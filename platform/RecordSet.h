@@ -25,17 +25,6 @@
 // behind them (an SQLite table or query, or memory).
 class RecordSet {
 public:
-    // Error numbers raised by every record set.
-    static constexpr qint32 Overflow = 6;
-    static constexpr qint32 TypeMismatch = 13;
-    static constexpr qint32 InvalidArgument = 3001;
-    static constexpr qint32 NoCurrentRecord = 3021;
-    static constexpr qint32 FieldTooSmall = 3163;
-    static constexpr qint32 NotUpdatable = 3251;
-    static constexpr qint32 ItemNotFound = 3265;
-    static constexpr qint32 ObjectClosed = 3704;
-    static constexpr qint32 ObjectOpen = 3705;
-
     virtual ~RecordSet();
     RecordSet(const RecordSet&) = delete;
     RecordSet& operator=(const RecordSet&) = delete;

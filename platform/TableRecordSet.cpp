@@ -1,6 +1,7 @@
 #include "platform/TableRecordSet.h"
 
 #include "platform/DbConnection.h"
+#include "platform/ErrorNumber.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -34,9 +35,10 @@ void TableRecordSet::OpenTable(const QString& tableName) {
     CheckClosed();
     static const QRegularExpression plainName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     if (!plainName.match(tableName).hasMatch())
-        Raise(InvalidName, QStringLiteral("'%1' is not a valid name. Make sure that it does not include "
-                                          "invalid characters or punctuation and that it is not too long.")
-                               .arg(tableName));
+        Raise(ErrorNumber::InvalidName,
+              QStringLiteral("'%1' is not a valid name. Make sure that it does not include "
+                             "invalid characters or punctuation and that it is not too long.")
+                  .arg(tableName));
     const QString table = DbConnection::QuoteName(tableName);
     const QSqlQuery columns = m_Connection.Run(QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(table), {});
     const QStringList names = FieldNames(columns.record());
@@ -93,8 +95,9 @@ bool TableRecordSet::ReadRow(int row, QVariantList& values) {
 
 void TableRecordSet::CheckUpdatable() const {
     if (m_Table.isEmpty())
-        Raise(NotUpdatable, QStringLiteral("Current Recordset does not support updating: it holds the rows "
-                                           "of a query, which are read-only."));
+        Raise(ErrorNumber::NotUpdatable,
+              QStringLiteral("Current Recordset does not support updating: it holds the rows "
+                             "of a query, which are read-only."));
 }
 
 void TableRecordSet::InsertRow(const QVariantList& values, const QList<bool>& assigned) {
@@ -135,7 +138,7 @@ void TableRecordSet::UpdateRow(int row, const QVariantList& values, const QList<
                              .arg(DbConnection::QuoteName(m_Table), assignments.join(QStringLiteral(", "))),
                          params);
     if (query.numRowsAffected() == 0)
-        Raise(DbConnection::DriverError,
+        Raise(ErrorNumber::DriverError,
               QStringLiteral("Row cannot be located for updating: row %1 of table %2 "
                              "was deleted since it was read.")
                   .arg(m_RowIds.at(row))
@@ -156,5 +159,5 @@ void TableRecordSet::ReleaseRows() {
 
 void TableRecordSet::CheckClosed() const {
     if (IsOpen())
-        Raise(ObjectOpen, QStringLiteral("Operation is not allowed when the object is open."));
+        Raise(ErrorNumber::ObjectOpen, QStringLiteral("Operation is not allowed when the object is open."));
 }

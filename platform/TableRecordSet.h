@@ -20,9 +20,6 @@ class DbConnection;
 // The connection must stay open while the record set is.
 class TableRecordSet : public RecordSet {
 public:
-    // 3125: a table name that is not a plain identifier.
-    static constexpr qint32 InvalidName = 3125;
-
     explicit TableRecordSet(DbConnection& connection);
     ~TableRecordSet() override;
 

@@ -1,8 +1,17 @@
 #!/usr/bin/env bash
 # Configures and builds the project into build/ (or $IXA_BUILD_DIR).
+# IXA_SANITIZE=1 builds with AddressSanitizer and UndefinedBehaviorSanitizer
+# into build-asan/ instead.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${IXA_BUILD_DIR:-$root/build}"
+sanitize=OFF
+default_build="$root/build"
+if [ "${IXA_SANITIZE:-0}" = 1 ]; then
+  sanitize=ON
+  default_build="$root/build-asan"
+fi
+build="${IXA_BUILD_DIR:-$default_build}"
 "$root/scripts/deps.sh"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${IXA_BUILD_TYPE:-RelWithDebInfo}" >/dev/null
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${IXA_BUILD_TYPE:-RelWithDebInfo}" \
+  -DIXA_SANITIZE="$sanitize" >/dev/null
 cmake --build "$build" --parallel "$(nproc)"

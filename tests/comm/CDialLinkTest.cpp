@@ -1,8 +1,8 @@
 #include "comm/CDialLink.h"
 
-#include "common/CTrayIcon.h"
 #include "platform/DialLinkObj.h"
 #include "platform/SettingsStore.h"
+#include "tests/comm/TrayIconRecorder.h"
 #include "tests/sim/ModbusRtu.h"
 #include "tests/sim/SimLine.h"
 #include "tests/sim/SimModem.h"
@@ -15,7 +15,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
-#include <QWidget>
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
@@ -94,10 +93,11 @@ protected:
     }
     bool traced(const QString& line) const { return trace.lines().contains(line); }
     qsizetype tracedTimes(const QString& line) const { return trace.lines().count(line); }
-    CTrayIcon* icon() const { return link.findChild<CTrayIcon*>(); }
+    TrayIconRecorder::Icon* icon() const { return tray.shown(); }
 
     TestTrace trace;
-    QWidget window;
+    TrayIconRecorder tray;
+    QObject window;
     QTimer timer;
     DialLinkObj control;
     CDialLink link;
@@ -311,18 +311,23 @@ TEST_F(SerialLinkTest, TheIconShowsWhileThePortIsOpen) {
         const char* name;
         bool window;
         bool destroyed;
+        bool area;
         bool shown;
         QString line;
     } cases[] = {
-        {"window", true, false, true, "Icona 10001 nell'area di notifica."},
+        {"window", true, false, true, true, "Icona 10001 nell'area di notifica."},
         // Without a timer of the owner the link runs on one of its own.
-        {"no window, no timer", false, false, false, ""},
+        {"no window, no timer", false, false, true, false, ""},
         // A failure of the icon does not fail the open.
-        {"window gone", true, true, false, "Icona 10001 non mostrata nell'area di notifica: "},
+        {"window gone", true, true, true, false, "Icona 10001 non mostrata nell'area di notifica: "},
+        // The program installed no notification area.
+        {"no area", true, false, false, false, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto owner = std::make_unique<QWidget>();
+        if (!c.area)
+            NotificationArea::install(nullptr);
+        auto owner = std::make_unique<QObject>();
         link.Create(c.window ? &timer : nullptr, &control, c.window ? owner.get() : nullptr);
         EXPECT_EQ(link.TimeOutRx(), 3000);
         link.setTimeOutRx(kTimeOutRx);
@@ -331,9 +336,11 @@ TEST_F(SerialLinkTest, TheIconShowsWhileThePortIsOpen) {
         EXPECT_EQ(link.HandleWnd(), c.window && !c.destroyed ? owner.get() : nullptr);
         const qsizetype linesBefore = trace.lines().size();
         ASSERT_TRUE(open());
+        NotificationArea::install(&tray);
         ASSERT_EQ(icon() != nullptr, c.shown);
         if (c.shown) {
             EXPECT_EQ(icon()->Tip(), "Ixa-LumenDesk");
+            EXPECT_EQ(icon()->picture(), NotificationArea::SerialPort);
         }
         const QStringList lines = trace.lines().mid(linesBefore);
         EXPECT_EQ(lines.filter("Icona").size(), c.line.isEmpty() ? 0 : 1);
@@ -452,6 +459,7 @@ TEST_F(TelephoneLinkTest, ACallThatConnectsCarriesTransactions) {
         EXPECT_EQ(control.AreaCode(), "0422");
         ASSERT_NE(icon(), nullptr);
         EXPECT_EQ(icon()->Tip(), "Ixa-LumenDesk");
+        EXPECT_EQ(icon()->picture(), NotificationArea::TelephoneLine);
 
         EXPECT_EQ(transact(block, blockReply), 0);
         EXPECT_EQ(link.FrameRx(), ToBytes(ModbusRtu::readReply(1, ModbusRtu::ReadHolding,

@@ -1,14 +1,12 @@
 #include "common/CTraceCode.h"
-#include "tests/support/MessageBoxCloser.h"
+#include "platform/AssertionBox.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestFolders.h"
 
-#include <QApplication>
 #include <QFile>
-#include <QMessageBox>
 #include <QRegularExpression>
-#include <QTimer>
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace {
 
@@ -226,28 +224,45 @@ TEST(CTraceCode, TrueAssertionDoesNothing) {
 }
 
 namespace {
-void failAssertion(CTraceCode::TraceModeType level, const QString& text) {
+enum class Box { None, Shows, Fails };
+
+// Runs a failing assertion with the given box installed; the box writes
+// "box[<title>|<text>]" to standard error, as the program's box would show it.
+void failAssertion(CTraceCode::TraceModeType level, const QString& text, Box box = Box::Shows) {
+    if (box != Box::None) {
+        AssertionBox::install([box](const QString& title, const QString& shown) {
+            std::fprintf(stderr, "box[%s|%s]\n", qPrintable(title), qPrintable(shown));
+            if (box == Box::Fails)
+                throw std::runtime_error("the box failed");
+        });
+    }
     CTraceCode trace;
     trace.setBugTraceMode(level); // debugger mode: the line goes to stderr
     trace.BugStartTrace();
-    CloseMessageBoxesWhenShown();
     trace.BugAssert(false, text);
-    fprintf(stderr, "continued\n");
+    std::fprintf(stderr, "continued\n");
 }
 } // namespace
 
-TEST(CTraceCodeDeathTest, FailedAssertionWithTextShowsBoxAndEnds) {
-    EXPECT_EXIT(failAssertion(CTraceCode::tmTraceNormal, "broken rule"),
-                ::testing::ExitedWithCode(EXIT_FAILURE),
-                "g_Trace.BugAssert fallito: broken rule.*box\\[g_Trace.BugAssert fallito: \\|broken rule\\]");
-}
-
-TEST(CTraceCodeDeathTest, FailedAssertionWithoutTraceStillShowsBox) {
+TEST(CTraceCodeDeathTest, FailedAssertionWithTextShowsTheInstalledBoxAndEnds) {
+    EXPECT_EXIT(
+        failAssertion(CTraceCode::tmTraceNormal, "broken rule"), ::testing::ExitedWithCode(EXIT_FAILURE),
+        "g_Trace.BugAssert fallito: broken rulebox\\[g_Trace.BugAssert fallito: \\|broken rule\\]\n$");
+    // Without a trace the box still shows.
     EXPECT_EXIT(failAssertion(CTraceCode::tmNoTrace, "quiet"), ::testing::ExitedWithCode(EXIT_FAILURE),
-                "box\\[g_Trace.BugAssert fallito: \\|quiet\\]");
+                "box\\[g_Trace.BugAssert fallito: \\|quiet\\]\n$");
 }
 
-TEST(CTraceCodeDeathTest, FailedAssertionWithoutTextAborts) {
+TEST(CTraceCodeDeathTest, WithoutABoxTheTextGoesToStandardErrorAndTheProgramEnds) {
+    EXPECT_EXIT(failAssertion(CTraceCode::tmNoTrace, "no box", Box::None),
+                ::testing::ExitedWithCode(EXIT_FAILURE), "g_Trace.BugAssert fallito: no box\n$");
+    // A box that fails ends the program all the same, and says why on standard error.
+    EXPECT_EXIT(failAssertion(CTraceCode::tmNoTrace, "bad box", Box::Fails),
+                ::testing::ExitedWithCode(EXIT_FAILURE),
+                "box\\[g_Trace.BugAssert fallito: \\|bad box\\]\ng_Trace.BugAssert fallito: bad box\n$");
+}
+
+TEST(CTraceCodeDeathTest, FailedAssertionWithoutTextAbortsWithoutABox) {
     EXPECT_EXIT(failAssertion(CTraceCode::tmTraceNormal, ""), ::testing::KilledBySignal(SIGABRT),
-                "g_Trace.BugAssert fallito: ");
+                "g_Trace.BugAssert fallito: $");
 }

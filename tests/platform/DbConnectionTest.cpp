@@ -1,5 +1,6 @@
 #include "platform/DbConnection.h"
 #include "platform/DbTransaction.h"
+#include "platform/ErrorNumber.h"
 #include "platform/ProgramError.h"
 #include "tests/support/TestFolders.h"
 
@@ -61,7 +62,7 @@ TEST(DbConnectionOpenTest, MissingFileIsAnErrorNamingItAndCreatesNothing) {
     const QString missing = TestFolders::programFolder() + QStringLiteral("/InstrProgram.cfg");
     DbConnection db;
     const ProgramError error = ErrorOf([&] { db.Open(missing); });
-    EXPECT_EQ(error.number(), DbConnection::FileNotFound);
+    EXPECT_EQ(error.number(), ErrorNumber::DbFileNotFound);
     EXPECT_TRUE(error.description().contains(missing)) << error.what();
     EXPECT_FALSE(QFile::exists(missing));
     EXPECT_FALSE(db.IsOpen());
@@ -76,7 +77,7 @@ TEST(DbConnectionOpenTest, FileThatIsNoDatabaseIsRefused) {
     file.close();
     DbConnection db;
     const ProgramError error = ErrorOf([&] { db.Open(path); });
-    EXPECT_EQ(error.number(), DbConnection::DriverError);
+    EXPECT_EQ(error.number(), ErrorNumber::DriverError);
     EXPECT_TRUE(error.description().contains(path)) << error.what();
     EXPECT_FALSE(db.IsOpen());
 }
@@ -99,8 +100,8 @@ TEST(DbConnectionOpenTest, EachObjectHasItsOwnConnectionUntilClosedOrDestroyed) 
         EXPECT_FALSE(first.IsOpen());
         EXPECT_EQ(QSqlDatabase::connectionNames().size(), before.size() + 1);
         EXPECT_EQ(ErrorOf([&] { first.Execute(QStringLiteral("SELECT 1")); }).number(),
-                  DbConnection::ObjectClosed);
-        EXPECT_EQ(ErrorOf([&] { second.Open(path); }).number(), DbConnection::ObjectOpen);
+                  ErrorNumber::ObjectClosed);
+        EXPECT_EQ(ErrorOf([&] { second.Open(path); }).number(), ErrorNumber::ObjectOpen);
 
         first.Open(path); // a closed connection opens again
         EXPECT_EQ(first.Path(), path);
@@ -123,7 +124,7 @@ TEST_F(DbConnectionTest, ForeignKeysAreOnSoDeletesCascadeAndOrphansAreRefused) {
 
     const ProgramError orphan = ErrorOf(
         [&] { db.Execute(QStringLiteral("INSERT INTO grp (plant, name) VALUES (?, 'x')"), {plant}); });
-    EXPECT_EQ(orphan.number(), DbConnection::DriverError);
+    EXPECT_EQ(orphan.number(), ErrorNumber::DriverError);
     EXPECT_TRUE(orphan.description().contains(QStringLiteral("FOREIGN KEY"), Qt::CaseInsensitive))
         << orphan.what();
 }
@@ -168,7 +169,7 @@ TEST_F(DbConnectionTest, FailuresCarryTheDriversText) {
     };
     for (const Case& c : cases) {
         const ProgramError error = ErrorOf([&] { db.Execute(QString::fromLatin1(c.sql), c.params); });
-        EXPECT_EQ(error.number(), DbConnection::DriverError) << c.sql;
+        EXPECT_EQ(error.number(), ErrorNumber::DriverError) << c.sql;
         EXPECT_TRUE(error.description().contains(QString::fromLatin1(c.driverText), Qt::CaseInsensitive))
             << c.sql << ": " << error.what();
     }
@@ -211,8 +212,8 @@ TEST_F(DbConnectionTest, NestedLevelsEndOneAtATime) {
 }
 
 TEST_F(DbConnectionTest, EndingATransactionThatWasNeverBegunIsAnError) {
-    EXPECT_EQ(ErrorOf([&] { db.CommitTrans(); }).number(), DbConnection::NoTransaction);
-    EXPECT_EQ(ErrorOf([&] { db.RollbackTrans(); }).number(), DbConnection::NoTransaction);
+    EXPECT_EQ(ErrorOf([&] { db.CommitTrans(); }).number(), ErrorNumber::NoTransaction);
+    EXPECT_EQ(ErrorOf([&] { db.RollbackTrans(); }).number(), ErrorNumber::NoTransaction);
 }
 
 TEST_F(DbConnectionTest, CloseRollsBackAnOpenTransaction) {
@@ -252,7 +253,7 @@ TEST_F(DbConnectionTest, ScopedTransactionRollsBackLevelsLeftOpenInsideIt) {
         DbTransaction transaction(db);
         db.BeginTrans(); // never ended by its owner
         db.Execute(QStringLiteral("INSERT INTO plant (name) VALUES ('inner')"));
-        EXPECT_EQ(ErrorOf([&] { transaction.Commit(); }).number(), DbConnection::NoTransaction);
+        EXPECT_EQ(ErrorOf([&] { transaction.Commit(); }).number(), ErrorNumber::NoTransaction);
     }
     EXPECT_EQ(db.TransactionLevel(), 1);
     db.CommitTrans();

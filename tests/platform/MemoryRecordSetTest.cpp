@@ -1,5 +1,6 @@
 #include "platform/MemoryRecordSet.h"
 
+#include "platform/ErrorNumber.h"
 #include "platform/ProgramError.h"
 
 #include "tests/support/TestErrors.h"
@@ -108,18 +109,18 @@ TEST(MemoryRecordSetTest, ValuesThatDoNotFitAreRefusedAndTheFieldKeepsItsValue) 
         qint32 error;
     };
     const Case cases[] = {
-        {QMetaType::Short, QStringLiteral("abc"), RecordSet::TypeMismatch},
-        {QMetaType::Short, QStringLiteral(""), RecordSet::TypeMismatch},
-        {QMetaType::Short, QStringLiteral("0x10"), RecordSet::TypeMismatch},
-        {QMetaType::Short, 32768, RecordSet::Overflow},
-        {QMetaType::Short, -32768.6, RecordSet::Overflow},
-        {QMetaType::Int, 1e10, RecordSet::Overflow},
-        {QMetaType::Double, QStringLiteral("2,5x"), RecordSet::TypeMismatch},
-        {QMetaType::Double, QStringLiteral("nan"), RecordSet::TypeMismatch},
-        {QMetaType::Float, 1e300, RecordSet::Overflow},
-        {QMetaType::Bool, QStringLiteral("yes"), RecordSet::TypeMismatch},
-        {QMetaType::QDate, QStringLiteral("29/02/2024"), RecordSet::TypeMismatch},
-        {QMetaType::QString, QVariant::fromValue(QSize(1, 2)), RecordSet::TypeMismatch},
+        {QMetaType::Short, QStringLiteral("abc"), ErrorNumber::TypeMismatch},
+        {QMetaType::Short, QStringLiteral(""), ErrorNumber::TypeMismatch},
+        {QMetaType::Short, QStringLiteral("0x10"), ErrorNumber::TypeMismatch},
+        {QMetaType::Short, 32768, ErrorNumber::Overflow},
+        {QMetaType::Short, -32768.6, ErrorNumber::Overflow},
+        {QMetaType::Int, 1e10, ErrorNumber::Overflow},
+        {QMetaType::Double, QStringLiteral("2,5x"), ErrorNumber::TypeMismatch},
+        {QMetaType::Double, QStringLiteral("nan"), ErrorNumber::TypeMismatch},
+        {QMetaType::Float, 1e300, ErrorNumber::Overflow},
+        {QMetaType::Bool, QStringLiteral("yes"), ErrorNumber::TypeMismatch},
+        {QMetaType::QDate, QStringLiteral("29/02/2024"), ErrorNumber::TypeMismatch},
+        {QMetaType::QString, QVariant::fromValue(QSize(1, 2)), ErrorNumber::TypeMismatch},
     };
     for (const Case& c : cases) {
         OneField one(c.type);
@@ -140,7 +141,7 @@ TEST(MemoryRecordSetTest, TextLongerThanTheDefinedSizeIsRefusedNotCut) {
     const QString full(255, u'x');
     rs.SetField(QStringLiteral("Column1"), full);
     const ProgramError error = ErrorOf([&] { rs.SetField(QStringLiteral("Column1"), full + u'y'); });
-    EXPECT_EQ(error.number(), RecordSet::FieldTooSmall);
+    EXPECT_EQ(error.number(), ErrorNumber::FieldTooSmall);
     EXPECT_TRUE(error.description().contains(QStringLiteral("Column1"))) << error.what();
     EXPECT_EQ(rs.Field(QStringLiteral("Column1")), full);
     rs.SetField(QStringLiteral("Note"), QString(5000, u'z'));
@@ -166,7 +167,7 @@ TEST(MemoryRecordSetTest, DeleteAndEditWorkOnTheRowsInMemory) {
     rs.MoveFirst();
     ASSERT_TRUE(rs.Find(QStringLiteral("nColumn"), QStringLiteral("2")));
     rs.Delete();
-    EXPECT_EQ(ErrorOf([&] { rs.Field(0); }).number(), RecordSet::NoCurrentRecord);
+    EXPECT_EQ(ErrorOf([&] { rs.Field(0); }).number(), ErrorNumber::NoCurrentRecord);
     rs.MoveNext();
     EXPECT_EQ(rs.Field(QStringLiteral("Column1")), QStringLiteral("row 3"));
     rs.SetField(QStringLiteral("Column1"), QStringLiteral("third"));
@@ -182,18 +183,18 @@ TEST(MemoryRecordSetTest, DeleteAndEditWorkOnTheRowsInMemory) {
 
 TEST(MemoryRecordSetTest, FieldsAreDeclaredWhileClosedAndOutliveClose) {
     MemoryRecordSet rs;
-    EXPECT_EQ(ErrorOf([&] { rs.Open(); }).number(), RecordSet::InvalidArgument); // no fields
+    EXPECT_EQ(ErrorOf([&] { rs.Open(); }).number(), ErrorNumber::DbInvalidArgument); // no fields
     DeclareReport(rs);
     EXPECT_EQ(ErrorOf([&] { rs.AppendField(QStringLiteral("COLUMN1"), QMetaType::QString); }).number(),
-              RecordSet::InvalidArgument);
+              ErrorNumber::DbInvalidArgument);
     EXPECT_EQ(ErrorOf([&] { rs.AppendField(QStringLiteral("Picture"), QMetaType::QImage); }).number(),
-              RecordSet::InvalidArgument);
-    EXPECT_EQ(ErrorOf([&] { rs.AddNew(); }).number(), RecordSet::ObjectClosed);
+              ErrorNumber::DbInvalidArgument);
+    EXPECT_EQ(ErrorOf([&] { rs.AddNew(); }).number(), ErrorNumber::ObjectClosed);
 
     rs.Open();
     EXPECT_EQ(ErrorOf([&] { rs.AppendField(QStringLiteral("Column3"), QMetaType::QString); }).number(),
-              RecordSet::ObjectOpen);
-    EXPECT_EQ(ErrorOf([&] { rs.Open(); }).number(), RecordSet::ObjectOpen);
+              ErrorNumber::ObjectOpen);
+    EXPECT_EQ(ErrorOf([&] { rs.Open(); }).number(), ErrorNumber::ObjectOpen);
     AddRow(rs, {1, QStringLiteral("gone after Close")});
     rs.Close();
     rs.Open();

@@ -1,6 +1,7 @@
 #include "platform/TableRecordSet.h"
 
 #include "platform/DbConnection.h"
+#include "platform/ErrorNumber.h"
 #include "platform/ProgramError.h"
 #include "tests/support/TestFolders.h"
 
@@ -65,8 +66,8 @@ TEST_F(TableRecordSetTest, WalksTheRowsInRowidOrder) {
     }
     EXPECT_EQ(ids, (QVariantList{21LL, 30LL, 40LL, 50LL}));
     EXPECT_EQ(rs.AbsolutePosition(), -1);
-    EXPECT_EQ(ErrorOf([&] { rs.MoveNext(); }).number(), RecordSet::NoCurrentRecord);
-    EXPECT_EQ(ErrorOf([&] { rs.Field(0); }).number(), RecordSet::NoCurrentRecord);
+    EXPECT_EQ(ErrorOf([&] { rs.MoveNext(); }).number(), ErrorNumber::NoCurrentRecord);
+    EXPECT_EQ(ErrorOf([&] { rs.Field(0); }).number(), ErrorNumber::NoCurrentRecord);
 
     rs.MovePrevious();
     EXPECT_EQ(rs.Field(QStringLiteral("ID")), 50LL);
@@ -75,8 +76,8 @@ TEST_F(TableRecordSetTest, WalksTheRowsInRowidOrder) {
     EXPECT_TRUE(rs.Bof());
     EXPECT_FALSE(rs.Eof());
     EXPECT_EQ(rs.AbsolutePosition(), -1);
-    EXPECT_EQ(ErrorOf([&] { rs.MovePrevious(); }).number(), RecordSet::NoCurrentRecord);
-    EXPECT_EQ(ErrorOf([&] { rs.Field(QStringLiteral("ID")); }).number(), RecordSet::NoCurrentRecord);
+    EXPECT_EQ(ErrorOf([&] { rs.MovePrevious(); }).number(), ErrorNumber::NoCurrentRecord);
+    EXPECT_EQ(ErrorOf([&] { rs.Field(QStringLiteral("ID")); }).number(), ErrorNumber::NoCurrentRecord);
 }
 
 TEST_F(TableRecordSetTest, MoveCountsFromTheCurrentRowAndStopsAtTheEnds) {
@@ -110,12 +111,12 @@ TEST_F(TableRecordSetTest, EmptyTableIsAtBofAndEofWithNoRowToGoTo) {
     EXPECT_EQ(error.number(), 3021);
     EXPECT_TRUE(error.description().startsWith(
         QStringLiteral("Either BOF or EOF is True, or the current record has been deleted")));
-    EXPECT_EQ(ErrorOf([&] { rs.MoveFirst(); }).number(), RecordSet::NoCurrentRecord);
-    EXPECT_EQ(ErrorOf([&] { rs.MoveLast(); }).number(), RecordSet::NoCurrentRecord);
-    EXPECT_EQ(ErrorOf([&] { rs.MoveNext(); }).number(), RecordSet::NoCurrentRecord);
-    EXPECT_EQ(ErrorOf([&] { rs.Move(0); }).number(), RecordSet::NoCurrentRecord);
-    EXPECT_EQ(ErrorOf([&] { rs.SetField(1, 1); }).number(), RecordSet::NoCurrentRecord);
-    EXPECT_EQ(ErrorOf([&] { rs.Delete(); }).number(), RecordSet::NoCurrentRecord);
+    EXPECT_EQ(ErrorOf([&] { rs.MoveFirst(); }).number(), ErrorNumber::NoCurrentRecord);
+    EXPECT_EQ(ErrorOf([&] { rs.MoveLast(); }).number(), ErrorNumber::NoCurrentRecord);
+    EXPECT_EQ(ErrorOf([&] { rs.MoveNext(); }).number(), ErrorNumber::NoCurrentRecord);
+    EXPECT_EQ(ErrorOf([&] { rs.Move(0); }).number(), ErrorNumber::NoCurrentRecord);
+    EXPECT_EQ(ErrorOf([&] { rs.SetField(1, 1); }).number(), ErrorNumber::NoCurrentRecord);
+    EXPECT_EQ(ErrorOf([&] { rs.Delete(); }).number(), ErrorNumber::NoCurrentRecord);
     EXPECT_FALSE(rs.Find(QStringLiteral("m_A"), 1));
     EXPECT_TRUE(rs.Eof());
 }
@@ -127,8 +128,8 @@ TEST_F(TableRecordSetTest, FieldsKeepTheNamesAndSQLiteTypesOfTheTable) {
     EXPECT_EQ(rs.FieldName(3), QStringLiteral("m_B"));
     EXPECT_EQ(rs.FieldIndex(QStringLiteral("IDGRUPPO")), 1);
     EXPECT_EQ(rs.FieldIndex(QStringLiteral("m_Missing")), -1);
-    EXPECT_EQ(ErrorOf([&] { rs.Field(QStringLiteral("m_Missing")); }).number(), RecordSet::ItemNotFound);
-    EXPECT_EQ(ErrorOf([&] { rs.Field(6); }).number(), RecordSet::ItemNotFound);
+    EXPECT_EQ(ErrorOf([&] { rs.Field(QStringLiteral("m_Missing")); }).number(), ErrorNumber::ItemNotFound);
+    EXPECT_EQ(ErrorOf([&] { rs.Field(6); }).number(), ErrorNumber::ItemNotFound);
 
     // Row ID 21: 7, 70, "seven", Null, default 5.
     EXPECT_EQ(rs.Field(QStringLiteral("idgruppo")).typeId(), QMetaType::LongLong);
@@ -189,7 +190,7 @@ TEST_F(TableRecordSetTest, KeysetShowsOthersChangesToItsRowsButNotTheirNewRows) 
     rs.MoveNext();
     EXPECT_EQ(rs.Field(QStringLiteral("m_A")), 711LL);
     rs.MoveNext(); // onto the row deleted meanwhile
-    EXPECT_EQ(ErrorOf([&] { rs.Field(0); }).number(), RecordSet::NoCurrentRecord);
+    EXPECT_EQ(ErrorOf([&] { rs.Field(0); }).number(), ErrorNumber::NoCurrentRecord);
     rs.MoveNext();
     EXPECT_EQ(rs.Field(QStringLiteral("ID")), 50LL);
     rs.MoveNext();
@@ -212,7 +213,7 @@ TEST_F(TableRecordSetTest, FindSearchesForwardFromTheCurrentRow) {
     rs.MoveNext();
     EXPECT_FALSE(rs.Find(QStringLiteral("IDGruppo"), qint32(7)));
     EXPECT_TRUE(rs.Eof());
-    EXPECT_EQ(ErrorOf([&] { rs.Find(QStringLiteral("m_Missing"), 1); }).number(), RecordSet::ItemNotFound);
+    EXPECT_EQ(ErrorOf([&] { rs.Find(QStringLiteral("m_Missing"), 1); }).number(), ErrorNumber::ItemNotFound);
 }
 
 TEST_F(TableRecordSetTest, FindComparesAsTheFieldsType) {
@@ -249,12 +250,12 @@ TEST_F(TableRecordSetTest, DeleteLeavesTheCursorBetweenTheNeighbours) {
     rs.OpenTable(QStringLiteral("Params"));
     rs.MoveNext();
     rs.Delete(); // ID 30
-    EXPECT_EQ(ErrorOf([&] { rs.Field(0); }).number(), RecordSet::NoCurrentRecord);
+    EXPECT_EQ(ErrorOf([&] { rs.Field(0); }).number(), ErrorNumber::NoCurrentRecord);
     EXPECT_FALSE(rs.Eof());
     EXPECT_FALSE(rs.Bof());
     EXPECT_EQ(rs.AbsolutePosition(), -1);
     EXPECT_EQ(rs.RecordCount(), 3);
-    EXPECT_EQ(ErrorOf([&] { rs.Delete(); }).number(), RecordSet::NoCurrentRecord);
+    EXPECT_EQ(ErrorOf([&] { rs.Delete(); }).number(), ErrorNumber::NoCurrentRecord);
     rs.MoveNext();
     EXPECT_EQ(rs.Field(QStringLiteral("ID")), 40LL);
     EXPECT_EQ(rs.AbsolutePosition(), 2);
@@ -312,7 +313,7 @@ TEST_F(TableRecordSetTest, AFailedWriteKeepsTheBufferForAnotherTry) {
     rs.AddNew();
     rs.SetField(QStringLiteral("m_B"), QStringLiteral("no group"));
     const ProgramError error = ErrorOf([&] { rs.Update(); });
-    EXPECT_EQ(error.number(), DbConnection::DriverError);
+    EXPECT_EQ(error.number(), ErrorNumber::DriverError);
     EXPECT_TRUE(error.description().contains(QStringLiteral("NOT NULL"))) << error.what();
     EXPECT_EQ(rs.Field(QStringLiteral("m_B")), QStringLiteral("no group"));
     EXPECT_EQ(rs.RecordCount(), 4);
@@ -356,7 +357,7 @@ TEST_F(TableRecordSetTest, OnlyPlainTableNamesAreOpened) {
     for (const char* name : badNames) {
         TableRecordSet rs(db);
         const ProgramError error = ErrorOf([&] { rs.OpenTable(QString::fromUtf8(name)); });
-        EXPECT_EQ(error.number(), TableRecordSet::InvalidName) << name;
+        EXPECT_EQ(error.number(), ErrorNumber::InvalidName) << name;
         EXPECT_FALSE(rs.IsOpen()) << name;
     }
     TableRecordSet rs(db);
@@ -364,7 +365,7 @@ TEST_F(TableRecordSetTest, OnlyPlainTableNamesAreOpened) {
     rs.Close();
 
     const ProgramError missing = ErrorOf([&] { rs.OpenTable(QStringLiteral("CQdxModulo16")); });
-    EXPECT_EQ(missing.number(), DbConnection::DriverError);
+    EXPECT_EQ(missing.number(), ErrorNumber::DriverError);
     EXPECT_TRUE(missing.description().contains(QStringLiteral("no such table"))) << missing.what();
     EXPECT_FALSE(rs.IsOpen());
 }
@@ -379,9 +380,9 @@ TEST_F(TableRecordSetTest, QueryRowsAreReadOnly) {
     rs.MoveLast();
     EXPECT_EQ(rs.Field(0), 7LL);
 
-    EXPECT_EQ(ErrorOf([&] { rs.SetField(1, 1); }).number(), RecordSet::NotUpdatable);
-    EXPECT_EQ(ErrorOf([&] { rs.AddNew(); }).number(), RecordSet::NotUpdatable);
-    EXPECT_EQ(ErrorOf([&] { rs.Delete(); }).number(), RecordSet::NotUpdatable);
+    EXPECT_EQ(ErrorOf([&] { rs.SetField(1, 1); }).number(), ErrorNumber::NotUpdatable);
+    EXPECT_EQ(ErrorOf([&] { rs.AddNew(); }).number(), ErrorNumber::NotUpdatable);
+    EXPECT_EQ(ErrorOf([&] { rs.Delete(); }).number(), ErrorNumber::NotUpdatable);
     rs.Close();
 
     // A statement that would write is refused before it changes anything.
@@ -393,12 +394,12 @@ TEST_F(TableRecordSetTest, QueryRowsAreReadOnly) {
 
 TEST_F(TableRecordSetTest, AClosedRecordSetRefusesWorkAndAnOpenOneRefusesToOpen) {
     TableRecordSet rs(db);
-    EXPECT_EQ(ErrorOf([&] { rs.Eof(); }).number(), RecordSet::ObjectClosed);
-    EXPECT_EQ(ErrorOf([&] { rs.RecordCount(); }).number(), RecordSet::ObjectClosed);
-    EXPECT_EQ(ErrorOf([&] { rs.MoveFirst(); }).number(), RecordSet::ObjectClosed);
-    EXPECT_EQ(ErrorOf([&] { rs.Field(0); }).number(), RecordSet::ObjectClosed);
+    EXPECT_EQ(ErrorOf([&] { rs.Eof(); }).number(), ErrorNumber::ObjectClosed);
+    EXPECT_EQ(ErrorOf([&] { rs.RecordCount(); }).number(), ErrorNumber::ObjectClosed);
+    EXPECT_EQ(ErrorOf([&] { rs.MoveFirst(); }).number(), ErrorNumber::ObjectClosed);
+    EXPECT_EQ(ErrorOf([&] { rs.Field(0); }).number(), ErrorNumber::ObjectClosed);
     rs.OpenTable(QStringLiteral("Params"));
-    EXPECT_EQ(ErrorOf([&] { rs.OpenTable(QStringLiteral("Empty")); }).number(), RecordSet::ObjectOpen);
+    EXPECT_EQ(ErrorOf([&] { rs.OpenTable(QStringLiteral("Empty")); }).number(), ErrorNumber::ObjectOpen);
     rs.SetField(QStringLiteral("m_A"), 1);
     rs.Close(); // drops the pending edit
     EXPECT_EQ(rs.FieldCount(), 0);

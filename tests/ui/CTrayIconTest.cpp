@@ -1,4 +1,4 @@
-#include "common/CTrayIcon.h"
+#include "ui/CTrayIcon.h"
 
 #include "common/MUtility.h"
 #include "tests/support/TestErrors.h"

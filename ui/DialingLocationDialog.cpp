@@ -1,4 +1,4 @@
-#include "platform/DialingLocationDialog.h"
+#include "ui/DialingLocationDialog.h"
 
 #include "platform/DialingSettings.h"
 

@@ -1,10 +1,14 @@
-#include "platform/DialingLocationDialog.h"
+#include "ui/DialingLocationDialog.h"
 
 #include "platform/DialLinkObj.h"
+#include "platform/DialingPropertiesBox.h"
 #include "platform/SettingsStore.h"
 #include "tests/support/TestFolders.h"
+#include "ui/DesktopHandlers.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -116,20 +120,44 @@ TEST(DialingLocationDialogTest, ShowsHowTheNumberWouldBeDialled) {
     EXPECT_EQ(editor.child<QLabel>("lblPreview")->text(), "Dialed as: 0422123456");
 }
 
-TEST(DialingLocationDialogTest, TheLinkControlOpensItModallyOnItsCurrentLocation) {
+TEST(DialingLocationDialogTest, TheLinkControlOpensItModallyOverItsOwnerOnItsCurrentLocation) {
     ASSERT_TRUE(SettingsStore::SaveSetting("DialingLocations", "Office", "39;0422;0,"));
     ASSERT_TRUE(SettingsStore::SaveSetting("DialingLocations", "Home", "39;049;"));
+    DesktopHandlers::install();
+    QWidget page;
     DialLinkObj link;
     link.setCurrentLocation("Home");
     QString shown;
+    QWidget* parent = nullptr;
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<DialingLocationDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         shown = dialog->findChild<QListWidget*>("lstLocations")->currentItem()->text();
+        parent = dialog->parentWidget();
         dialog->reject();
     });
-    link.ShowDialingProperties(nullptr, QString());
+    link.ShowDialingProperties(&page, QString());
+    DialingPropertiesBox::install({});
     EXPECT_EQ(shown, "Home");
+    EXPECT_EQ(parent, &page);
+}
+
+TEST(DialingLocationDialogTest, RendersItsControls) {
+    ASSERT_TRUE(SettingsStore::SaveSetting("DialingLocations", "Office", "39;0422;0,"));
+    ASSERT_TRUE(SettingsStore::SaveSetting("DialingLocations", "Home", "39;049;"));
+    Editor editor("Office", "0422 123456");
+    editor.dialog.show();
+    const QImage image = editor.dialog.grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    // The list, the fields and the buttons leave more than the background.
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            colours.insert(image.pixel(x, y));
+    EXPECT_GT(colours.size(), 8);
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(image.save(folder + QStringLiteral("/DialingLocationDialog.png")));
 }
 
 } // namespace
