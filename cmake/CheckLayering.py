@@ -42,7 +42,8 @@ MAY_USE = {
     # The benchmarks measure any folder, with the simulator and the tests' helpers.
     "bench": [EVERYTHING],
     "tests/support": ["common", "platform"],
-    "tests/sim": [],
+    # The simulator names the device registers with the client (comm/QdxRegister.h).
+    "tests/sim": ["comm"],
 }
 
 # The GUI-free core: no Qt Widgets.
