@@ -54,6 +54,8 @@ void CListView::Create(QTreeWidget* lv) {
     lv->setItemsExpandable(false);
     lv->setSelectionMode(QAbstractItemView::SingleSelection);
     lv->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // The columns take their shares; the rest stays free for the scroll bar.
+    lv->header()->setStretchLastSection(false);
     lv->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     lv->viewport()->installEventFilter(this);
     connect(lv, &QTreeWidget::itemClicked, this, [this] { emit Click(); });
@@ -214,7 +216,13 @@ void CListView::ItemChanged(QTreeWidgetItem* item, int column) {
     const WriteGuard guard(m_Writing);
     bool cancel = false;
     QString newText = item->text(0);
-    emit AfterLabelEdit(cancel, newText);
+    try {
+        emit AfterLabelEdit(cancel, newText);
+    } catch (const std::exception& error) {
+        // A handler that fails refuses the edit; nothing reaches the event loop.
+        g_Trace->BugMessage(QStringLiteral("CListView.AfterLabelEdit: ") + QString::fromUtf8(error.what()));
+        cancel = true;
+    }
     if (cancel)
         newText = item->data(0, EditedTextRole).toString();
     item->setText(0, newText);

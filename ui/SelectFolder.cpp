@@ -4,13 +4,16 @@
 #include "common/MUtility.h"
 #include "common/PathRules.h"
 #include "platform/FileSystemObject.h"
+#include "ui/ProgramFont.h"
 
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 
 namespace {
 
@@ -60,6 +63,15 @@ public:
         if (auto* grid = qobject_cast<QGridLayout*>(layout()))
             grid->addWidget(m_Status, grid->rowCount(), 0, 1, grid->columnCount());
         connect(this, &QFileDialog::currentChanged, this, &FolderDialog::SelectionChanged);
+        // A typed name that is no folder yet can be confirmed as a new folder.
+        if (QLineEdit* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); edit && mode == 1)
+            connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) {
+                if (text.trimmed().isEmpty() || text.contains(QLatin1Char('/')))
+                    return;
+                if (auto* buttons = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")))
+                    if (QPushButton* choose = buttons->button(QDialogButtonBox::Open))
+                        choose->setEnabled(true);
+            });
         connect(this, &QFileDialog::directoryEntered, this, &FolderDialog::SelectionChanged);
     }
 
@@ -120,6 +132,7 @@ QString SelectFolder::BrowseForFolder() {
     state.typedName.clear();
     state.initialText = state.mirror ? MirrorText(state.mirror) : QString();
     FolderDialog dialog(state.owner, QString::fromUtf8(state.title), state.mode);
+    ApplyProgramFont(&dialog);
     // The dialog opens on the mirror's folder where it exists, else at home.
     const QString start = g_FileSystem.FolderExists(state.initialText) ? state.initialText : QDir::homePath();
     dialog.setDirectory(start);
