@@ -34,10 +34,7 @@ void CInputDate::Create(QComboBox* cmb1, QComboBox* cmb2, QComboBox* cmb3, bool 
         m_Month.Create(cmb1);
         m_Day.Create(cmb2);
     }
-    m_EnableDay = EnableDay;
-    m_EnableMonth = EnableMonth;
-    m_EnableYear = EnableYear;
-    ApplyEnables();
+    m_Enables.setLists(EnableDay, EnableMonth, EnableYear);
     Refill();
     m_EnableEvent = true;
 }
@@ -109,33 +106,4 @@ void CInputDate::setShortDate(const QDate& value) {
     Refill();
     if (m_EnableEvent)
         emit Change();
-}
-
-void CInputDate::ApplyEnables() {
-    m_Day.setEnabled(m_Enabled && m_EnableDay);
-    m_Month.setEnabled(m_Enabled && m_EnableMonth);
-    m_Year.setEnabled(m_Enabled && m_EnableYear);
-}
-
-void CInputDate::setEnabled(bool on) {
-    m_Enabled = on;
-    ApplyEnables();
-}
-
-void CInputDate::setEnableDay(bool on) {
-    m_EnableDay = on;
-    if (m_Enabled)
-        ApplyEnables();
-}
-
-void CInputDate::setEnableMonth(bool on) {
-    m_EnableMonth = on;
-    if (m_Enabled)
-        ApplyEnables();
-}
-
-void CInputDate::setEnableYear(bool on) {
-    m_EnableYear = on;
-    if (m_Enabled)
-        ApplyEnables();
 }

@@ -2,6 +2,7 @@
 
 #include "common/CDateTimeManager.h"
 #include "ui/CComboBox.h"
+#include "ui/PickerEnables.h"
 
 #include <QDate>
 #include <QObject>
@@ -30,14 +31,14 @@ public:
     QDate ShortDate() const { return m_Holder.ShortDate(); }
     void setShortDate(const QDate& value);
     QString ShortDateText() const { return m_Holder.ShortDateText(); }
-    bool Enabled() const { return m_Enabled; }
-    void setEnabled(bool on);
-    bool EnableDay() const { return m_EnableDay; }
-    void setEnableDay(bool on);
-    bool EnableMonth() const { return m_EnableMonth; }
-    void setEnableMonth(bool on);
-    bool EnableYear() const { return m_EnableYear; }
-    void setEnableYear(bool on);
+    bool Enabled() const { return m_Enables.Enabled(); }
+    void setEnabled(bool on) { m_Enables.setEnabled(on); }
+    bool EnableDay() const { return m_Enables.List(0); }
+    void setEnableDay(bool on) { m_Enables.setList(0, on); }
+    bool EnableMonth() const { return m_Enables.List(1); }
+    void setEnableMonth(bool on) { m_Enables.setList(1, on); }
+    bool EnableYear() const { return m_Enables.List(2); }
+    void setEnableYear(bool on) { m_Enables.setList(2, on); }
     bool EnableEvent() const { return m_EnableEvent; }
     void setEnableEvent(bool on) { m_EnableEvent = on; }
 
@@ -50,15 +51,11 @@ private:
     void Refill();
     void MonthChanged();
     void DayChanged();
-    void ApplyEnables();
 
     CComboBox m_Day;
     CComboBox m_Month;
     CComboBox m_Year;
     CDateTimeManager m_Holder;
     bool m_EnableEvent = true;
-    bool m_Enabled = true;
-    bool m_EnableDay = true;
-    bool m_EnableMonth = true;
-    bool m_EnableYear = true;
+    PickerEnables m_Enables{m_Day, m_Month, m_Year};
 };

@@ -26,10 +26,7 @@ void CInputTime::Create(QComboBox* cmb1, QComboBox* cmb2, QComboBox* cmb3, bool 
     m_Hour.Create(cmb1);
     m_Minute.Create(cmb2);
     m_Second.Create(cmb3);
-    m_EnableHour = EnableHour;
-    m_EnableMinute = EnableMinute;
-    m_EnableSecond = EnableSecond;
-    ApplyEnables();
+    m_Enables.setLists(EnableHour, EnableMinute, EnableSecond);
     Refill();
     m_EnableEvent = true;
 }
@@ -86,33 +83,4 @@ void CInputTime::setLongTime(const QTime& value) {
     Refill();
     if (m_EnableEvent)
         emit Change();
-}
-
-void CInputTime::ApplyEnables() {
-    m_Hour.setEnabled(m_Enabled && m_EnableHour);
-    m_Minute.setEnabled(m_Enabled && m_EnableMinute);
-    m_Second.setEnabled(m_Enabled && m_EnableSecond);
-}
-
-void CInputTime::setEnabled(bool on) {
-    m_Enabled = on;
-    ApplyEnables();
-}
-
-void CInputTime::setEnableHour(bool on) {
-    m_EnableHour = on;
-    if (m_Enabled)
-        ApplyEnables();
-}
-
-void CInputTime::setEnableMinute(bool on) {
-    m_EnableMinute = on;
-    if (m_Enabled)
-        ApplyEnables();
-}
-
-void CInputTime::setEnableSecond(bool on) {
-    m_EnableSecond = on;
-    if (m_Enabled)
-        ApplyEnables();
 }

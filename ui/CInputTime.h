@@ -2,6 +2,7 @@
 
 #include "common/CDateTimeManager.h"
 #include "ui/CComboBox.h"
+#include "ui/PickerEnables.h"
 
 #include <QObject>
 #include <QTime>
@@ -24,14 +25,14 @@ public:
     QTime LongTime() const { return m_Holder.LongTime(); }
     void setLongTime(const QTime& value);
     QString LongTimeText() const { return m_Holder.LongTimeText(); }
-    bool Enabled() const { return m_Enabled; }
-    void setEnabled(bool on);
-    bool EnableHour() const { return m_EnableHour; }
-    void setEnableHour(bool on);
-    bool EnableMinute() const { return m_EnableMinute; }
-    void setEnableMinute(bool on);
-    bool EnableSecond() const { return m_EnableSecond; }
-    void setEnableSecond(bool on);
+    bool Enabled() const { return m_Enables.Enabled(); }
+    void setEnabled(bool on) { m_Enables.setEnabled(on); }
+    bool EnableHour() const { return m_Enables.List(0); }
+    void setEnableHour(bool on) { m_Enables.setList(0, on); }
+    bool EnableMinute() const { return m_Enables.List(1); }
+    void setEnableMinute(bool on) { m_Enables.setList(1, on); }
+    bool EnableSecond() const { return m_Enables.List(2); }
+    void setEnableSecond(bool on) { m_Enables.setList(2, on); }
     bool EnableEvent() const { return m_EnableEvent; }
     void setEnableEvent(bool on) { m_EnableEvent = on; }
 
@@ -45,15 +46,11 @@ signals:
 private:
     void Refill();
     void ListChanged();
-    void ApplyEnables();
 
     CComboBox m_Hour;
     CComboBox m_Minute;
     CComboBox m_Second;
     CDateTimeManager m_Holder;
     bool m_EnableEvent = true;
-    bool m_Enabled = true;
-    bool m_EnableHour = true;
-    bool m_EnableMinute = true;
-    bool m_EnableSecond = true;
+    PickerEnables m_Enables{m_Hour, m_Minute, m_Second};
 };
