@@ -1,10 +1,13 @@
+#include "platform/StringTable.h"
 #include "tests/support/MessageBoxCloser.h"
+#include "tests/support/TestFolders.h"
 #include "tests/support/TestTrace.h"
 #include "ui/CCheckListBox.h"
 #include "ui/CComboBox.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalSpy>
@@ -50,6 +53,26 @@ TEST(ComboBoxTest, EntriesFromTheStringTableCarryTheirCodes) {
     w.wrapper.AddText(QStringLiteral("Negative"), -2);
     w.wrapper.setText(QStringLiteral("Negative"));
     EXPECT_EQ(w.wrapper.ItemData(), -2);
+}
+
+TEST(ComboBoxTest, EightFsAreNoCodeAndAStringWithoutSuffixIsRefused) {
+    TestTrace trace;
+    QFile table(TestFolders::programFolder() + "/list.txt");
+    ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+    table.write("9001\t9600 baud#&h00000000\n9002\tNo code#&hFFFFFFFF\n9003\tshort\n9004\tLast#&h0000000A\n");
+    table.close();
+    ASSERT_TRUE(StringTable::loadFile(table.fileName()));
+    ComboWindow w;
+    w.wrapper.AddItemFromResource(9001, 9004);
+    StringTable::loadCompiled();
+    ASSERT_EQ(w.wrapper.ListCount(), 3);
+    const std::pair<const char*, qint32> entries[] = {{"9600 baud", 0}, {"No code", 0}, {"Last", 10}};
+    for (qint16 i = 0; i < 3; ++i) {
+        w.wrapper.setValue(i);
+        EXPECT_EQ(w.wrapper.Text(), entries[i].first);
+        EXPECT_EQ(w.wrapper.ItemData(), entries[i].second);
+    }
+    EXPECT_TRUE(trace.lines().contains("CComboBox.AddItemFromResource: string 9003 has no code"));
 }
 
 TEST(ComboBoxTest, SelectionsByCodeRaiseChangeAsTheUsersDo) {

@@ -1,6 +1,7 @@
 #include "platform/StringTable.h"
 #include "tests/support/TestFolders.h"
 #include "tests/support/TestTrace.h"
+#include "tests/ui/LabelExIXAStandIn.h"
 #include "ui/FormTexts.h"
 #include "ui/ProgramFont.h"
 
@@ -17,28 +18,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
-
-// A control with font and caption properties of its own, as the extended
-// label of the display-control library has them.
-class LabelExIXA : public QWidget {
-    Q_OBJECT
-    Q_PROPERTY(QString FontName READ FontName WRITE setFontName)
-    Q_PROPERTY(float FontSize READ FontSize WRITE setFontSize)
-    Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
-public:
-    using QWidget::QWidget;
-    QString FontName() const { return m_Name; }
-    void setFontName(const QString& name) { m_Name = name; }
-    float FontSize() const { return m_Size; }
-    void setFontSize(float size) { m_Size = size; }
-    QString Caption() const { return m_Caption; }
-    void setCaption(const QString& text) { m_Caption = text; }
-
-private:
-    QString m_Name;
-    float m_Size = 0;
-    QString m_Caption = QStringLiteral("Label1");
-};
 
 namespace {
 
@@ -174,5 +153,3 @@ TEST(FormTextsTest, NumericToolTipsAndMenuCaptionsBecomeStrings) {
 }
 
 } // namespace
-
-#include "FormTextsTest.moc"
