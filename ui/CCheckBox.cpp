@@ -1,6 +1,7 @@
 #include "ui/CCheckBox.h"
 
 #include "common/CTraceCode.h"
+#include "ui/FocusMove.h"
 #include "common/MUtility.h"
 
 #include <QApplication>
@@ -88,12 +89,9 @@ void CCheckBox::GroupLostFocus(qint16 index) {
 }
 
 bool CCheckBox::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            for (qint16 i = 0; i < m_Count; ++i)
-                if (m_Boxes[i] == watched)
-                    GroupLostFocus(i);
-    }
+    if (FocusMove::LeavesControl(event))
+        for (qint16 i = 0; i < m_Count; ++i)
+            if (m_Boxes[i] == watched)
+                GroupLostFocus(i);
     return QObject::eventFilter(watched, event);
 }

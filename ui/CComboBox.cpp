@@ -1,6 +1,7 @@
 #include "ui/CComboBox.h"
 
 #include "common/CTraceCode.h"
+#include "ui/FocusMove.h"
 #include "common/Global.h"
 #include "common/ResourceListItem.h"
 #include "platform/ProgramError.h"
@@ -173,10 +174,7 @@ bool CComboBox::eventFilter(QObject* watched, QEvent* event) {
         // Coming back from its own drop-down list is no new visit.
         if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && !m_Refocusing)
             m_FocusIndex = Value();
-    } else if (event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
-            return false;
+    } else if (FocusMove::LeavesControl(event)) {
         if (Value() != m_FocusIndex && m_EnableEvent) {
             bool cancel = false;
             emit ChangeValidate(cancel);

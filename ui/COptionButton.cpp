@@ -1,6 +1,7 @@
 #include "ui/COptionButton.h"
 
 #include "common/CTraceCode.h"
+#include "ui/FocusMove.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -137,10 +138,7 @@ void COptionButton::GroupLostFocus() {
 }
 
 bool COptionButton::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut) {
-        const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            GroupLostFocus();
-    }
+    if (FocusMove::LeavesControl(event))
+        GroupLostFocus();
     return QObject::eventFilter(watched, event);
 }

@@ -1,6 +1,7 @@
 #include "ui/CUpDownDigitSpin.h"
 
 #include "common/CTraceCode.h"
+#include "ui/FocusMove.h"
 #include "common/Global.h"
 #include "platform/ProgramError.h"
 #include "ui/UpDownArrows.h"
@@ -196,11 +197,7 @@ void CUpDownDigitSpin::NextDigit() {
     emit SingleDigitIndex(m_DigitIndex);
 }
 
-void CUpDownDigitSpin::FocusOut(Qt::FocusReason reason) {
-    // Switching to another application or opening a popup is no move of the
-    // focus inside the window.
-    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
-        return;
+void CUpDownDigitSpin::FocusOut() {
     bool cancel = false;
     emit ChangeValidate(cancel);
     if (cancel) {
@@ -233,7 +230,8 @@ bool CUpDownDigitSpin::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::InputMethod:
             return true;
         case QEvent::FocusOut:
-            FocusOut(static_cast<QFocusEvent*>(event)->reason());
+            if (FocusMove::LeavesControl(event))
+                FocusOut();
             return false;
         default:
             return false;

@@ -58,7 +58,8 @@ private:
     void StepDown();
     void NextDigit();
     qint32 PowerOfTen(qint16 index) const;
-    void FocusOut(Qt::FocusReason reason);
+    // The user leaves the text box: validation, then the end of the digit mode.
+    void FocusOut();
 
     QPointer<QLineEdit> m_TextBox;
     QPointer<UpDownArrows> m_Spinner;
