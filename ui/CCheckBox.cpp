@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFocusEvent>
 #include <QGroupBox>
 
 CCheckBox::CCheckBox(QObject* parent) : QObject(parent) {}

@@ -4,7 +4,6 @@
 #include "ui/FocusMove.h"
 
 #include <QApplication>
-#include <QFocusEvent>
 #include <QGroupBox>
 #include <QRadioButton>
 

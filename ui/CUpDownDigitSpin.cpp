@@ -7,7 +7,6 @@
 #include "ui/UpDownArrows.h"
 
 #include <QApplication>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <algorithm>

@@ -86,6 +86,21 @@ TEST(LabelExIXATest, AHeadThatFailsLeavesTheCaptionAndReachesTheCaller) {
     EXPECT_EQ(label.Alignment(), 0);
 }
 
+TEST(LabelExIXATest, ScaleMembersAreOnlyKept) {
+    LabelExIXA label;
+    label.resize(160, 30);
+    label.setCaption(QStringLiteral("12.5 kW"));
+    label.show();
+    const QImage before = label.grab().toImage();
+    label.Scale_(1, 2, 300, 400);
+    label.setScaleMode(3);
+    label.setScaleWidth(300);
+    label.setScaleLeft(-10);
+    EXPECT_EQ(label.grab().toImage(), before);
+    EXPECT_EQ(label.ScaleMode(), 3);
+    EXPECT_FLOAT_EQ(label.ScaleLeft(), -10.0f);
+}
+
 TEST(LabelExIXATest, SavedPropertiesComeBackAndDefaultsAreNotWritten) {
     for (const bool enabled : {false, true}) {
         SCOPED_TRACE(enabled);

@@ -111,7 +111,10 @@ TEST(OptionGroupTest, UserClicksRaiseChangeAndLeavingAfterAChangeAsksValidation)
 
     Click(w.options[1]);
     EXPECT_EQ(change.count(), 1);
-    Click(w.options[2]);
+    // The arrow keys move the selection inside the group, as clicks.
+    QTest::keyClick(w.options[1], Qt::Key_Down);
+    EXPECT_TRUE(w.options[2]->isChecked());
+    EXPECT_EQ(change.count(), 2);
     EXPECT_EQ(validations, 0) << "moving inside the group asks nothing";
     w.other->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(validations, 1);
