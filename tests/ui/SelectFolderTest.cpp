@@ -133,6 +133,23 @@ TEST(SelectFolderTest, ANewNameTypedUnderTheSelectedFolderIsAdded) {
     EXPECT_EQ(SelectFolder::BrowseForFolder(), f.root + "/Plants/South/");
 }
 
+TEST(SelectFolderTest, ThePlainDialogTakesOnlyExistingFolders) {
+    Folders f;
+    SelectFolder::SetBrowseFlags(0);
+    bool chooseEnabled = true;
+    WhenDialogShows([&](QFileDialog* dialog) {
+        dialog->setDirectory(f.root + "/Plants");
+        TypeName(dialog, QStringLiteral("East"));
+        auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        chooseEnabled = buttons->button(QDialogButtonBox::Open)->isEnabled();
+        dialog->reject();
+    });
+    EXPECT_EQ(SelectFolder::BrowseForFolder(), "");
+    EXPECT_FALSE(chooseEnabled);
+    EXPECT_FALSE(QDir(f.root + "/Plants/East").exists());
+    SelectFolder::SetBrowseFlags(1);
+}
+
 TEST(SelectFolderTest, OnlyLabelsAndLineEditsMirrorTheFolder) {
     Folders f;
     QPushButton button(QStringLiteral("not a mirror"));
