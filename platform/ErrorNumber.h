@@ -36,6 +36,10 @@ inline constexpr qint32 ObjectClosed = 3704;
 inline constexpr qint32 ObjectOpen = 3705;
 inline constexpr qint32 DriverError = -2147467259; // 0x80004005: the driver's own text says why
 
+// Collections of the list view
+inline constexpr qint32 ElementNotFound = 35601;
+inline constexpr qint32 KeyNotUnique = 35602;
+
 // Serial devices
 inline constexpr qint32 DeviceAbsent = 8002;
 inline constexpr qint32 DeviceBusy = 8005;

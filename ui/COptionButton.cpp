@@ -1,0 +1,143 @@
+#include "ui/COptionButton.h"
+
+#include "common/CTraceCode.h"
+#include "ui/FocusMove.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QRadioButton>
+
+COptionButton::COptionButton(QObject* parent) : QObject(parent) {
+    m_Codes.fill(-1);
+}
+
+void COptionButton::Create(QGroupBox* frm) {
+    m_Frame = frm;
+}
+
+void COptionButton::AddOptionButton(QRadioButton* ob, qint16 ItemData) {
+    g_Trace->BugAssert(m_Count < MaxOptions, QString());
+    if (!ob) {
+        g_Trace->BugMessage(QStringLiteral("COptionButton.AddOptionButton: no option button, refused"));
+        return;
+    }
+    m_Options[m_Count] = ob;
+    if (ItemData != NoCode)
+        for (qint16 i = 0; i < m_Count; ++i)
+            g_Trace->BugAssert(m_Codes[i] != ItemData,
+                               QStringLiteral("Errore ItemData %1 duplicato !!!").arg(ItemData));
+    m_Codes[m_Count] = ItemData;
+    connect(ob, &QAbstractButton::clicked, this, [this] { emit Change(); });
+    ob->installEventFilter(this);
+    ++m_Count;
+}
+
+bool COptionButton::IndexUsable(qint16 index, const char* member) const {
+    g_Trace->BugAssert(index < MaxOptions, QString());
+    if (index >= 0 && index < m_Count && m_Options[index])
+        return true;
+    g_Trace->BugMessage(
+        QStringLiteral("COptionButton.%1: no option at index %2, refused").arg(QLatin1String(member)).arg(index));
+    return false;
+}
+
+// A selection that moves to another option reports that option's click, as a
+// user's click does.
+void COptionButton::ShowValue() {
+    QRadioButton* option = m_Options[m_Selected];
+    if (!option || option->isChecked())
+        return;
+    option->setChecked(true);
+    emit Change();
+}
+
+void COptionButton::ReadValue() {
+    for (qint16 i = 0; i < m_Count && m_Options[i]; ++i)
+        if (m_Options[i]->isChecked()) {
+            m_Selected = i;
+            return;
+        }
+}
+
+void COptionButton::setValue(qint16 vData) {
+    if (!IndexUsable(vData, "Value"))
+        return;
+    if ((m_Frame && !m_Frame->isEnabled()) || m_Options[vData]->isEnabled()) {
+        m_Selected = vData;
+        ShowValue();
+    }
+}
+
+qint16 COptionButton::Value() {
+    ReadValue();
+    return m_Selected;
+}
+
+void COptionButton::setItemData(qint16 code) {
+    for (qint16 i = 0; i < m_Count && m_Options[i]; ++i)
+        if (m_Codes[i] == code) {
+            setValue(i);
+            return;
+        }
+    g_Trace->BugAssert(false, QStringLiteral("ItemData %1 non presente !!!").arg(code));
+}
+
+qint16 COptionButton::ItemData() {
+    ReadValue();
+    return m_Codes[m_Selected];
+}
+
+void COptionButton::Activate(qint16 Index, bool bEnabled) {
+    if (!IndexUsable(Index, "Activate"))
+        return;
+    m_Options[Index]->setEnabled(bEnabled);
+    if (bEnabled)
+        return;
+    ReadValue();
+    if (m_Selected != Index)
+        return;
+    for (qint16 i = 0; i < m_Count && m_Options[i]; ++i)
+        if (m_Options[i]->isEnabled()) {
+            m_Selected = i;
+            ShowValue();
+            return;
+        }
+}
+
+void COptionButton::ActivateGroup(bool bEnabled) {
+    if (m_Frame)
+        m_Frame->setEnabled(bEnabled);
+    for (qint16 i = 0; i < m_Count && m_Options[i]; ++i)
+        m_Options[i]->setEnabled(bEnabled);
+}
+
+bool COptionButton::EnabledGroup() const {
+    return m_Frame && m_Frame->isEnabled();
+}
+
+bool COptionButton::FocusInGroup() const {
+    const QWidget* focus = QApplication::focusWidget();
+    for (qint16 i = 0; i < m_Count; ++i)
+        if (m_Options[i] && m_Options[i] == focus)
+            return true;
+    return false;
+}
+
+void COptionButton::GroupLostFocus() {
+    if (FocusInGroup())
+        return;
+    const qint16 before = m_Selected;
+    ReadValue();
+    if (m_Selected == before)
+        return;
+    bool cancel = false;
+    emit ChangeValidate(cancel);
+    if (cancel && m_Options[before])
+        m_Options[before]->setFocus(Qt::OtherFocusReason);
+}
+
+bool COptionButton::eventFilter(QObject* watched, QEvent* event) {
+    if (FocusMove::LeavesControl(event))
+        GroupLostFocus();
+    return QObject::eventFilter(watched, event);
+}
