@@ -43,13 +43,14 @@ QString Named(int id, const QString& unit) {
     return Text(id).replace(QStringLiteral("|1"), unit);
 }
 
-WorkbookTemplate::Sheet MakeSheet(const QString& name, const QStringList& headings) {
+WorkbookTemplate::Sheet MakeSheet(const QString& name, const QStringList& headings, bool endMark = true) {
     WorkbookTemplate::Sheet sheet;
     sheet.name = name;
     sheet.headings = headings;
     for (qsizetype i = 0; i < headings.size(); ++i)
         sheet.widths.append(i < 2 ? 12.0 : qMax(12.0, headings.at(i).size() + 2.0));
-    sheet.rows.append(QStringList{kEndMark});
+    if (endMark)
+        sheet.rows.append(QStringList{kEndMark});
     return sheet;
 }
 
@@ -81,16 +82,16 @@ void WriteEvents(const QString& path) {
     book.AddSheet(MakeSheet(SheetName(560), {date, time, code, QStringLiteral("Module"), QStringLiteral("Variable"),
                                              QStringLiteral("Description"), QStringLiteral("Value 1"),
                                              QStringLiteral("Value 2"), QStringLiteral("Value 3"),
-                                             QStringLiteral("Alarm source")}));
+                                             QStringLiteral("Alarm source")}, false));
     book.AddSheet(MakeSheet(SheetName(561), {date, time, code, QStringLiteral("Module"), QStringLiteral("Input"),
-                                             QStringLiteral("State")}));
+                                             QStringLiteral("State")}, false));
     book.AddSheet(MakeSheet(SheetName(562), {date, time, code, QStringLiteral("Module"), QStringLiteral("Output"),
                                              QStringLiteral("Output type code"), QStringLiteral("Output type"),
-                                             QStringLiteral("State")}));
+                                             QStringLiteral("State")}, false));
     book.AddSheet(MakeSheet(SheetName(563), {date, time, code, QStringLiteral("Command code"),
-                                             QStringLiteral("Command")}));
+                                             QStringLiteral("Command")}, false));
     book.AddSheet(MakeSheet(SheetName(564), {date, time, code, QStringLiteral("Error code"),
-                                             QStringLiteral("Error"), QStringLiteral("State")}));
+                                             QStringLiteral("Error"), QStringLiteral("State")}, false));
     book.Write(path);
 }
 

@@ -73,12 +73,14 @@ TEST(CBinaryFind, EdgeCases) {
         probe.stopAt = c.stopAt;
         probe.run(c.start, c.stop, c.unique);
         EXPECT_EQ(probe.find.FirstElement(), c.first);
-        if (c.first != NF)
+        if (c.first != NF) {
             EXPECT_EQ(probe.find.LastElement(), c.last);
+        }
         EXPECT_EQ(probe.find.NotFoundFirstElement(), c.notFirst);
         EXPECT_EQ(probe.find.NotFoundLastElement(), c.notLast);
-        if (c.probes >= 0)
+        if (c.probes >= 0) {
             EXPECT_EQ(probe.probes.size(), c.probes);
+        }
         for (qint16 pos : probe.probes) {
             EXPECT_GE(pos, c.start);
             EXPECT_LE(pos, c.stop);

@@ -29,18 +29,21 @@ QStringList MeasureSheets() {
 
 } // namespace
 
-// The generated templates: the sheets the download opens, each ending with
-// the "#####" row under a heading row.
+// The generated templates: the sheets the download opens, each with a
+// heading row; the measures sheets end with the "#####" row that the first
+// record fills, the events sheets only ever get rows added.
 TEST(WorkbookTemplates, HaveTheSheetsAndTheEndRows) {
     const struct {
         const char* file;
         QStringList sheets;
+        bool endMark;
     } cases[] = {
-        {"ModDat.dll", MeasureSheets()},
-        {"ModDatFF.dll", MeasureSheets()},
+        {"ModDat.dll", MeasureSheets(), true},
+        {"ModDatFF.dll", MeasureSheets(), true},
         {"ModEven.dll",
          {QStringLiteral("Alarm"), QStringLiteral("Digital Input"), QStringLiteral("Digital Output"),
-          QStringLiteral("Command"), QStringLiteral("Error")}},
+          QStringLiteral("Command"), QStringLiteral("Error")},
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -49,8 +52,10 @@ TEST(WorkbookTemplates, HaveTheSheetsAndTheEndRows) {
         EXPECT_EQ(book.sheetNames(), c.sheets);
         for (const QString& sheet : c.sheets) {
             const auto rows = book.rows(sheet);
-            ASSERT_EQ(rows.size(), 2) << sheet.toStdString();
-            EXPECT_EQ(rows.at(1).at(0).toString(), QStringLiteral("#####")) << sheet.toStdString();
+            ASSERT_EQ(rows.size(), c.endMark ? 2 : 1) << sheet.toStdString();
+            if (c.endMark) {
+                EXPECT_EQ(rows.at(1).at(0).toString(), QStringLiteral("#####")) << sheet.toStdString();
+            }
             EXPECT_FALSE(rows.at(0).at(0).toString().isEmpty());
         }
     }
