@@ -323,6 +323,9 @@ bool RecordProcessor::ExportToXLS(const QString& workFilePath, const QString& wo
         OpenSheets(book);
         ProcessFileBinario(workFilePath, book);
         book.Save();
+        // The temporary name was private to the program; the workbook is not.
+        partial.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                               QFileDevice::ReadOther);
         // One step replaces the old workbook, if any, by the complete new one.
         if (std::rename(QFile::encodeName(partial.fileName()).constData(),
                         QFile::encodeName(workbookPath).constData()) != 0)

@@ -198,6 +198,7 @@ TEST_F(Processor, FirstDownloadStoresItsRangeAndEndRemovesEverything) {
     ASSERT_TRUE(RunDownload(fixture, 9995, 10004, 6, RecordProcessor::ModeEnd, nullptr, &workbook));
     EXPECT_FALSE(row.FindRecordSerialNumber(QStringLiteral("6")));
     EXPECT_EQ(Markers(workbook), Range(9995, 10004));
+    EXPECT_TRUE(QFileInfo(workbook).permissions().testFlag(QFileDevice::ReadOther));
 }
 
 // The work file decides where a stored download continues.
