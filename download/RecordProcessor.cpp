@@ -14,6 +14,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QLocale>
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <cstdio>
@@ -91,12 +93,10 @@ bool RecordProcessor::Create(const CDownloadImpianto& selection, CFileDirManager
     m_WorkFilePath = QDir(WorkFileFolder()).filePath(m_WorkFileStamp + QStringLiteral(".mem"));
 
     g_Trace->BugMessage(m_Kind.traceWorkbook + m_WorkbookPath);
-    m_ReplaceAgreed = false;
     if (log.selected && QFileInfo::exists(m_WorkbookPath)) {
         if (!prompt.AskYesNo(FormatResString(m_Kind.replaceQuestion, QDir::toNativeSeparators(m_WorkbookPath))))
             return false;
         // The old workbook goes only when the new one takes its place.
-        m_ReplaceAgreed = true;
     }
     m_Resume = std::make_unique<CResumeDownload>();
     m_Resume->setCnn(resumeConnection);
@@ -312,7 +312,11 @@ bool RecordProcessor::ExportToXLS(const QString& workFilePath, const QString& wo
     }
     try {
         const QFileInfo target(workbookPath);
-        QTemporaryFile partial(target.dir().filePath(u'.' + target.fileName() + QStringLiteral(".XXXXXX")));
+        // Left by an export that the end of the program cut short.
+        const QString partialPrefix = u'.' + target.fileName() + u'.';
+        for (const QString& stale : target.dir().entryList({partialPrefix + u'*'}, QDir::Files | QDir::Hidden))
+            target.dir().remove(stale);
+        QTemporaryFile partial(target.dir().filePath(partialPrefix + QStringLiteral("XXXXXX")));
         if (!partial.open())
             throw ProgramError(ErrorNumber::PathFileAccessError, kSource,
                                QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(target.absolutePath()),
@@ -349,9 +353,18 @@ void RecordProcessor::ProcessFileBinario(const QString& workFilePath, WorkbookFi
                            QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(workFilePath), file.errorString()));
     const qint64 total = qMax<qint64>(0, file.size() / m_RecordLength - 1);
     file.read(m_RecordLength);
+    m_DateFormat = CDateTimeManager::ShortDateFormat();
+    m_TimeFormat = CDateTimeManager::LongTimeFormat();
+    m_LastDate = QDate();
     emit OperationTotalStep(qint32(total), QVariant());
+    // The window stays responsive: its events are processed at least every 20 ms.
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
     for (qint64 count = 0; count < total;) {
-        QCoreApplication::processEvents();
+        if (sinceEvents.hasExpired(20)) {
+            QCoreApplication::processEvents();
+            sinceEvents.restart();
+        }
         const QByteArray record = file.read(m_RecordLength);
         if (record.size() < m_RecordLength)
             break;
@@ -365,9 +378,21 @@ void RecordProcessor::ProcessFileBinario(const QString& workFilePath, WorkbookFi
 
 std::pair<QString, QString> RecordProcessor::DecodeRecordDateTime(const QByteArray& record) {
     const auto byte = [&](int i) { return qint16(quint8(record.at(i))); };
-    const QString date = m_DateTime.SetDate(byte(5), byte(2), qint16(byte(3) + 2000)) ? m_DateTime.ShortDateText()
-                                                                                      : QStringLiteral("Invalid date");
-    const QString time = m_DateTime.SetTime(byte(4), byte(7), byte(6)) ? m_DateTime.LongTimeText()
-                                                                        : QStringLiteral("Invalid hours");
+    if (m_DateFormat.isEmpty()) {
+        m_DateFormat = CDateTimeManager::ShortDateFormat();
+        m_TimeFormat = CDateTimeManager::LongTimeFormat();
+    }
+    QString date = QStringLiteral("Invalid date");
+    if (m_DateTime.SetDate(byte(5), byte(2), qint16(byte(3) + 2000))) {
+        // Texts as ShortDateText gives them; consecutive records mostly share a day.
+        if (m_DateTime.ShortDate() != m_LastDate) {
+            m_LastDate = m_DateTime.ShortDate();
+            m_LastDateText = QLocale().toString(m_LastDate, m_DateFormat);
+        }
+        date = m_LastDateText;
+    }
+    const QString time = m_DateTime.SetTime(byte(4), byte(7), byte(6))
+                             ? QLocale().toString(m_DateTime.LongTime(), m_TimeFormat)
+                             : QStringLiteral("Invalid hours");
     return {date, time};
 }

@@ -139,7 +139,6 @@ private:
     QString m_WorkbookPath;
     QString m_WorkFilePath;
     QString m_WorkFileStamp;
-    bool m_ReplaceAgreed = false;
     QString m_ResumeKey;
     qint32 m_TerminateProcessMode = ModeNone;
     qint16 m_UnitaIngFormat = 0;
@@ -148,4 +147,9 @@ private:
     std::unique_ptr<CResumeDownload> m_Resume;
     QFile m_WorkFile;
     CDateTimeManager m_DateTime;
+    // The regional formats, read once per export, and the last date's text.
+    QString m_DateFormat;
+    QString m_TimeFormat;
+    QDate m_LastDate;
+    QString m_LastDateText;
 };

@@ -146,7 +146,7 @@ WorkbookSheet& WorkbookFile::OpenRecordSet(const QString& query) {
     const QByteArray xml = ReadPart(*part);
     if (xml.isEmpty())
         RaiseTemplate(m_Template, QStringLiteral("the part %1 is missing").arg(*part));
-    m_Open.push_back(std::make_unique<WorkbookSheet>(name, *part, xml, QFileInfo(m_Output).absolutePath(),
+    m_Open.push_back(std::make_unique<WorkbookSheet>(name, *part, xml, m_Output + QStringLiteral(".sheet-"),
                                                      [this](int index) { return SharedString(index); }));
     return *m_Open.back();
 }

@@ -24,7 +24,8 @@ public:
     WorkbookFile& operator=(const WorkbookFile&) = delete;
 
     // Reads the template's list of sheets; the output is written by Save.
-    // The rows are streamed into the output's folder.
+    // The rows are streamed into temporary files named after the output
+    // with ".sheet-" and six characters added.
     void Create(const QString& templatePath, const QString& outputPath);
     // "Select * from [Name$]" or a plain sheet name; raises 3125 for a query
     // of another form and 3265 for a sheet the workbook does not have.

@@ -12,7 +12,7 @@ namespace {
 
 const QString kSource = QStringLiteral("WorkbookSheet");
 // Streamed rows are written out in pieces of about this size.
-constexpr size_t kFlushSize = 1 << 20;
+constexpr size_t kFlushSize = 256 << 10;
 
 [[noreturn]] void RaiseFormat(const QString& part, const QString& why) {
     throw ProgramError(ErrorNumber::TypeMismatch, kSource,
@@ -30,14 +30,14 @@ int ColumnOf(QStringView ref) {
 
 } // namespace
 
-WorkbookSheet::WorkbookSheet(QString name, QString partName, const QByteArray& xml, const QString& tempFolder,
+WorkbookSheet::WorkbookSheet(QString name, QString partName, const QByteArray& xml, const QString& tempPrefix,
                              const SharedString& sharedString)
     : m_Name(std::move(name)), m_PartName(std::move(partName)) {
-    m_File = std::make_unique<QTemporaryFile>(QDir(tempFolder).filePath(QStringLiteral(".sheet-XXXXXX.xml")));
+    m_File = std::make_unique<QTemporaryFile>(tempPrefix + QStringLiteral("XXXXXX"));
     if (!m_File->open())
         throw ProgramError(ErrorNumber::PathFileAccessError, kSource,
-                           QStringLiteral("No temporary file can be made in %1: %2")
-                               .arg(QDir::toNativeSeparators(tempFolder), m_File->errorString()));
+                           QStringLiteral("No temporary file can be made beside %1: %2")
+                               .arg(QDir::toNativeSeparators(tempPrefix), m_File->errorString()));
     ParseTemplate(xml, sharedString);
 }
 

@@ -22,9 +22,10 @@ public:
     // Resolves a shared-string index of a template cell.
     using SharedString = std::function<QString(int)>;
 
-    // xml: the sheet part of the template; tempFolder: where the rows are
-    // streamed (the output's folder, so a full disk shows while writing).
-    WorkbookSheet(QString name, QString partName, const QByteArray& xml, const QString& tempFolder,
+    // xml: the sheet part of the template; tempPrefix: the path the rows'
+    // temporary file starts with (beside the output, so a full disk shows
+    // while writing).
+    WorkbookSheet(QString name, QString partName, const QByteArray& xml, const QString& tempPrefix,
                   const SharedString& sharedString);
     ~WorkbookSheet();
     WorkbookSheet(const WorkbookSheet&) = delete;

@@ -54,6 +54,9 @@ QString Folder(int seed) {
 void ExpectCompleteWorkbook(const QString& folder) {
     EXPECT_EQ(Markers(QDir(folder).filePath(QStringLiteral("out/Measures.xlsx"))), Expected());
     EXPECT_TRUE(QDir(QDir(folder).filePath(QStringLiteral("BinaryMeasureEvent"))).entryList(QDir::Files).isEmpty());
+    // No partial workbook or sheet is left behind.
+    EXPECT_EQ(QDir(QDir(folder).filePath(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("Measures.xlsx")});
 }
 
 } // namespace

@@ -140,7 +140,7 @@ TEST(WorkbookFile, ManyRowsKeepTheirOrder) {
     const QString out = Output(QStringLiteral("many.xlsx"));
     WorkbookFile book;
     book.Create(Staged(QStringLiteral("ModEven.dll")), out);
-    constexpr int kRows = 30000; // past the streaming buffer
+    constexpr int kRows = 30000; // several times past the streaming buffer
     for (int i = 0; i < kRows; ++i) {
         WorkbookSheet& sheet = book.OpenRecordSet(QStringLiteral("Select * from [Command$]"));
         sheet.MoveLast();
