@@ -20,9 +20,7 @@ void CDownloadImpianto::SetData(const CDownloadImpianto& source) {
 }
 
 bool CDownloadImpianto::VerifySameClass(const ICopyClass& Dst, const ICopyClass& Src) const {
-    const QString dst = Dst.ClassName();
-    const QString src = Src.ClassName();
-    return dst.contains(src) || src.contains(dst);
+    return ClassNamesRelated(Dst, Src);
 }
 
 void CDownloadImpianto::LoadData(const QString& NomeFile) {

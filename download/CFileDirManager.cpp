@@ -27,9 +27,7 @@ void CFileDirManager::SetData(const CFileDirManager& source) {
 }
 
 bool CFileDirManager::VerifySameClass(const ICopyClass& Dst, const ICopyClass& Src) const {
-    const QString dst = Dst.ClassName();
-    const QString src = Src.ClassName();
-    return dst.contains(src) || src.contains(dst);
+    return ClassNamesRelated(Dst, Src);
 }
 
 void CFileDirManager::LoadData(const QString& NomeFile) {

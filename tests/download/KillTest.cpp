@@ -1,4 +1,5 @@
 #include "tests/download/DownloadFixture.h"
+#include "tests/download/WorkbookMarkers.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestFolders.h"
 #include "tests/support/WorkbookReader.h"
@@ -29,20 +30,7 @@ Outcome Drive(const QString& folder, qint64 killStep) {
     return {driver.exitStatus() == QProcess::CrashExit, driver.exitCode()};
 }
 
-QList<int> Markers(const QString& workbook) {
-    QList<int> markers;
-    const auto rows = WorkbookReader(workbook).rows(QStringLiteral("QDX-M_QDX-P"));
-    for (int i = 1; i < rows.size(); ++i)
-        markers.append(qRound(rows.at(i).at(2).toDouble() * 10));
-    return markers;
-}
 
-QList<int> Expected() {
-    QList<int> all;
-    for (int i = kFirst; i <= kLast; ++i)
-        all.append(i);
-    return all;
-}
 
 QString Folder(int seed) {
     const QString folder = QDir(TestFolders::programFolder()).filePath(QStringLiteral("seed%1").arg(seed));
@@ -52,7 +40,7 @@ QString Folder(int seed) {
 }
 
 void ExpectCompleteWorkbook(const QString& folder) {
-    EXPECT_EQ(Markers(QDir(folder).filePath(QStringLiteral("out/Measures.xlsx"))), Expected());
+    EXPECT_EQ(WorkbookMarkers(QDir(folder).filePath(QStringLiteral("out/Measures.xlsx"))), MarkerRange(kFirst, kLast));
     EXPECT_TRUE(QDir(QDir(folder).filePath(QStringLiteral("BinaryMeasureEvent"))).entryList(QDir::Files).isEmpty());
     // No partial workbook or sheet is left behind.
     EXPECT_EQ(QDir(QDir(folder).filePath(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden),

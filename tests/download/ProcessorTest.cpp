@@ -3,6 +3,7 @@
 #include "download/CProcessMisure.h"
 #include "download/CResumeDownload.h"
 #include "tests/download/DownloadFixture.h"
+#include "tests/download/WorkbookMarkers.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestFolders.h"
 #include "tests/support/TestTrace.h"
@@ -22,21 +23,7 @@ QString TodayDigits() {
     return today.ShortDateTextNoSeparatori();
 }
 
-// The markers in master field 2 of a measures workbook, in row order.
-QList<int> Markers(const QString& workbook) {
-    QList<int> markers;
-    const auto rows = WorkbookReader(workbook).rows(QStringLiteral("QDX-M_QDX-P"));
-    for (int i = 1; i < rows.size(); ++i)
-        markers.append(qRound(rows.at(i).at(2).toDouble() * 10));
-    return markers;
-}
 
-QList<int> Range(int first, int last) {
-    QList<int> range;
-    for (int i = first; i <= last; ++i)
-        range.append(i);
-    return range;
-}
 
 // A stored measures download of the group key 5: positions start.. in a work
 // file of `records` records (plus `tailBytes` of a cut record), row current = current.
@@ -170,7 +157,7 @@ TEST_F(Processor, ExistingWorkbookIsAskedAndReplacedOnlyByTheNewOne) {
     bool resumed = false;
     ASSERT_TRUE(RunDownload(fixture, 0, 6, 5, RecordProcessor::ModeEnd, &resumed));
     EXPECT_TRUE(resumed);
-    EXPECT_EQ(Markers(old), Range(0, 6));
+    EXPECT_EQ(WorkbookMarkers(old), MarkerRange(0, 6));
     EXPECT_TRUE(fixture.workFiles().isEmpty());
 }
 
@@ -197,7 +184,7 @@ TEST_F(Processor, FirstDownloadStoresItsRangeAndEndRemovesEverything) {
     QString workbook;
     ASSERT_TRUE(RunDownload(fixture, 9995, 10004, 6, RecordProcessor::ModeEnd, nullptr, &workbook));
     EXPECT_FALSE(row.FindRecordSerialNumber(QStringLiteral("6")));
-    EXPECT_EQ(Markers(workbook), Range(9995, 10004));
+    EXPECT_EQ(WorkbookMarkers(workbook), MarkerRange(9995, 10004));
     EXPECT_TRUE(QFileInfo(workbook).permissions().testFlag(QFileDevice::ReadOther));
 }
 
@@ -231,12 +218,12 @@ TEST_F(Processor, ContinuesFromTheRecordsInTheWorkFile) {
         EXPECT_EQ(resumed, c.continues);
         EXPECT_FALSE(QFile::exists(stored));
         if (c.continues) {
-            EXPECT_EQ(Markers(workbook), Range(100, 160));
+            EXPECT_EQ(WorkbookMarkers(workbook), MarkerRange(100, 160));
         } else {
             // The stored records are kept in a workbook of their own.
-            EXPECT_EQ(Markers(workbook), Range(c.newFirst, 160));
+            EXPECT_EQ(WorkbookMarkers(workbook), MarkerRange(c.newFirst, 160));
             const QString part = QDir(local.outFolder).filePath(QStringLiteral("Measures_part.xlsx"));
-            EXPECT_EQ(Markers(part), Range(100, 149));
+            EXPECT_EQ(WorkbookMarkers(part), MarkerRange(100, 149));
         }
     }
 }
@@ -247,8 +234,8 @@ TEST_F(Processor, KeyMinusOneIsNeverResumed) {
     QString workbook;
     ASSERT_TRUE(RunDownload(fixture, 100, 120, -1, RecordProcessor::ModeEnd, &resumed, &workbook));
     EXPECT_FALSE(resumed);
-    EXPECT_EQ(Markers(workbook), Range(100, 120));
-    EXPECT_EQ(Markers(Out(QStringLiteral("Measures_part.xlsx"))), Range(100, 109));
+    EXPECT_EQ(WorkbookMarkers(workbook), MarkerRange(100, 120));
+    EXPECT_EQ(WorkbookMarkers(Out(QStringLiteral("Measures_part.xlsx"))), MarkerRange(100, 109));
     EXPECT_FALSE(QFile::exists(stored));
 
     // Suspend without a key: removed as by an abort.
