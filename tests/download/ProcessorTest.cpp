@@ -259,3 +259,18 @@ TEST_F(Processor, SuspendKeepsFileAndRowAbortRemovesThem) {
     EXPECT_TRUE(fixture.workFiles().isEmpty());
     EXPECT_FALSE(row.FindRecordSerialNumber(QStringLiteral("5")));
 }
+
+// A folder that cannot take the workbook: the download is kept for the next run.
+TEST_F(Processor, ExportToMissingFolderKeepsTheDownload) {
+    const QString missing = QDir(fixture.programFolder).filePath(QStringLiteral("gone/"));
+    fixture.options.setDirDataFilesXLS(missing);
+    EXPECT_FALSE(RunDownload(fixture, 0, 4));
+    ASSERT_EQ(fixture.prompt.errors.size(), 1);
+    EXPECT_EQ(fixture.workFiles().size(), 1);
+
+    ASSERT_TRUE(QDir().mkpath(missing));
+    QString workbook;
+    ASSERT_TRUE(RunDownload(fixture, 0, 6, 5, RecordProcessor::ModeEnd, nullptr, &workbook));
+    EXPECT_EQ(WorkbookMarkers(workbook), MarkerRange(0, 6));
+    EXPECT_TRUE(fixture.workFiles().isEmpty());
+}
