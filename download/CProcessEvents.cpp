@@ -10,14 +10,15 @@
 namespace {
 
 const RecordProcessor::Kind& EventsKind() {
-    static const RecordProcessor::Kind kind{CProcessEvents::EventRecordLength,
-                                            CResumeDownload::EventsTable,
-                                            550,
-                                            228,
-                                            QStringLiteral("Nome del file eventi:"),
-                                            QStringLiteral("Trovato un record di resume eventi per questo strumento!!"),
-                                            QStringLiteral("Non trovato un record di resume eventi per questo strumento!!"),
-                                            QStringLiteral("Creo un nuovo record di resume eventi!!")};
+    static const RecordProcessor::Kind kind{
+        CProcessEvents::EventRecordLength,
+        CResumeDownload::EventsTable,
+        550,
+        228,
+        QStringLiteral("Nome del file eventi:"),
+        QStringLiteral("Trovato un record di resume eventi per questo strumento!!"),
+        QStringLiteral("Non trovato un record di resume eventi per questo strumento!!"),
+        QStringLiteral("Creo un nuovo record di resume eventi!!")};
     return kind;
 }
 
@@ -25,7 +26,8 @@ enum EventType { Alarm = 0, DigitalInput = 1, DigitalOutput = 2, Command = 3, Er
 
 constexpr int kAlarmVariables = 11;
 // Scale factor of each alarm variable.
-constexpr float kFactor[kAlarmVariables] = {0.1f, 0.1f, 0.1f, 0.1f, 0.01f, 0.01f, 0.1f, 0.1f, 0.1f, 1.0f, 0.1f};
+constexpr float kFactor[kAlarmVariables] = {0.1f, 0.1f, 0.1f, 0.1f, 0.01f, 0.01f,
+                                            0.1f, 0.1f, 0.1f, 1.0f, 0.1f};
 
 qint16 Word(const QByteArray& record, int word) {
     return MakeInt(quint8(record.at(2 * word)), quint8(record.at(2 * word + 1)));
@@ -48,24 +50,40 @@ QString CProcessEvents::ModuleKindText(qint16 index) {
 QString CProcessEvents::UnitText(qint16 index) const {
     const bool metric = UnitaIngFormat() == 0;
     switch (index) {
-    case 0: case 1: case 7: case 8: return LoadResString(metric ? 2600 : 2601);
-    case 2: case 6: return LoadResString(2607);
-    case 3: return LoadResString(2610);
-    case 4: return LoadResString(2609);
-    case 5: return QStringLiteral("k") + LoadResString(2608);
-    case 9: return LoadResString(metric ? 2627 : 2628);
-    case 10: return LoadResString(metric ? 2624 : 2625);
-    default: return QString();
+    case 0:
+    case 1:
+    case 7:
+    case 8:
+        return LoadResString(metric ? 2600 : 2601);
+    case 2:
+    case 6:
+        return LoadResString(2607);
+    case 3:
+        return LoadResString(2610);
+    case 4:
+        return LoadResString(2609);
+    case 5:
+        return QStringLiteral("k") + LoadResString(2608);
+    case 9:
+        return LoadResString(metric ? 2627 : 2628);
+    case 10:
+        return LoadResString(metric ? 2624 : 2625);
+    default:
+        return QString();
     }
 }
 
 QVariant CProcessEvents::ScaleAlarmValue(quint8 low, quint8 high, qint16 index) {
     const qint16 v = MakeInt(low, high);
     switch (v) {
-    case 32767: return LoadResString(655);
-    case 32766: return LoadResString(656);
-    case 32765: return LoadResString(657);
-    default: break;
+    case 32767:
+        return LoadResString(655);
+    case 32766:
+        return LoadResString(656);
+    case 32765:
+        return LoadResString(657);
+    default:
+        break;
     }
     const float factor = index >= 0 && index < kAlarmVariables ? kFactor[index] : 0.0f;
     return float(v) * factor;
@@ -90,7 +108,8 @@ QString CProcessEvents::CommandText(qint16 code) {
 }
 
 RecordProcessor::LogOptions CProcessEvents::Options(const CFileDirManager& options) const {
-    return {options.EventDownload(), options.EventFileNameMode(), options.FileNameEvent(), options.DirEventFilesXLS()};
+    return {options.EventDownload(), options.EventFileNameMode(), options.FileNameEvent(),
+            options.DirEventFilesXLS()};
 }
 
 void CProcessEvents::setShortenedName(CFileDirManager& options, const QString& name) const {

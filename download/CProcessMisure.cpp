@@ -19,14 +19,15 @@ constexpr int kStringModule = 2;      // QDX-S / SB
 constexpr int kStringModuleSC = 5;    // QDX-SC
 
 const RecordProcessor::Kind& MeasuresKind() {
-    static const RecordProcessor::Kind kind{CProcessMisure::MeasureRecordLength,
-                                            CResumeDownload::MeasuresTable,
-                                            650,
-                                            229,
-                                            QStringLiteral("Nome del file misure:"),
-                                            QStringLiteral("Trovato un record di resume misure per questo strumento!!"),
-                                            QStringLiteral("Non trovato un record di resume misure per questo strumento!!"),
-                                            QStringLiteral("Creo un nuovo record di resume misure!!")};
+    static const RecordProcessor::Kind kind{
+        CProcessMisure::MeasureRecordLength,
+        CResumeDownload::MeasuresTable,
+        650,
+        229,
+        QStringLiteral("Nome del file misure:"),
+        QStringLiteral("Trovato un record di resume misure per questo strumento!!"),
+        QStringLiteral("Non trovato un record di resume misure per questo strumento!!"),
+        QStringLiteral("Creo un nuovo record di resume misure!!")};
     return kind;
 }
 
@@ -66,15 +67,20 @@ CProcessMisure::CProcessMisure() : RecordProcessor(MeasuresKind()) {}
 QVariant CProcessMisure::ScaleValue(quint8 low, quint8 high, double divisor) {
     const qint16 v = MakeInt(low, high);
     switch (v) {
-    case 32767: return LoadResString(655);
-    case 32766: return LoadResString(656);
-    case 32765: return LoadResString(657);
-    default: return double(v) / divisor;
+    case 32767:
+        return LoadResString(655);
+    case 32766:
+        return LoadResString(656);
+    case 32765:
+        return LoadResString(657);
+    default:
+        return double(v) / divisor;
     }
 }
 
 RecordProcessor::LogOptions CProcessMisure::Options(const CFileDirManager& options) const {
-    return {options.DataDownload(), options.DataFileNameMode(), options.FileNameData(), options.DirDataFilesXLS()};
+    return {options.DataDownload(), options.DataFileNameMode(), options.FileNameData(),
+            options.DirDataFilesXLS()};
 }
 
 void CProcessMisure::setShortenedName(CFileDirManager& options, const QString& name) const {

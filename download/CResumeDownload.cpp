@@ -15,11 +15,12 @@ namespace {
 
 const QString kSource = QStringLiteral("CResumeDownload");
 
-const QStringList kColumns = {
-    QStringLiteral("m_StartPosition"),   QStringLiteral("m_EndPosition"),     QStringLiteral("m_CurrentPosition"),
-    QStringLiteral("m_SerialNumberInstr"), QStringLiteral("m_DataFileName"),  QStringLiteral("m_ReservedLong1"),
-    QStringLiteral("m_ReservedLong2"),   QStringLiteral("m_ReservedLong3"),   QStringLiteral("m_ReservedString1"),
-    QStringLiteral("m_ReservedString2"), QStringLiteral("m_ReservedString3"), QStringLiteral("m_BinaryData")};
+const QStringList kColumns = {QStringLiteral("m_StartPosition"),   QStringLiteral("m_EndPosition"),
+                              QStringLiteral("m_CurrentPosition"), QStringLiteral("m_SerialNumberInstr"),
+                              QStringLiteral("m_DataFileName"),    QStringLiteral("m_ReservedLong1"),
+                              QStringLiteral("m_ReservedLong2"),   QStringLiteral("m_ReservedLong3"),
+                              QStringLiteral("m_ReservedString1"), QStringLiteral("m_ReservedString2"),
+                              QStringLiteral("m_ReservedString3"), QStringLiteral("m_BinaryData")};
 
 // Texts are never stored as Null.
 QString Text(const QString& text) {
@@ -30,13 +31,15 @@ QString Text(const QString& text) {
 
 void CResumeDownload::CheckOpen() const {
     if (!m_Cnn || m_Table.isEmpty())
-        throw ProgramError(ErrorNumber::ObjectClosed, kSource, QStringLiteral("The resume table is not open."));
+        throw ProgramError(ErrorNumber::ObjectClosed, kSource,
+                           QStringLiteral("The resume table is not open."));
 }
 
 void CResumeDownload::OpenTableResume(const QString& TableName) {
     g_Trace->BugMessage(QStringLiteral("Apertura tabella:") + TableName);
     if (TableName != MeasuresTable && TableName != EventsTable)
-        throw ProgramError(ErrorNumber::InvalidName, kSource, QStringLiteral("No resume table %1.").arg(TableName));
+        throw ProgramError(ErrorNumber::InvalidName, kSource,
+                           QStringLiteral("No resume table %1.").arg(TableName));
     if (!m_Cnn)
         throw ProgramError(ErrorNumber::ObjectNotSet, kSource, QStringLiteral("No resume store connection."));
     m_Table = TableName;
@@ -70,10 +73,11 @@ void CResumeDownload::AddNewRecord(qint32 StartPosition, qint32 EndPosition, qin
                                    qint32 ReservedLong3, const QString& ReservedString1,
                                    const QString& ReservedString2, const QString& ReservedString3) {
     CheckOpen();
-    const QVariantList values = {StartPosition,         EndPosition,           CurrentPosition,
-                                 Text(SerialNumberInstr), Text(DataFileName),  ReservedLong1,
-                                 ReservedLong2,         ReservedLong3,         Text(ReservedString1),
-                                 Text(ReservedString2), Text(ReservedString3), Text(LetByteArrayToMemoField(BinaryData))};
+    const QVariantList values = {
+        StartPosition,           EndPosition,           CurrentPosition,
+        Text(SerialNumberInstr), Text(DataFileName),    ReservedLong1,
+        ReservedLong2,           ReservedLong3,         Text(ReservedString1),
+        Text(ReservedString2),   Text(ReservedString3), Text(LetByteArrayToMemoField(BinaryData))};
     m_Cnn->Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                        .arg(DbConnection::QuoteName(m_Table), kColumns.join(QStringLiteral(", "))),
                    values);
@@ -96,10 +100,11 @@ bool CResumeDownload::EditRecord(qint32 StartPosition, qint32 EndPosition, qint3
     CheckOpen();
     if (!IsCurrent(SerialNumberInstr, "EditRecord"))
         return false;
-    const QVariantList values = {StartPosition,         EndPosition,           CurrentPosition,
-                                 Text(SerialNumberInstr), Text(DataFileName),  ReservedLong1,
-                                 ReservedLong2,         ReservedLong3,         Text(ReservedString1),
-                                 Text(ReservedString2), Text(ReservedString3), Text(LetByteArrayToMemoField(BinaryData))};
+    const QVariantList values = {
+        StartPosition,           EndPosition,           CurrentPosition,
+        Text(SerialNumberInstr), Text(DataFileName),    ReservedLong1,
+        ReservedLong2,           ReservedLong3,         Text(ReservedString1),
+        Text(ReservedString2),   Text(ReservedString3), Text(LetByteArrayToMemoField(BinaryData))};
     QStringList sets;
     QVariantList params;
     for (int i = 0; i < cCount; ++i) {
@@ -109,11 +114,13 @@ bool CResumeDownload::EditRecord(qint32 StartPosition, qint32 EndPosition, qint3
         params.append(values.at(i));
     }
     params.append(SerialNumberInstr);
-    const int changed = m_Cnn->Execute(QStringLiteral("UPDATE %1 SET %2 WHERE m_SerialNumberInstr = ?")
-                                           .arg(DbConnection::QuoteName(m_Table), sets.join(QStringLiteral(", "))),
-                                       params);
+    const int changed =
+        m_Cnn->Execute(QStringLiteral("UPDATE %1 SET %2 WHERE m_SerialNumberInstr = ?")
+                           .arg(DbConnection::QuoteName(m_Table), sets.join(QStringLiteral(", "))),
+                       params);
     if (changed == 0) {
-        g_Trace->BugMessage(QStringLiteral("EditRecord: non trovato il record con nr. di serie ") + SerialNumberInstr);
+        g_Trace->BugMessage(QStringLiteral("EditRecord: non trovato il record con nr. di serie ") +
+                            SerialNumberInstr);
         m_Current.reset();
         return false;
     }
@@ -158,22 +165,47 @@ bool CResumeDownload::DelRecord(const QString& SerialNumberInstr) {
 
 const QVariant& CResumeDownload::Value(Column column) const {
     if (!m_Current)
-        throw ProgramError(ErrorNumber::NoCurrentRecord, kSource, QStringLiteral("Non c'è un record corrente"));
+        throw ProgramError(ErrorNumber::NoCurrentRecord, kSource,
+                           QStringLiteral("Non c'è un record corrente"));
     return m_Current->at(column);
 }
 
-qint32 CResumeDownload::StartPosition() const { return Value(cStart).toInt(); }
-qint32 CResumeDownload::CurrentPosition() const { return Value(cCurrent).toInt(); }
-qint32 CResumeDownload::EndPosition() const { return Value(cEnd).toInt(); }
-QString CResumeDownload::SerialNumberInstr() const { return Value(cKey).toString(); }
-QString CResumeDownload::DataFileName() const { return Value(cFile).toString(); }
-qint32 CResumeDownload::ReservedLong1() const { return Value(cLong1).toInt(); }
-qint32 CResumeDownload::ReservedLong2() const { return Value(cLong2).toInt(); }
-qint32 CResumeDownload::ReservedLong3() const { return Value(cLong3).toInt(); }
-QString CResumeDownload::ReservedString1() const { return Value(cString1).toString(); }
-QString CResumeDownload::ReservedString2() const { return Value(cString2).toString(); }
-QString CResumeDownload::ReservedString3() const { return Value(cString3).toString(); }
-QByteArray CResumeDownload::BinaryData() const { return GetByteArrayFromMemoField(Value(cData).toString()); }
+qint32 CResumeDownload::StartPosition() const {
+    return Value(cStart).toInt();
+}
+qint32 CResumeDownload::CurrentPosition() const {
+    return Value(cCurrent).toInt();
+}
+qint32 CResumeDownload::EndPosition() const {
+    return Value(cEnd).toInt();
+}
+QString CResumeDownload::SerialNumberInstr() const {
+    return Value(cKey).toString();
+}
+QString CResumeDownload::DataFileName() const {
+    return Value(cFile).toString();
+}
+qint32 CResumeDownload::ReservedLong1() const {
+    return Value(cLong1).toInt();
+}
+qint32 CResumeDownload::ReservedLong2() const {
+    return Value(cLong2).toInt();
+}
+qint32 CResumeDownload::ReservedLong3() const {
+    return Value(cLong3).toInt();
+}
+QString CResumeDownload::ReservedString1() const {
+    return Value(cString1).toString();
+}
+QString CResumeDownload::ReservedString2() const {
+    return Value(cString2).toString();
+}
+QString CResumeDownload::ReservedString3() const {
+    return Value(cString3).toString();
+}
+QByteArray CResumeDownload::BinaryData() const {
+    return GetByteArrayFromMemoField(Value(cData).toString());
+}
 
 QString CResumeDownload::LetByteArrayToMemoField(const QByteArray& bytes) {
     QString field;

@@ -28,16 +28,16 @@ public:
     void CloseTableResume();
 
     void AddNewRecord(qint32 StartPosition, qint32 EndPosition, qint32 CurrentPosition,
-                      const QString& SerialNumberInstr, const QString& DataFileName, const QByteArray& BinaryData,
-                      qint32 ReservedLong1, qint32 ReservedLong2, qint32 ReservedLong3,
-                      const QString& ReservedString1, const QString& ReservedString2,
+                      const QString& SerialNumberInstr, const QString& DataFileName,
+                      const QByteArray& BinaryData, qint32 ReservedLong1, qint32 ReservedLong2,
+                      qint32 ReservedLong3, const QString& ReservedString1, const QString& ReservedString2,
                       const QString& ReservedString3);
     // Rewrites every column of the current row but its key. False, traced,
     // when the current row is not the row of SerialNumberInstr or is gone.
     bool EditRecord(qint32 StartPosition, qint32 EndPosition, qint32 CurrentPosition,
-                    const QString& SerialNumberInstr, const QString& DataFileName, const QByteArray& BinaryData,
-                    qint32 ReservedLong1, qint32 ReservedLong2, qint32 ReservedLong3,
-                    const QString& ReservedString1, const QString& ReservedString2,
+                    const QString& SerialNumberInstr, const QString& DataFileName,
+                    const QByteArray& BinaryData, qint32 ReservedLong1, qint32 ReservedLong2,
+                    qint32 ReservedLong3, const QString& ReservedString1, const QString& ReservedString2,
                     const QString& ReservedString3);
     // Stores the position of the record about to be read; false as EditRecord.
     bool UpdateRecordForResume(const QString& SerialNumberInstr, qint32 CurrentPosition,

@@ -15,10 +15,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QLocale>
 #include <QFileInfo>
+#include <QLocale>
 #include <QTemporaryFile>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -64,7 +65,8 @@ QString RecordProcessor::CodeText(int base, qint32 code, qint32 count) {
 }
 
 bool RecordProcessor::Create(const CDownloadImpianto& selection, CFileDirManager& options,
-                             const CGruppoMaster& group, DbConnection* resumeConnection, IProcessPrompt& prompt) {
+                             const CGruppoMaster& group, DbConnection* resumeConnection,
+                             IProcessPrompt& prompt) {
     m_Prompt = &prompt;
     QString groupName = group.NomeGruppo();
     if (groupName.isEmpty())
@@ -76,7 +78,8 @@ bool RecordProcessor::Create(const CDownloadImpianto& selection, CFileDirManager
     const QString dateDigits = m_DateTime.ShortDateTextNoSeparatori();
     const LogOptions log = Options(options);
     QString name;
-    if (log.nameMode == CFileDirManager::ManualName && selection.SelectGruppo() == CDownloadImpianto::OneGroup) {
+    if (log.nameMode == CFileDirManager::ManualName &&
+        selection.SelectGruppo() == CDownloadImpianto::OneGroup) {
         name = log.fileName;
     } else if (log.nameMode == CFileDirManager::ManualName) {
         const QString base = QFileInfo(log.fileName).completeBaseName();
@@ -88,13 +91,15 @@ bool RecordProcessor::Create(const CDownloadImpianto& selection, CFileDirManager
     m_WorkbookPath = QDir(log.folder).filePath(WorkbookFileName(name));
 
     // Sortable and the same in every locale; made unique when the file is created.
-    m_WorkFileStamp = FormatResString(m_Kind.nameText, m_DateTime.ShortDate().toString(QStringLiteral("yyyyMMdd")),
-                                      m_DateTime.LongTime().toString(QStringLiteral("HHmmss")));
+    m_WorkFileStamp =
+        FormatResString(m_Kind.nameText, m_DateTime.ShortDate().toString(QStringLiteral("yyyyMMdd")),
+                        m_DateTime.LongTime().toString(QStringLiteral("HHmmss")));
     m_WorkFilePath = QDir(WorkFileFolder()).filePath(m_WorkFileStamp + QStringLiteral(".mem"));
 
     g_Trace->BugMessage(m_Kind.traceWorkbook + m_WorkbookPath);
     if (log.selected && QFileInfo::exists(m_WorkbookPath)) {
-        if (!prompt.AskYesNo(FormatResString(m_Kind.replaceQuestion, QDir::toNativeSeparators(m_WorkbookPath))))
+        if (!prompt.AskYesNo(
+                FormatResString(m_Kind.replaceQuestion, QDir::toNativeSeparators(m_WorkbookPath))))
             return false;
         // The old workbook goes only when the new one takes its place.
     }
@@ -121,7 +126,8 @@ void RecordProcessor::StartProcess(qint32 key) {
 void RecordProcessor::CreateWorkFile() {
     if (!QDir().mkpath(WorkFileFolder()))
         throw ProgramError(ErrorNumber::PathNotFound, kSource,
-                           QStringLiteral("The folder %1 cannot be created.").arg(QDir::toNativeSeparators(WorkFileFolder())));
+                           QStringLiteral("The folder %1 cannot be created.")
+                               .arg(QDir::toNativeSeparators(WorkFileFolder())));
     // Never appended to: a second processor in the same second gets a suffix.
     for (int n = 1;; ++n) {
         const QString name = n == 1 ? m_WorkFileStamp : QStringLiteral("%1_%2").arg(m_WorkFileStamp).arg(n);
@@ -152,13 +158,15 @@ qint64 RecordProcessor::StoredRecords(const QString& path) const {
 void RecordProcessor::OpenForAppend(const QString& path, qint64 records) {
     m_WorkFile.setFileName(path);
     if (!m_WorkFile.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
-        throw ProgramError(ErrorNumber::PathFileAccessError, kSource,
-                           QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), m_WorkFile.errorString()));
+        throw ProgramError(
+            ErrorNumber::PathFileAccessError, kSource,
+            QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), m_WorkFile.errorString()));
     // A record cut short by the end of the program is read again.
     const qint64 whole = (records + 1) * m_RecordLength;
     if (m_WorkFile.size() != whole && !m_WorkFile.resize(whole))
-        throw ProgramError(ErrorNumber::PathFileAccessError, kSource,
-                           QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), m_WorkFile.errorString()));
+        throw ProgramError(
+            ErrorNumber::PathFileAccessError, kSource,
+            QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), m_WorkFile.errorString()));
     m_WorkFile.seek(whole);
 }
 
@@ -217,7 +225,8 @@ bool RecordProcessor::SalvageStoredDownload(const QString& path) {
     if (records < 0 || path == m_WorkFilePath)
         return true;
     if (records > 0) {
-        g_Trace->BugMessage(QStringLiteral("Download precedente non continuabile, esportato a parte: ") + path);
+        g_Trace->BugMessage(QStringLiteral("Download precedente non continuabile, esportato a parte: ") +
+                            path);
         if (!ExportToXLS(path, PartWorkbookPath()))
             return false; // the file stays on disk
     }
@@ -233,11 +242,14 @@ void RecordProcessor::UpdateRecordForResume(qint32 position) {
 void RecordProcessor::ProcessData(const QByteArray& record) {
     if (record.size() < m_RecordLength)
         throw ProgramError(ErrorNumber::InvalidArgument, kSource,
-                           QStringLiteral("A record of %1 bytes is shorter than %2.").arg(record.size()).arg(m_RecordLength));
+                           QStringLiteral("A record of %1 bytes is shorter than %2.")
+                               .arg(record.size())
+                               .arg(m_RecordLength));
     // One unbuffered write: nothing waits in memory for a later flush.
     if (m_WorkFile.write(record.constData(), m_RecordLength) != m_RecordLength)
-        throw ProgramError(ErrorNumber::PathFileAccessError, kSource,
-                           QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_WorkFilePath), m_WorkFile.errorString()));
+        throw ProgramError(
+            ErrorNumber::PathFileAccessError, kSource,
+            QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_WorkFilePath), m_WorkFile.errorString()));
 }
 
 bool RecordProcessor::TerminateProcess() {
@@ -302,7 +314,8 @@ void RecordProcessor::SuspendProcess() {
 }
 
 bool RecordProcessor::ExportToXLS(const QString& workFilePath, const QString& workbookPath) {
-    g_Trace->BugMessage(FormatString(QStringLiteral("Inizio ExportToXLS(|1,|2)"), workFilePath, workbookPath));
+    g_Trace->BugMessage(
+        FormatString(QStringLiteral("Inizio ExportToXLS(|1,|2)"), workFilePath, workbookPath));
     g_Trace->BugMessage(QStringLiteral("Creazione e apertura del file Excel:") + workbookPath);
     const QString templatePath = QDir(ProgramInfo::programFolder()).filePath(TemplateName());
     if (!QFileInfo::exists(templatePath)) {
@@ -314,7 +327,8 @@ bool RecordProcessor::ExportToXLS(const QString& workFilePath, const QString& wo
         const QFileInfo target(workbookPath);
         // Left by an export that the end of the program cut short.
         const QString partialPrefix = u'.' + target.fileName() + u'.';
-        for (const QString& stale : target.dir().entryList({partialPrefix + u'*'}, QDir::Files | QDir::Hidden))
+        for (const QString& stale :
+             target.dir().entryList({partialPrefix + u'*'}, QDir::Files | QDir::Hidden))
             target.dir().remove(stale);
         QTemporaryFile partial(target.dir().filePath(partialPrefix + QStringLiteral("XXXXXX")));
         if (!partial.open())
@@ -333,8 +347,9 @@ bool RecordProcessor::ExportToXLS(const QString& workFilePath, const QString& wo
         // One step replaces the old workbook, if any, by the complete new one.
         if (std::rename(QFile::encodeName(partial.fileName()).constData(),
                         QFile::encodeName(workbookPath).constData()) != 0)
-            throw ProgramError(ErrorNumber::PathFileAccessError, kSource,
-                               QStringLiteral("%1 cannot be written.").arg(QDir::toNativeSeparators(workbookPath)));
+            throw ProgramError(
+                ErrorNumber::PathFileAccessError, kSource,
+                QStringLiteral("%1 cannot be written.").arg(QDir::toNativeSeparators(workbookPath)));
         partial.setAutoRemove(false);
     } catch (const ProgramError& error) {
         g_Trace->BugMessage(QStringLiteral("Errore ExportToXLS: ") + error.description());
@@ -349,8 +364,9 @@ void RecordProcessor::ProcessFileBinario(const QString& workFilePath, WorkbookFi
     g_Trace->BugMessage(QStringLiteral("Inizio ProcessFileBinario()"));
     QFile file(workFilePath);
     if (!file.open(QIODevice::ReadOnly))
-        throw ProgramError(ErrorNumber::FileNotFound, kSource,
-                           QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(workFilePath), file.errorString()));
+        throw ProgramError(
+            ErrorNumber::FileNotFound, kSource,
+            QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(workFilePath), file.errorString()));
     const qint64 total = qMax<qint64>(0, file.size() / m_RecordLength - 1);
     file.read(m_RecordLength);
     m_DateFormat = CDateTimeManager::ShortDateFormat();

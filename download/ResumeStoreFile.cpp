@@ -24,8 +24,9 @@ void ResumeStoreFile::Open(DbConnection& connection, const QString& path) {
         QFile::remove(building);
         QFile file(building);
         if (!file.open(QIODevice::WriteOnly))
-            throw ProgramError(ErrorNumber::PathFileAccessError, QStringLiteral("ResumeStoreFile"),
-                               QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(building), file.errorString()));
+            throw ProgramError(
+                ErrorNumber::PathFileAccessError, QStringLiteral("ResumeStoreFile"),
+                QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(building), file.errorString()));
         file.close();
         {
             DbConnection maker;
@@ -40,8 +41,9 @@ void ResumeStoreFile::Open(DbConnection& connection, const QString& path) {
             transaction.Commit();
         }
         if (!QFile::rename(building, path))
-            throw ProgramError(ErrorNumber::PathFileAccessError, QStringLiteral("ResumeStoreFile"),
-                               QStringLiteral("%1 cannot be renamed").arg(QDir::toNativeSeparators(building)));
+            throw ProgramError(
+                ErrorNumber::PathFileAccessError, QStringLiteral("ResumeStoreFile"),
+                QStringLiteral("%1 cannot be renamed").arg(QDir::toNativeSeparators(building)));
     }
     connection.Open(path);
     connection.Execute(QStringLiteral("PRAGMA journal_mode = WAL"));

@@ -18,14 +18,15 @@ namespace {
 const QString kSource = QStringLiteral("WorkbookFile");
 
 [[noreturn]] void RaiseTemplate(const QString& path, const QString& why) {
-    throw ProgramError(ErrorNumber::TypeMismatch, kSource,
-                       QStringLiteral("The workbook %1 cannot be read: %2").arg(QDir::toNativeSeparators(path), why));
+    throw ProgramError(
+        ErrorNumber::TypeMismatch, kSource,
+        QStringLiteral("The workbook %1 cannot be read: %2").arg(QDir::toNativeSeparators(path), why));
 }
 
 [[noreturn]] void RaiseOutput(const QString& path, const QString& why) {
-    throw ProgramError(ErrorNumber::PathFileAccessError, kSource,
-                       QStringLiteral("The workbook %1 cannot be written: %2")
-                           .arg(QDir::toNativeSeparators(path), why));
+    throw ProgramError(
+        ErrorNumber::PathFileAccessError, kSource,
+        QStringLiteral("The workbook %1 cannot be written: %2").arg(QDir::toNativeSeparators(path), why));
 }
 
 // Resolves a relationship target against the folder of "xl/workbook.xml".
@@ -132,7 +133,8 @@ WorkbookSheet& WorkbookFile::OpenRecordSet(const QString& query) {
     QString name = SheetOfQuery(query);
     if (name.isEmpty()) {
         if (query.contains(u'[') || query.contains(u' '))
-            throw ProgramError(ErrorNumber::InvalidName, kSource, QStringLiteral("Not a sheet query: %1").arg(query));
+            throw ProgramError(ErrorNumber::InvalidName, kSource,
+                               QStringLiteral("Not a sheet query: %1").arg(query));
         name = query;
     }
     for (const auto& sheet : m_Open)

@@ -20,7 +20,8 @@ const char* const kHeader = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone
 std::string ContentTypes(qsizetype sheets) {
     std::string xml = kHeader;
     xml += "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-           "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+           "<Default Extension=\"rels\" "
+           "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
            "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
            "<Override PartName=\"/xl/workbook.xml\" "
            "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
@@ -28,7 +29,8 @@ std::string ContentTypes(qsizetype sheets) {
            "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>";
     for (qsizetype i = 1; i <= sheets; ++i)
         xml += "<Override PartName=\"/xl/worksheets/sheet" + std::to_string(i) +
-               ".xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
+               ".xml\" "
+               "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
     xml += "</Types>";
     return xml;
 }
@@ -76,9 +78,11 @@ std::string Styles() {
            "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
            "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
            "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
-           "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
+           "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" "
+           "borderId=\"0\"/></cellStyleXfs>"
            "<cellXfs count=\"2\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>"
-           "<xf numFmtId=\"0\" fontId=\"1\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyFont=\"1\"/></cellXfs>"
+           "<xf numFmtId=\"0\" fontId=\"1\" fillId=\"0\" borderId=\"0\" xfId=\"0\" "
+           "applyFont=\"1\"/></cellXfs>"
            "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
            "</styleSheet>";
 }
@@ -89,7 +93,8 @@ std::string Worksheet(const WorkbookTemplate::Sheet& sheet) {
     if (!sheet.widths.isEmpty()) {
         xml += "<cols>";
         for (qsizetype i = 0; i < sheet.widths.size(); ++i) {
-            xml += "<col min=\"" + std::to_string(i + 1) + "\" max=\"" + std::to_string(i + 1) + "\" width=\"";
+            xml +=
+                "<col min=\"" + std::to_string(i + 1) + "\" max=\"" + std::to_string(i + 1) + "\" width=\"";
             WorkbookXml::AppendNumber(xml, sheet.widths.at(i));
             xml += "\" customWidth=\"1\"/>";
         }
@@ -124,8 +129,9 @@ std::string Worksheet(const WorkbookTemplate::Sheet& sheet) {
 
 void WorkbookTemplate::Write(const QString& path) const {
     const auto fail = [&](const QString& why) {
-        throw ProgramError(ErrorNumber::PathFileAccessError, QStringLiteral("WorkbookTemplate"),
-                           QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(path), why));
+        throw ProgramError(
+            ErrorNumber::PathFileAccessError, QStringLiteral("WorkbookTemplate"),
+            QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(path), why));
     };
     QuaZip zip(path);
     if (!zip.open(QuaZip::mdCreate))
@@ -135,7 +141,8 @@ void WorkbookTemplate::Write(const QString& path) const {
         QuaZipNewInfo info(name);
         info.dateTime = stamp;
         QuaZipFile file(&zip);
-        if (!file.open(QIODevice::WriteOnly, info) || file.write(xml.data(), qint64(xml.size())) != qint64(xml.size()))
+        if (!file.open(QIODevice::WriteOnly, info) ||
+            file.write(xml.data(), qint64(xml.size())) != qint64(xml.size()))
             fail(name);
         file.close();
         if (file.getZipError() != ZIP_OK)

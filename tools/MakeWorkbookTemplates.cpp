@@ -60,17 +60,17 @@ void WriteMeasures(const QString& path, bool imperial) {
     const QString speed = Text(imperial ? 2625 : 2624);
     const QString percent = Text(2607);
     WorkbookTemplate book;
-    book.AddSheet(MakeSheet(SheetName(651),
-                            {QStringLiteral("Date"), QStringLiteral("Time"), Named(570, degrees),
-                             Named(571, degrees), Named(572, percent), QStringLiteral("AC energy (kWh)"),
-                             Named(577, degrees), Named(578, degrees), Named(579, irradiance),
-                             Named(580, speed)}));
+    book.AddSheet(
+        MakeSheet(SheetName(651),
+                  {QStringLiteral("Date"), QStringLiteral("Time"), Named(570, degrees), Named(571, degrees),
+                   Named(572, percent), QStringLiteral("AC energy (kWh)"), Named(577, degrees),
+                   Named(578, degrees), Named(579, irradiance), Named(580, speed)}));
     for (int p = 1; p <= 15; ++p)
         book.AddSheet(MakeSheet(SheetName(652, QString::number(p)),
-                                {QStringLiteral("Date"), QStringLiteral("Time"), QStringLiteral("String module"),
-                                 QStringLiteral("DC energy (kWh)"), Named(576, percent),
-                                 Named(575, QStringLiteral("k") + Text(2608)), Named(574, Text(2609)),
-                                 Named(573, Text(2610))}));
+                                {QStringLiteral("Date"), QStringLiteral("Time"),
+                                 QStringLiteral("String module"), QStringLiteral("DC energy (kWh)"),
+                                 Named(576, percent), Named(575, QStringLiteral("k") + Text(2608)),
+                                 Named(574, Text(2609)), Named(573, Text(2610))}));
     book.Write(path);
 }
 
@@ -79,19 +79,28 @@ void WriteEvents(const QString& path) {
     const QString time = QStringLiteral("Time");
     const QString code = QStringLiteral("Event code");
     WorkbookTemplate book;
-    book.AddSheet(MakeSheet(SheetName(560), {date, time, code, QStringLiteral("Module"), QStringLiteral("Variable"),
-                                             QStringLiteral("Description"), QStringLiteral("Value 1"),
-                                             QStringLiteral("Value 2"), QStringLiteral("Value 3"),
-                                             QStringLiteral("Alarm source")}, false));
-    book.AddSheet(MakeSheet(SheetName(561), {date, time, code, QStringLiteral("Module"), QStringLiteral("Input"),
-                                             QStringLiteral("State")}, false));
-    book.AddSheet(MakeSheet(SheetName(562), {date, time, code, QStringLiteral("Module"), QStringLiteral("Output"),
-                                             QStringLiteral("Output type code"), QStringLiteral("Output type"),
-                                             QStringLiteral("State")}, false));
-    book.AddSheet(MakeSheet(SheetName(563), {date, time, code, QStringLiteral("Command code"),
-                                             QStringLiteral("Command")}, false));
-    book.AddSheet(MakeSheet(SheetName(564), {date, time, code, QStringLiteral("Error code"),
-                                             QStringLiteral("Error"), QStringLiteral("State")}, false));
+    book.AddSheet(
+        MakeSheet(SheetName(560),
+                  {date, time, code, QStringLiteral("Module"), QStringLiteral("Variable"),
+                   QStringLiteral("Description"), QStringLiteral("Value 1"), QStringLiteral("Value 2"),
+                   QStringLiteral("Value 3"), QStringLiteral("Alarm source")},
+                  false));
+    book.AddSheet(MakeSheet(
+        SheetName(561),
+        {date, time, code, QStringLiteral("Module"), QStringLiteral("Input"), QStringLiteral("State")},
+        false));
+    book.AddSheet(MakeSheet(SheetName(562),
+                            {date, time, code, QStringLiteral("Module"), QStringLiteral("Output"),
+                             QStringLiteral("Output type code"), QStringLiteral("Output type"),
+                             QStringLiteral("State")},
+                            false));
+    book.AddSheet(MakeSheet(SheetName(563),
+                            {date, time, code, QStringLiteral("Command code"), QStringLiteral("Command")},
+                            false));
+    book.AddSheet(MakeSheet(
+        SheetName(564),
+        {date, time, code, QStringLiteral("Error code"), QStringLiteral("Error"), QStringLiteral("State")},
+        false));
     book.Write(path);
 }
 
@@ -121,8 +130,10 @@ int main(int argc, char** argv) {
         const QDir folder(args.at(2));
         if (!folder.mkpath(QStringLiteral(".")))
             throw std::runtime_error("cannot create " + args.at(2).toStdString());
-        Produce(folder.filePath(QStringLiteral("ModDat.dll")), [](const QString& p) { WriteMeasures(p, false); });
-        Produce(folder.filePath(QStringLiteral("ModDatFF.dll")), [](const QString& p) { WriteMeasures(p, true); });
+        Produce(folder.filePath(QStringLiteral("ModDat.dll")),
+                [](const QString& p) { WriteMeasures(p, false); });
+        Produce(folder.filePath(QStringLiteral("ModDatFF.dll")),
+                [](const QString& p) { WriteMeasures(p, true); });
         Produce(folder.filePath(QStringLiteral("ModEven.dll")), [](const QString& p) { WriteEvents(p); });
     } catch (const ProgramError& error) {
         std::fprintf(stderr, "MakeWorkbookTemplates: %s\n", qPrintable(error.description()));

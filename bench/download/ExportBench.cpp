@@ -18,6 +18,7 @@
 #include "platform/ProgramInfo.h"
 #include "platform/StringTable.h"
 
+#include "bench/download/BenchRecords.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -26,7 +27,6 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include "bench/download/BenchRecords.h"
 
 namespace {
 
@@ -81,7 +81,8 @@ int Child(const QStringList& args) {
     qint64 cells = 0;
     const double seconds = RunOurs(measures, args.at(4).toLongLong(), args.at(5), cells);
     Q_UNUSED(ours);
-    std::printf("%.6f %lld %lld\n", seconds, static_cast<long long>(cells), static_cast<long long>(bench::PeakKb()));
+    std::printf("%.6f %lld %lld\n", seconds, static_cast<long long>(cells),
+                static_cast<long long>(bench::PeakKb()));
     return seconds < 0 ? 1 : 0;
 }
 
@@ -97,11 +98,12 @@ Result RunChild(const char* side, bool measures, qint64 records) {
     // The reference is a program of its own: libxlsxwriter and QuaZip both
     // carry minizip, whose symbols must not meet in one process.
     const bool ours = QLatin1String(side) == QLatin1String("ours");
-    child.start(ours ? QCoreApplication::applicationFilePath()
-                     : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("xlsxwriter_reference")),
-                {QStringLiteral("--child"), QString::fromLatin1(side),
-                 measures ? QStringLiteral("measures") : QStringLiteral("events"), QString::number(records),
-                 folder.path()});
+    child.start(
+        ours ? QCoreApplication::applicationFilePath()
+             : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("xlsxwriter_reference")),
+        {QStringLiteral("--child"), QString::fromLatin1(side),
+         measures ? QStringLiteral("measures") : QStringLiteral("events"), QString::number(records),
+         folder.path()});
     child.waitForFinished(-1);
     const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
     if (child.exitCode() != 0 || fields.size() != 3)

@@ -38,9 +38,9 @@ double Run(bool measures, qint64 records, const QString& folder, qint64& cells) 
     const QString dateFormat = QStringLiteral("M/d/yyyy");
     const QString timeFormat = QStringLiteral("h:mm:ss AP");
     const QString notAvailable = QStringLiteral("Not available");
-    const QString texts[] = {QStringLiteral("QDX-S"), QStringLiteral("Current (A)"), QStringLiteral("Closed"),
-                             QStringLiteral("Activated"), QStringLiteral("Clock updated"),
-                             QStringLiteral("Power supply off")};
+    const QString texts[] = {QStringLiteral("QDX-S"),         QStringLiteral("Current (A)"),
+                             QStringLiteral("Closed"),        QStringLiteral("Activated"),
+                             QStringLiteral("Clock updated"), QStringLiteral("Power supply off")};
     cells = 0;
     const auto text = [&](int s, int col, const QString& value) {
         worksheet_write_string(sheets[s], rows[s], lxw_col_t(col), value.toUtf8().constData(), nullptr);
@@ -107,7 +107,8 @@ int main(int argc, char** argv) {
     if (args.size() != 6)
         return 2;
     qint64 cells = 0;
-    const double seconds = Run(args.at(3) == QStringLiteral("measures"), args.at(4).toLongLong(), args.at(5), cells);
+    const double seconds =
+        Run(args.at(3) == QStringLiteral("measures"), args.at(4).toLongLong(), args.at(5), cells);
     std::printf("%.6f %lld %lld\n", seconds, static_cast<long long>(cells), static_cast<long long>(PeakKb()));
     return seconds < 0 ? 1 : 0;
 }

@@ -38,8 +38,8 @@ TEST(ResumeStoreFile, CreatesTheStoreWithBothTablesInWalMode) {
     for (const char* pragma : {"PRAGMA journal_mode", "PRAGMA synchronous"}) {
         TableRecordSet mode(store.connection);
         mode.OpenQuery(QString::fromLatin1(pragma));
-        EXPECT_EQ(mode.Field(0).toString(), QString::fromLatin1(pragma)[7] == u'j' ? QStringLiteral("wal")
-                                                                                    : QStringLiteral("1"));
+        EXPECT_EQ(mode.Field(0).toString(),
+                  QString::fromLatin1(pragma)[7] == u'j' ? QStringLiteral("wal") : QStringLiteral("1"));
     }
     store.resume.OpenTableResume(CResumeDownload::EventsTable);
     EXPECT_FALSE(store.resume.FindRecordSerialNumber(QStringLiteral("1")));
@@ -66,8 +66,8 @@ TEST(CResumeDownload, FindsByExactKeyAndKeepsTheKeyColumn) {
     EXPECT_TRUE(store.resume.EditRecord(100, 200, 150, QStringLiteral("12"), QStringLiteral("/w/new.mem"),
                                         QByteArray(2, '\0'), 0, 0, 0, {}, {}, {}));
     // Editing another key than the current row's changes nothing.
-    EXPECT_FALSE(store.resume.EditRecord(1, 2, 3, QStringLiteral("123"), QString(), QByteArray(2, '\0'), 0, 0, 0,
-                                         {}, {}, {}));
+    EXPECT_FALSE(store.resume.EditRecord(1, 2, 3, QStringLiteral("123"), QString(), QByteArray(2, '\0'), 0, 0,
+                                         0, {}, {}, {}));
     EXPECT_TRUE(store.resume.UpdateRecordForResume(QStringLiteral("12"), 175, QByteArray(2, '\0')));
 
     CResumeDownload other;
@@ -94,7 +94,8 @@ TEST(CResumeDownload, RowRemovedByAnotherInstanceIsNotFound) {
     EXPECT_TRUE(other.DelRecord(QStringLiteral("7")));
     EXPECT_FALSE(store.resume.UpdateRecordForResume(QStringLiteral("7"), 3, QByteArray(2, '\0')));
     EXPECT_FALSE(store.resume.FindRecordSerialNumber(QStringLiteral("7")));
-    EXPECT_TRUE(store.trace.lines().join(u'\n').contains(QStringLiteral("non trovato il record con nr. di serie 7")));
+    EXPECT_TRUE(
+        store.trace.lines().join(u'\n').contains(QStringLiteral("non trovato il record con nr. di serie 7")));
 }
 
 // A suspended download's row survives closing the table and the connection.

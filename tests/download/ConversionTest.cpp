@@ -15,7 +15,8 @@ namespace {
 QString Download(RecordProcessor& processor, DownloadFixture& fixture, const QList<QByteArray>& records,
                  qint16 units = 0) {
     DownloadFixture::CopyTemplates(fixture.programFolder);
-    EXPECT_TRUE(processor.Create(fixture.selection, fixture.options, fixture.group, &fixture.resume, fixture.prompt));
+    EXPECT_TRUE(
+        processor.Create(fixture.selection, fixture.options, fixture.group, &fixture.resume, fixture.prompt));
     processor.StartProcess(3);
     processor.setUnitaIngFormat(units);
     qint32 first = 0;
@@ -135,8 +136,9 @@ TEST_P(Conversion, EventRecordsOfEveryKindReadBackAsTexts) {
     const auto alarm = book.rows(QStringLiteral("Alarm"));
     ASSERT_EQ(alarm.size(), 6);
     EXPECT_EQ(alarm.at(1).at(0).toString(), GetParam().date);
-    EXPECT_EQ(alarm.at(1).mid(2), (QVariantList{77, QStringLiteral("QDX-S"), 4, QStringLiteral("Current (A)"), 2.5,
-                                                QStringLiteral("Over range"), -1, QStringLiteral("No alarm")}));
+    EXPECT_EQ(alarm.at(1).mid(2),
+              (QVariantList{77, QStringLiteral("QDX-S"), 4, QStringLiteral("Current (A)"), 2.5,
+                            QStringLiteral("Over range"), -1, QStringLiteral("No alarm")}));
     EXPECT_EQ(alarm.at(2).at(5).toString(), QStringLiteral("Power (kW)"));
     EXPECT_DOUBLE_EQ(alarm.at(2).at(6).toDouble(), 12.34);
     EXPECT_EQ(alarm.at(2).at(9).toString(), QStringLiteral("Virtual alarm"));
@@ -175,26 +177,25 @@ TEST_P(Conversion, EventRecordsOfEveryKindReadBackAsTexts) {
 
     const auto error = book.rows(QStringLiteral("Error"));
     ASSERT_EQ(error.size(), 3);
-    EXPECT_EQ(error.at(1).mid(2), (QVariantList{5, 11, QStringLiteral("Power supply off"),
-                                                QStringLiteral("Deactivated")}));
+    EXPECT_EQ(error.at(1).mid(2),
+              (QVariantList{5, 11, QStringLiteral("Power supply off"), QStringLiteral("Deactivated")}));
     EXPECT_EQ(error.at(2).mid(4), (QVariantList{QStringLiteral("20"), QStringLiteral("3")}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, Conversion,
-                         ::testing::Values(LocaleCase{"en_US", QStringLiteral("8/5/2011"),
-                                                      QStringLiteral("2:30:12 PM")},
-                                           LocaleCase{"de_DE", QStringLiteral("05.08.2011"),
-                                                      QStringLiteral("14:30:12")}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Locales, Conversion,
+    ::testing::Values(LocaleCase{"en_US", QStringLiteral("8/5/2011"), QStringLiteral("2:30:12 PM")},
+                      LocaleCase{"de_DE", QStringLiteral("05.08.2011"), QStringLiteral("14:30:12")}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ConversionImperial, UnitsChangeTheTextsNotTheValues) {
     DownloadFixture fixture(TestFolders::programFolder());
     CProcessEvents events;
-    const WorkbookReader eventBook(Download(events, fixture,
-                                            {Records::Event(0, {1, 9, 850, 0, 0, 0}),
-                                             Records::Event(0, {1, 0, 700, 0, 0, 0}),
-                                             Records::Event(0, {1, 10, 33, 0, 0, 0})},
-                                            1));
+    const WorkbookReader eventBook(
+        Download(events, fixture,
+                 {Records::Event(0, {1, 9, 850, 0, 0, 0}), Records::Event(0, {1, 0, 700, 0, 0, 0}),
+                  Records::Event(0, {1, 10, 33, 0, 0, 0})},
+                 1));
     const auto alarm = eventBook.rows(QStringLiteral("Alarm"));
     ASSERT_EQ(alarm.size(), 4);
     EXPECT_EQ(alarm.at(1).at(5).toString(), QStringLiteral("Solar irradiation (W/ft²)"));
@@ -206,6 +207,7 @@ TEST(ConversionImperial, UnitsChangeTheTextsNotTheValues) {
     CProcessMisure measures;
     const WorkbookReader measureBook(Download(measures, fixture, {Records::Measure(-50)}, 1));
     // The imperial template, the same values.
-    EXPECT_TRUE(measureBook.cell(QStringLiteral("QDX-M_QDX-P"), 0, 2).toString().contains(QStringLiteral("°F")));
+    EXPECT_TRUE(
+        measureBook.cell(QStringLiteral("QDX-M_QDX-P"), 0, 2).toString().contains(QStringLiteral("°F")));
     EXPECT_EQ(measureBook.cell(QStringLiteral("QDX-M_QDX-P"), 1, 2).toDouble(), -5.0);
 }

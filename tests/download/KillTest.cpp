@@ -30,8 +30,6 @@ Outcome Drive(const QString& folder, qint64 killStep) {
     return {driver.exitStatus() == QProcess::CrashExit, driver.exitCode()};
 }
 
-
-
 QString Folder(int seed) {
     const QString folder = QDir(TestFolders::programFolder()).filePath(QStringLiteral("seed%1").arg(seed));
     QDir().mkpath(folder);
@@ -40,8 +38,10 @@ QString Folder(int seed) {
 }
 
 void ExpectCompleteWorkbook(const QString& folder) {
-    EXPECT_EQ(WorkbookMarkers(QDir(folder).filePath(QStringLiteral("out/Measures.xlsx"))), MarkerRange(kFirst, kLast));
-    EXPECT_TRUE(QDir(QDir(folder).filePath(QStringLiteral("BinaryMeasureEvent"))).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(WorkbookMarkers(QDir(folder).filePath(QStringLiteral("out/Measures.xlsx"))),
+              MarkerRange(kFirst, kLast));
+    EXPECT_TRUE(
+        QDir(QDir(folder).filePath(QStringLiteral("BinaryMeasureEvent"))).entryList(QDir::Files).isEmpty());
     // No partial workbook or sheet is left behind.
     EXPECT_EQ(QDir(QDir(folder).filePath(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("Measures.xlsx")});

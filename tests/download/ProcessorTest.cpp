@@ -23,8 +23,6 @@ QString TodayDigits() {
     return today.ShortDateTextNoSeparatori();
 }
 
-
-
 // A stored measures download of the group key 5: positions start.. in a work
 // file of `records` records (plus `tailBytes` of a cut record), row current = current.
 QString StoreDownload(DownloadFixture& fixture, qint32 start, qint32 current, int records, int tailBytes = 0,
@@ -45,8 +43,8 @@ QString StoreDownload(DownloadFixture& fixture, qint32 start, qint32 current, in
 
 // One run over first..last, as the download window drives it.
 bool RunDownload(DownloadFixture& fixture, qint32 first, qint32 last, qint32 key = 5,
-         RecordProcessor::TerminateMode mode = RecordProcessor::ModeEnd, bool* resumed = nullptr,
-         QString* workbook = nullptr) {
+                 RecordProcessor::TerminateMode mode = RecordProcessor::ModeEnd, bool* resumed = nullptr,
+                 QString* workbook = nullptr) {
     CProcessMisure processor;
     if (!processor.Create(fixture.selection, fixture.options, fixture.group, &fixture.resume, fixture.prompt))
         return false;
@@ -86,10 +84,12 @@ TEST_F(Processor, NamesWorkbooksByNamingModeAndSelection) {
         {"one group, manual .xls", 1, 1, "Report.xls", "G", "Report.xlsx", "Report.xls"},
         {"one group, manual no extension", 1, 1, "Report", "G", "Report.xlsx", "Report"},
         {"one group, manual .XLS", 1, 1, "Report.XLS", "G", "Report.xlsx", "Report.XLS"},
-        {"all groups, manual", 0, 1, "Report.xls", "Inverter room", "Report_Inverter room_" + d + ".xlsx", "Report"},
+        {"all groups, manual", 0, 1, "Report.xls", "Inverter room", "Report_Inverter room_" + d + ".xlsx",
+         "Report"},
         {"automatic", 1, 0, "x", "Inverter room", "Measures_Inverter room_" + d + ".xlsx", "x"},
         {"automatic, no group name", 0, 0, "x", "", "Measures_QDX_M_07_" + d + ".xlsx", "x"},
-        {"group name unfit for files", 1, 0, "x", " ..a/b\\c:d*e\x01", "Measures_a_b_c_d_e__" + d + ".xlsx", "x"},
+        {"group name unfit for files", 1, 0, "x", " ..a/b\\c:d*e\x01", "Measures_a_b_c_d_e__" + d + ".xlsx",
+         "x"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -98,7 +98,8 @@ TEST_F(Processor, NamesWorkbooksByNamingModeAndSelection) {
         fixture.options.setFileNameData(c.stored);
         fixture.group.setNomeGruppo(c.group);
         CProcessMisure processor;
-        ASSERT_TRUE(processor.Create(fixture.selection, fixture.options, fixture.group, &fixture.resume, fixture.prompt));
+        ASSERT_TRUE(processor.Create(fixture.selection, fixture.options, fixture.group, &fixture.resume,
+                                     fixture.prompt));
         EXPECT_EQ(processor.WorkbookPath(), Out(c.expected));
         EXPECT_EQ(fixture.options.FileNameData(), c.storedAfter);
     }
@@ -111,7 +112,8 @@ TEST_F(Processor, WorkFilesAreNewAndUniquePerProcessor) {
     CProcessEvents b;
     CProcessMisure c;
     for (RecordProcessor* p : std::initializer_list<RecordProcessor*>{&a, &b, &c}) {
-        ASSERT_TRUE(p->Create(fixture.selection, fixture.options, fixture.group, &fixture.resume, fixture.prompt));
+        ASSERT_TRUE(
+            p->Create(fixture.selection, fixture.options, fixture.group, &fixture.resume, fixture.prompt));
         p->StartProcess(-1);
     }
     const QStringList files = fixture.workFiles();
@@ -129,7 +131,8 @@ TEST_F(Processor, ExistingWorkbookIsAskedAndReplacedOnlyByTheNewOne) {
     const QString old = TestFiles::write(Out(QStringLiteral("Measures.xlsx")), "old");
     fixture.prompt.answer = false;
     CProcessMisure refused;
-    EXPECT_FALSE(refused.Create(fixture.selection, fixture.options, fixture.group, &fixture.resume, fixture.prompt));
+    EXPECT_FALSE(
+        refused.Create(fixture.selection, fixture.options, fixture.group, &fixture.resume, fixture.prompt));
     ASSERT_EQ(fixture.prompt.questions.size(), 1);
     EXPECT_TRUE(fixture.prompt.questions.at(0).startsWith(QStringLiteral("Measures file '") + old));
     EXPECT_EQ(TestFiles::read(old), QByteArray("old"));
@@ -137,7 +140,8 @@ TEST_F(Processor, ExistingWorkbookIsAskedAndReplacedOnlyByTheNewOne) {
     // Not selected: no question.
     fixture.options.setDataDownload(false);
     CProcessMisure unselected;
-    EXPECT_TRUE(unselected.Create(fixture.selection, fixture.options, fixture.group, &fixture.resume, fixture.prompt));
+    EXPECT_TRUE(unselected.Create(fixture.selection, fixture.options, fixture.group, &fixture.resume,
+                                  fixture.prompt));
     EXPECT_EQ(fixture.prompt.questions.size(), 1);
     fixture.options.setDataDownload(true);
 
@@ -148,8 +152,10 @@ TEST_F(Processor, ExistingWorkbookIsAskedAndReplacedOnlyByTheNewOne) {
     EXPECT_FALSE(RunDownload(fixture, 0, 4));
     EXPECT_EQ(TestFiles::read(old), QByteArray("old"));
     ASSERT_EQ(fixture.prompt.errors.size(), 1);
-    EXPECT_TRUE(fixture.prompt.errors.at(0).contains(QDir(fixture.programFolder).filePath(QStringLiteral("ModDat.dll"))));
-    EXPECT_EQ(QDir(fixture.outFolder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Measures.xlsx")});
+    EXPECT_TRUE(fixture.prompt.errors.at(0).contains(
+        QDir(fixture.programFolder).filePath(QStringLiteral("ModDat.dll"))));
+    EXPECT_EQ(QDir(fixture.outFolder).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("Measures.xlsx")});
 
     // Template restored: the kept download is continued and written.
     QFile::rename(QDir(fixture.programFolder).filePath(QStringLiteral("ModDat.moved")),
@@ -163,7 +169,8 @@ TEST_F(Processor, ExistingWorkbookIsAskedAndReplacedOnlyByTheNewOne) {
 
 TEST_F(Processor, FirstDownloadStoresItsRangeAndEndRemovesEverything) {
     CProcessMisure processor;
-    ASSERT_TRUE(processor.Create(fixture.selection, fixture.options, fixture.group, &fixture.resume, fixture.prompt));
+    ASSERT_TRUE(
+        processor.Create(fixture.selection, fixture.options, fixture.group, &fixture.resume, fixture.prompt));
     processor.StartProcess(5);
     CResumeDownload row;
     row.setCnn(&fixture.resume);

@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
         ++g_Step;
         processor.ProcessData(record);
     }
-    QObject::connect(&processor, &RecordProcessor::OperationCurrentStep, [](qint32, const QVariant&) { Step(); });
+    QObject::connect(&processor, &RecordProcessor::OperationCurrentStep,
+                     [](qint32, const QVariant&) { Step(); });
     processor.setTerminateProcessMode(RecordProcessor::ModeEnd);
     const bool written = processor.TerminateProcess();
     for (const QString& error : fixture.prompt.errors)

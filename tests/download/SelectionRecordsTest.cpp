@@ -38,7 +38,8 @@ bool SameOptions(const CFileDirManager& a, const CFileDirManager& b) {
            a.FileNameEvent() == b.FileNameEvent() && a.EventDownload() == b.EventDownload() &&
            a.DataFileNameMode() == b.DataFileNameMode() && a.EventFileNameMode() == b.EventFileNameMode() &&
            a.DirDataFilesXLS() == b.DirDataFilesXLS() && a.DirEventFilesXLS() == b.DirEventFilesXLS() &&
-           a.DownloadMode() == b.DownloadMode() && a.StartDate() == b.StartDate() && a.EndDate() == b.EndDate();
+           a.DownloadMode() == b.DownloadMode() && a.StartDate() == b.StartDate() &&
+           a.EndDate() == b.EndDate();
 }
 
 } // namespace
@@ -67,7 +68,8 @@ TEST(CDownloadImpianto, StoresFourMembersPerSection) {
     EXPECT_EQ(automatic.IDImpianto(), -1);
 
     // A deleted key keeps the member's value; InterfaceType is not stored.
-    ASSERT_TRUE(SettingsStore::DeleteSetting(QStringLiteral("CDownloadImpianto"), QStringLiteral("m_IDGruppo")));
+    ASSERT_TRUE(
+        SettingsStore::DeleteSetting(QStringLiteral("CDownloadImpianto"), QStringLiteral("m_IDGruppo")));
     CDownloadImpianto loaded;
     loaded.setIDGruppo(77);
     loaded.LoadData(QString());
@@ -102,8 +104,8 @@ TEST(CDownloadImpianto, CopiesOnlyBetweenRelatedClassNames) {
 }
 
 TEST(CDownloadImpianto, BadStoredValueKeepsMemberAndReadsTheRest) {
-    ASSERT_TRUE(SettingsStore::SaveSetting(QStringLiteral("CDownloadImpianto"), QStringLiteral("m_IDImpianto"),
-                                           QStringLiteral("abc")));
+    ASSERT_TRUE(SettingsStore::SaveSetting(QStringLiteral("CDownloadImpianto"),
+                                           QStringLiteral("m_IDImpianto"), QStringLiteral("abc")));
     ASSERT_TRUE(SettingsStore::SaveSetting(QStringLiteral("CDownloadImpianto"), QStringLiteral("m_IDGruppo"),
                                            QStringLiteral("4")));
     CDownloadImpianto loaded;
@@ -132,7 +134,8 @@ TEST(CFileDirManager, RoundTripsInItsSectionWithItsKeys) {
     manual.SaveData(QString());
     const QString section = QStringLiteral("CFileDirManagerManual");
     EXPECT_EQ(SettingsStore::GetSetting(section, QStringLiteral("m_bDataDownload")), QStringLiteral("1"));
-    EXPECT_EQ(SettingsStore::GetSetting(section, QStringLiteral("m_StartDate")), QStringLiteral("2011-08-05"));
+    EXPECT_EQ(SettingsStore::GetSetting(section, QStringLiteral("m_StartDate")),
+              QStringLiteral("2011-08-05"));
 
     CFileDirManager loaded = Options(section);
     loaded.LoadData(QString());

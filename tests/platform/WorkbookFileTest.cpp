@@ -1,6 +1,6 @@
+#include "platform/WorkbookFile.h"
 #include "platform/ErrorNumber.h"
 #include "platform/StringTable.h"
-#include "platform/WorkbookFile.h"
 #include "tests/support/TestErrors.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestFolders.h"
@@ -72,13 +72,15 @@ TEST(WorkbookTemplates, SheetQueriesOfEveryEditionMatchTheTemplates) {
     ASSERT_EQ(events.size(), 5);
     for (const char* lang : {"ENG", "DEU", "ITA", "ESP", "FRA"}) {
         SCOPED_TRACE(lang);
-        const QString path = QStringLiteral(IXA_SOURCE_DIR "/resources/strings/%1.txt").arg(QLatin1String(lang));
+        const QString path =
+            QStringLiteral(IXA_SOURCE_DIR "/resources/strings/%1.txt").arg(QLatin1String(lang));
         const auto table = StringTable::parse(TestFiles::read(path));
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ(WorkbookFile::SheetOfQuery(table.value(560 + i)), events.at(i));
         EXPECT_EQ(WorkbookFile::SheetOfQuery(table.value(651)), QStringLiteral("QDX-M_QDX-P"));
-        EXPECT_EQ(WorkbookFile::SheetOfQuery(table.value(652).replace(QStringLiteral("|1"), QStringLiteral("15"))),
-                  QStringLiteral("S15"));
+        EXPECT_EQ(
+            WorkbookFile::SheetOfQuery(table.value(652).replace(QStringLiteral("|1"), QStringLiteral("15"))),
+            QStringLiteral("S15"));
     }
 }
 
@@ -164,8 +166,9 @@ TEST(WorkbookFile, ManyRowsKeepTheirOrder) {
 
 TEST(WorkbookFile, RefusesMissingTemplateSheetAndForeignQuery) {
     WorkbookFile book;
-    EXPECT_EQ(ErrorOf([&] { book.Create(Output(QStringLiteral("none.dll")), Output(QStringLiteral("x.xlsx"))); })
-                  .number(),
+    EXPECT_EQ(ErrorOf([&] {
+                  book.Create(Output(QStringLiteral("none.dll")), Output(QStringLiteral("x.xlsx")));
+              }).number(),
               ErrorNumber::FileNotFound);
     book.Create(Staged(QStringLiteral("ModEven.dll")), Output(QStringLiteral("x.xlsx")));
     EXPECT_EQ(ErrorOf([&] { book.OpenRecordSet(QStringLiteral("Select * from [Nope$]")); }).number(),

@@ -10,11 +10,13 @@ namespace {
 
 QByteArray RunPython(const QString& script, const QString& path) {
     // Debian's interpreter, which has python3-openpyxl, before any other on the path.
-    const QString interpreter = QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                                                       : QStringLiteral("python3");
+    const QString interpreter = QFileInfo::exists(QStringLiteral("/usr/bin/python3"))
+                                    ? QStringLiteral("/usr/bin/python3")
+                                    : QStringLiteral("python3");
     QProcess python;
     python.start(interpreter, {QStringLiteral("-c"), script, path});
-    if (!python.waitForFinished(600000) || python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0) {
+    if (!python.waitForFinished(600000) || python.exitStatus() != QProcess::NormalExit ||
+        python.exitCode() != 0) {
         ADD_FAILURE() << "python3 failed on " << path.toStdString() << ": "
                       << python.readAllStandardError().toStdString();
         return {};
@@ -73,7 +75,8 @@ QVariant WorkbookReader::cell(const QString& sheet, int row, int column) const {
 
 QHash<QString, QString> WorkbookReader::partDigests(const QString& path) {
     QHash<QString, QString> digests;
-    const QJsonObject root = QJsonDocument::fromJson(RunPython(QString::fromUtf8(kDigestScript), path)).object();
+    const QJsonObject root =
+        QJsonDocument::fromJson(RunPython(QString::fromUtf8(kDigestScript), path)).object();
     for (auto part = root.begin(); part != root.end(); ++part)
         digests.insert(part.key(), part.value().toString());
     return digests;
