@@ -49,9 +49,7 @@ void CCommConfig::SetData(const CCommConfig& source) {
 }
 
 bool CCommConfig::VerifySameClass(const ICopyClass& Dst, const ICopyClass& Src) const {
-    const QString dst = Dst.ClassName();
-    const QString src = Src.ClassName();
-    return dst.contains(src) || src.contains(dst);
+    return ClassNamesRelated(Dst, Src);
 }
 
 void CCommConfig::LoadData(const QString& NomeFile) {

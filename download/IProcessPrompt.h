@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// What a record processor asks and tells the user, installed by the window
+// that runs it: the core shows no window of its own.
+class IProcessPrompt {
+public:
+    virtual ~IProcessPrompt() = default;
+    // A question with Yes and No; true for Yes.
+    virtual bool AskYesNo(const QString& text) = 0;
+    // An error message with an OK button.
+    virtual void ShowError(const QString& text) = 0;
+};

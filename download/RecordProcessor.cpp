@@ -1,0 +1,414 @@
+#include "download/RecordProcessor.h"
+
+#include "common/CTraceCode.h"
+#include "common/Global.h"
+#include "download/CDownloadImpianto.h"
+#include "download/CFileDirManager.h"
+#include "download/IProcessPrompt.h"
+#include "model/CGruppoMaster.h"
+#include "platform/ErrorNumber.h"
+#include "platform/ProgramError.h"
+#include "platform/ProgramInfo.h"
+#include "platform/StringTable.h"
+#include "platform/WorkbookFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTemporaryFile>
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+const QString kSource = QStringLiteral("RecordProcessor");
+const QByteArray kNoData(2, '\0');
+
+QString WorkFileFolder() {
+    return QDir(ProgramInfo::programFolder()).filePath(QStringLiteral("BinaryMeasureEvent"));
+}
+
+} // namespace
+
+RecordProcessor::RecordProcessor(const Kind& kind) : m_Kind(kind), m_RecordLength(kind.recordLength) {}
+
+RecordProcessor::~RecordProcessor() = default;
+
+QString RecordProcessor::SafeFileNamePart(const QString& text) {
+    QString safe;
+    safe.reserve(text.size());
+    for (const QChar c : text) {
+        const bool bad = c.unicode() < 0x20 || c.unicode() == 0x7F || QStringView(u"/\\<>:\"|?*").contains(c);
+        safe += bad ? QChar(u'_') : c;
+    }
+    qsizetype start = 0;
+    while (start < safe.size() && (safe.at(start) == u'.' || safe.at(start).isSpace()))
+        ++start;
+    return safe.mid(start);
+}
+
+QString RecordProcessor::WorkbookFileName(const QString& name) {
+    const QString suffix = QFileInfo(name).suffix();
+    if (suffix.isEmpty())
+        return name + QStringLiteral(".xlsx");
+    if (suffix.compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0)
+        return name.left(name.size() - 3) + QStringLiteral("xlsx");
+    return name;
+}
+
+QString RecordProcessor::CodeText(int base, qint32 code, qint32 count) {
+    if (code < 0 || code >= count)
+        return QString::number(code);
+    return StringTable::text(base + code).value_or(QString::number(code));
+}
+
+bool RecordProcessor::Create(const CDownloadImpianto& selection, CFileDirManager& options,
+                             const CGruppoMaster& group, DbConnection* resumeConnection,
+                             IProcessPrompt& prompt) {
+    m_Prompt = &prompt;
+    QString groupName = group.NomeGruppo();
+    if (groupName.isEmpty())
+        groupName = FormatResString(551, QStringLiteral("%1").arg(group.NetworkAdd(), 2, 10, QChar(u'0')));
+    groupName = SafeFileNamePart(groupName);
+
+    m_DateTime.SetCurrentDate();
+    m_DateTime.SetCurrentTime();
+    const QString dateDigits = m_DateTime.ShortDateTextNoSeparatori();
+    const LogOptions log = Options(options);
+    QString name;
+    if (log.nameMode == CFileDirManager::ManualName &&
+        selection.SelectGruppo() == CDownloadImpianto::OneGroup) {
+        name = log.fileName;
+    } else if (log.nameMode == CFileDirManager::ManualName) {
+        const QString base = QFileInfo(log.fileName).completeBaseName();
+        setShortenedName(options, base);
+        name = FormatString(QStringLiteral("|1_|2_|3"), base, groupName, dateDigits);
+    } else {
+        name = FormatResString(m_Kind.nameText, groupName, dateDigits);
+    }
+    m_WorkbookPath = QDir(log.folder).filePath(WorkbookFileName(name));
+
+    // Sortable and the same in every locale; made unique when the file is created.
+    m_WorkFileStamp =
+        FormatResString(m_Kind.nameText, m_DateTime.ShortDate().toString(QStringLiteral("yyyyMMdd")),
+                        m_DateTime.LongTime().toString(QStringLiteral("HHmmss")));
+    m_WorkFilePath = QDir(WorkFileFolder()).filePath(m_WorkFileStamp + QStringLiteral(".mem"));
+
+    g_Trace->BugMessage(m_Kind.traceWorkbook + m_WorkbookPath);
+    if (log.selected && QFileInfo::exists(m_WorkbookPath)) {
+        if (!prompt.AskYesNo(
+                FormatResString(m_Kind.replaceQuestion, QDir::toNativeSeparators(m_WorkbookPath))))
+            return false;
+        // The old workbook goes only when the new one takes its place.
+    }
+    m_Resume = std::make_unique<CResumeDownload>();
+    m_Resume->setCnn(resumeConnection);
+    return true;
+}
+
+void RecordProcessor::StartProcess(qint32 key) {
+    m_ResumeKey = QString::number(key);
+    m_Verified = false;
+    m_EndSucceeded = true;
+    CreateWorkFile();
+    m_Resume->OpenTableResume(m_Kind.resumeTable);
+    if (m_Resume->FindRecordSerialNumber(m_ResumeKey)) {
+        g_Trace->BugMessage(m_Kind.traceFound);
+    } else {
+        g_Trace->BugMessage(m_Kind.traceNotFound);
+        g_Trace->BugMessage(m_Kind.traceCreate);
+        m_Resume->AddNewRecord(-1, -1, -1, m_ResumeKey, m_WorkFilePath, kNoData, 0, 0, 0, {}, {}, {});
+    }
+}
+
+void RecordProcessor::CreateWorkFile() {
+    if (!QDir().mkpath(WorkFileFolder()))
+        throw ProgramError(ErrorNumber::PathNotFound, kSource,
+                           QStringLiteral("The folder %1 cannot be created.")
+                               .arg(QDir::toNativeSeparators(WorkFileFolder())));
+    // Never appended to: a second processor in the same second gets a suffix.
+    for (int n = 1;; ++n) {
+        const QString name = n == 1 ? m_WorkFileStamp : QStringLiteral("%1_%2").arg(m_WorkFileStamp).arg(n);
+        m_WorkFile.setFileName(QDir(WorkFileFolder()).filePath(name + QStringLiteral(".mem")));
+        if (m_WorkFile.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+            break;
+        if (!m_WorkFile.exists() || n >= 1000)
+            throw ProgramError(ErrorNumber::PathFileAccessError, kSource,
+                               QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_WorkFile.fileName()),
+                                                            m_WorkFile.errorString()));
+    }
+    m_WorkFilePath = m_WorkFile.fileName();
+    ProcessData(QByteArray(m_RecordLength, '\0'));
+}
+
+void RecordProcessor::CloseWorkFile() {
+    if (m_WorkFile.isOpen())
+        m_WorkFile.close();
+}
+
+qint64 RecordProcessor::StoredRecords(const QString& path) const {
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile())
+        return -1;
+    return qMax<qint64>(0, info.size() / m_RecordLength - 1);
+}
+
+void RecordProcessor::OpenForAppend(const QString& path, qint64 records) {
+    m_WorkFile.setFileName(path);
+    if (!m_WorkFile.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+        throw ProgramError(
+            ErrorNumber::PathFileAccessError, kSource,
+            QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), m_WorkFile.errorString()));
+    // A record cut short by the end of the program is read again.
+    const qint64 whole = (records + 1) * m_RecordLength;
+    if (m_WorkFile.size() != whole && !m_WorkFile.resize(whole))
+        throw ProgramError(
+            ErrorNumber::PathFileAccessError, kSource,
+            QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), m_WorkFile.errorString()));
+    m_WorkFile.seek(whole);
+}
+
+bool RecordProcessor::VerifyResumeDownload(qint32& first, qint32 last) {
+    m_Verified = true;
+    if (!m_Resume->FindRecordSerialNumber(m_ResumeKey)) {
+        // Removed by another instance meanwhile: a new download.
+        m_Resume->AddNewRecord(first, last, first, m_ResumeKey, m_WorkFilePath, kNoData, 0, 0, 0, {}, {}, {});
+        return false;
+    }
+    const qint32 start = m_Resume->StartPosition();
+    const qint32 current = m_Resume->CurrentPosition();
+    const bool stored = start != -1 || m_Resume->EndPosition() != -1 || current != -1;
+    const QString storedFile = m_Resume->DataFileName();
+    const qint64 records = stored ? StoredRecords(storedFile) : -1;
+    if (records >= 0 && storedFile != m_WorkFilePath) {
+        const qint64 next64 = qint64(start) + records;
+        const qint32 next = qint32(qMin<qint64>(next64, std::numeric_limits<qint32>::max()));
+        if (next != current)
+            g_Trace->BugMessage(QStringLiteral("Posizione di resume %1, il file di lavoro ne indica %2")
+                                    .arg(current)
+                                    .arg(next));
+        if (IsArchiveKey() && start >= 0 && ContinuesFrom(start, first, next)) {
+            CloseWorkFile();
+            QFile::remove(m_WorkFilePath);
+            m_WorkFilePath = storedFile;
+            OpenForAppend(storedFile, records);
+            first = next;
+            return true;
+        }
+        SalvageStoredDownload(storedFile);
+    }
+    StoreNewRange(first, last);
+    return false;
+}
+
+void RecordProcessor::StoreNewRange(qint32 first, qint32 last) {
+    if (!m_Resume->EditRecord(first, last, first, m_ResumeKey, m_WorkFilePath, kNoData, 0, 0, 0, {}, {}, {}))
+        m_Resume->AddNewRecord(first, last, first, m_ResumeKey, m_WorkFilePath, kNoData, 0, 0, 0, {}, {}, {});
+}
+
+QString RecordProcessor::PartWorkbookPath() const {
+    const QFileInfo target(m_WorkbookPath);
+    const QString suffix = target.suffix().isEmpty() ? QString() : u'.' + target.suffix();
+    for (int n = 1;; ++n) {
+        const QString name = target.completeBaseName() + QStringLiteral("_part") +
+                             (n == 1 ? QString() : QString::number(n)) + suffix;
+        const QString path = target.dir().filePath(name);
+        if (!QFileInfo::exists(path))
+            return path;
+    }
+}
+
+bool RecordProcessor::SalvageStoredDownload(const QString& path) {
+    const qint64 records = StoredRecords(path);
+    if (records < 0 || path == m_WorkFilePath)
+        return true;
+    if (records > 0) {
+        g_Trace->BugMessage(QStringLiteral("Download precedente non continuabile, esportato a parte: ") +
+                            path);
+        if (!ExportToXLS(path, PartWorkbookPath()))
+            return false; // the file stays on disk
+    }
+    QFile::remove(path);
+    return true;
+}
+
+void RecordProcessor::UpdateRecordForResume(qint32 position) {
+    // A row that is gone is traced by the store; the work file still holds the records.
+    m_Resume->UpdateRecordForResume(m_ResumeKey, position, kNoData);
+}
+
+void RecordProcessor::ProcessData(const QByteArray& record) {
+    if (record.size() < m_RecordLength)
+        throw ProgramError(ErrorNumber::InvalidArgument, kSource,
+                           QStringLiteral("A record of %1 bytes is shorter than %2.")
+                               .arg(record.size())
+                               .arg(m_RecordLength));
+    // One unbuffered write: nothing waits in memory for a later flush.
+    if (m_WorkFile.write(record.constData(), m_RecordLength) != m_RecordLength)
+        throw ProgramError(
+            ErrorNumber::PathFileAccessError, kSource,
+            QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_WorkFilePath), m_WorkFile.errorString()));
+}
+
+bool RecordProcessor::TerminateProcess() {
+    switch (m_TerminateProcessMode) {
+    case ModeNone:
+        return true;
+    case ModeEnd:
+        EndProcess();
+        break;
+    case ModeAbort:
+        AbortProcess();
+        break;
+    case ModeSuspend:
+        // A group without archive key cannot be resumed.
+        if (IsArchiveKey())
+            SuspendProcess();
+        else
+            AbortProcess();
+        break;
+    default:
+        break;
+    }
+    m_Resume->CloseTableResume();
+    return m_EndSucceeded;
+}
+
+void RecordProcessor::EndProcess() {
+    g_Trace->BugMessage(QStringLiteral("Inizio EndProcess"));
+    CloseWorkFile();
+    if (ExportToXLS(m_WorkFilePath, m_WorkbookPath)) {
+        QFile::remove(m_WorkFilePath);
+        m_Resume->DelRecord(m_ResumeKey);
+    } else {
+        // Kept as a suspended download: the next run exports it.
+        m_EndSucceeded = false;
+        g_Trace->BugMessage(QStringLiteral("Esportazione fallita, conservato il file: ") + m_WorkFilePath);
+    }
+    g_Trace->BugMessage(QStringLiteral("Fine EndProcess"));
+}
+
+void RecordProcessor::AbortProcess() {
+    g_Trace->BugMessage(QStringLiteral("Inizio AbortProcess"));
+    CloseWorkFile();
+    // A stored download this run never looked at is not dropped with the row.
+    bool keepRow = false;
+    if (!m_Verified && m_Resume->FindRecordSerialNumber(m_ResumeKey))
+        keepRow = !SalvageStoredDownload(m_Resume->DataFileName());
+    QFile::remove(m_WorkFilePath);
+    if (!keepRow)
+        m_Resume->DelRecord(m_ResumeKey);
+    g_Trace->BugMessage(QStringLiteral("Fine AbortProcess"));
+}
+
+void RecordProcessor::SuspendProcess() {
+    g_Trace->BugMessage(QStringLiteral("Inizio SuspendProcess"));
+    CloseWorkFile();
+    // The row still names an earlier download: the new, empty file is not needed.
+    if (!m_Verified && m_Resume->FindRecordSerialNumber(m_ResumeKey) &&
+        m_Resume->DataFileName() != m_WorkFilePath && StoredRecords(m_WorkFilePath) == 0)
+        QFile::remove(m_WorkFilePath);
+    g_Trace->BugMessage(QStringLiteral("Fine SuspendProcess"));
+}
+
+bool RecordProcessor::ExportToXLS(const QString& workFilePath, const QString& workbookPath) {
+    g_Trace->BugMessage(
+        FormatString(QStringLiteral("Inizio ExportToXLS(|1,|2)"), workFilePath, workbookPath));
+    g_Trace->BugMessage(QStringLiteral("Creazione e apertura del file Excel:") + workbookPath);
+    const QString templatePath = QDir(ProgramInfo::programFolder()).filePath(TemplateName());
+    if (!QFileInfo::exists(templatePath)) {
+        g_Trace->BugMessage(QStringLiteral("Modello mancante: ") + templatePath);
+        m_Prompt->ShowError(FormatResString(2503, QDir::toNativeSeparators(templatePath)));
+        return false;
+    }
+    try {
+        const QFileInfo target(workbookPath);
+        // Left by an export that the end of the program cut short.
+        const QString partialPrefix = u'.' + target.fileName() + u'.';
+        for (const QString& stale :
+             target.dir().entryList({partialPrefix + u'*'}, QDir::Files | QDir::Hidden))
+            target.dir().remove(stale);
+        QTemporaryFile partial(target.dir().filePath(partialPrefix + QStringLiteral("XXXXXX")));
+        if (!partial.open())
+            throw ProgramError(ErrorNumber::PathFileAccessError, kSource,
+                               QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(target.absolutePath()),
+                                                            partial.errorString()));
+        partial.close();
+        WorkbookFile book;
+        book.Create(templatePath, partial.fileName());
+        OpenSheets(book);
+        ProcessFileBinario(workFilePath, book);
+        book.Save();
+        // The temporary name was private to the program; the workbook is not.
+        partial.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                               QFileDevice::ReadOther);
+        // One step replaces the old workbook, if any, by the complete new one.
+        if (std::rename(QFile::encodeName(partial.fileName()).constData(),
+                        QFile::encodeName(workbookPath).constData()) != 0)
+            throw ProgramError(
+                ErrorNumber::PathFileAccessError, kSource,
+                QStringLiteral("%1 cannot be written.").arg(QDir::toNativeSeparators(workbookPath)));
+        partial.setAutoRemove(false);
+    } catch (const ProgramError& error) {
+        g_Trace->BugMessage(QStringLiteral("Errore ExportToXLS: ") + error.description());
+        m_Prompt->ShowError(error.description());
+        return false;
+    }
+    g_Trace->BugMessage(QStringLiteral("Fine ExportToXLS()"));
+    return true;
+}
+
+void RecordProcessor::ProcessFileBinario(const QString& workFilePath, WorkbookFile& book) {
+    g_Trace->BugMessage(QStringLiteral("Inizio ProcessFileBinario()"));
+    QFile file(workFilePath);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ProgramError(
+            ErrorNumber::FileNotFound, kSource,
+            QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(workFilePath), file.errorString()));
+    const qint64 total = qMax<qint64>(0, file.size() / m_RecordLength - 1);
+    file.read(m_RecordLength);
+    m_DateFormat = CDateTimeManager::ShortDateFormat();
+    m_TimeFormat = CDateTimeManager::LongTimeFormat();
+    m_LastDate = QDate();
+    emit OperationTotalStep(qint32(total), QVariant());
+    // The window stays responsive: its events are processed at least every 20 ms.
+    QElapsedTimer sinceEvents;
+    sinceEvents.start();
+    for (qint64 count = 0; count < total;) {
+        if (sinceEvents.hasExpired(20)) {
+            QCoreApplication::processEvents();
+            sinceEvents.restart();
+        }
+        const QByteArray record = file.read(m_RecordLength);
+        if (record.size() < m_RecordLength)
+            break;
+        ConvertRecord(record, book);
+        ++count;
+        emit OperationCurrentStep(qint32(count), QVariant());
+    }
+    file.close();
+    g_Trace->BugMessage(QStringLiteral("Fine ProcessFileBinario()"));
+}
+
+std::pair<QString, QString> RecordProcessor::DecodeRecordDateTime(const QByteArray& record) {
+    const auto byte = [&](int i) { return qint16(quint8(record.at(i))); };
+    if (m_DateFormat.isEmpty()) {
+        m_DateFormat = CDateTimeManager::ShortDateFormat();
+        m_TimeFormat = CDateTimeManager::LongTimeFormat();
+    }
+    QString date = QStringLiteral("Invalid date");
+    if (m_DateTime.SetDate(byte(5), byte(2), qint16(byte(3) + 2000))) {
+        // Texts as ShortDateText gives them; consecutive records mostly share a day.
+        if (m_DateTime.ShortDate() != m_LastDate) {
+            m_LastDate = m_DateTime.ShortDate();
+            m_LastDateText = QLocale().toString(m_LastDate, m_DateFormat);
+        }
+        date = m_LastDateText;
+    }
+    const QString time = m_DateTime.SetTime(byte(4), byte(7), byte(6))
+                             ? QLocale().toString(m_DateTime.LongTime(), m_TimeFormat)
+                             : QStringLiteral("Invalid hours");
+    return {date, time};
+}

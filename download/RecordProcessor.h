@@ -1,0 +1,155 @@
+#pragma once
+
+#include "common/CDateTimeManager.h"
+#include "download/CResumeDownload.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <utility>
+
+class CDownloadImpianto;
+class CFileDirManager;
+class CGruppoMaster;
+class DbConnection;
+class IProcessPrompt;
+class WorkbookFile;
+
+// What the measures and the events processors share: the names of the
+// workbook and the work file, the work file, the resume protocol, the end
+// modes and the frame of the workbook export.
+//
+// The work file is the truth about what was read: record 1 is zero bytes,
+// then one raw device record after the other, each appended with a single
+// unbuffered write. On a resume the number of whole records in the file
+// gives the next position (a partial tail is cut off), so a record is never
+// read twice into it, whatever moment the program died at. A work file that
+// holds records is deleted only once its workbook is in place, or when the
+// download is abandoned while the device still holds the records (abort).
+class RecordProcessor : public QObject {
+    Q_OBJECT
+public:
+    enum TerminateMode : qint32 { ModeNone = 0, ModeEnd = 1, ModeAbort = 2, ModeSuspend = 3 };
+
+    ~RecordProcessor() override;
+
+    // Names the workbook and the work file and asks about an existing
+    // workbook; false only when the user refuses to replace it.
+    bool Create(const CDownloadImpianto& selection, CFileDirManager& options, const CGruppoMaster& group,
+                DbConnection* resumeConnection, IProcessPrompt& prompt);
+    // key: the group's archive key, -1 for a group without one.
+    void StartProcess(qint32 key);
+    void setUnitaIngFormat(qint16 value) { m_UnitaIngFormat = value; }
+    qint16 UnitaIngFormat() const { return m_UnitaIngFormat; }
+    // True when a stored download of the group continues; first is then the
+    // next position to read.
+    bool VerifyResumeDownload(qint32& first, qint32 last);
+    // The linear position of the record about to be read.
+    void UpdateRecordForResume(qint32 position);
+    // Appends one record (its first record-length bytes); raises ProgramError
+    // when the write fails (a full disk).
+    void ProcessData(const QByteArray& record);
+    void setTerminateProcessMode(qint32 mode) { m_TerminateProcessMode = mode; }
+    // Carries out the mode; false when the end mode could not make the
+    // workbook: the work file and the resume row then stay, as suspended.
+    bool TerminateProcess();
+    // Converts a work file into a workbook, written beside it under a
+    // temporary name and renamed into place at the end. False, with the
+    // user told why, when no workbook was made.
+    bool ExportToXLS(const QString& workFilePath, const QString& workbookPath);
+
+    QString WorkbookPath() const { return m_WorkbookPath; }
+    QString WorkFilePath() const { return m_WorkFilePath; }
+    qint32 RecordLength() const { return m_RecordLength; }
+
+    // A text made fit for a file name: path separators, control characters
+    // and < > : " | ? * become "_", leading dots and blanks are dropped.
+    static QString SafeFileNamePart(const QString& text);
+    // The workbook name with ".xls" (any case) turned into ".xlsx", or
+    // ".xlsx" added to a name without an extension.
+    static QString WorkbookFileName(const QString& name);
+
+signals:
+    // Only during an export: the number of records, then each one converted.
+    void OperationTotalStep(qint32 Total, const QVariant& Info);
+    void OperationCurrentStep(qint32 Step, const QVariant& Info);
+
+public:
+    // The constants of a processor class.
+    struct Kind {
+        qint32 recordLength;
+        QString resumeTable;
+        int nameText;
+        int replaceQuestion;
+        QString traceWorkbook;
+        QString traceFound;
+        QString traceNotFound;
+        QString traceCreate;
+    };
+    struct LogOptions {
+        bool selected;
+        qint16 nameMode;
+        QString fileName;
+        QString folder;
+    };
+
+protected:
+    explicit RecordProcessor(const Kind& kind);
+
+    virtual LogOptions Options(const CFileDirManager& options) const = 0;
+    virtual void setShortenedName(CFileDirManager& options, const QString& name) const = 0;
+    virtual QString TemplateName() const = 0;
+    // Opens the sheets the conversion writes, before the first record.
+    virtual void OpenSheets(WorkbookFile& book) = 0;
+    virtual void ConvertRecord(const QByteArray& record, WorkbookFile& book) = 0;
+    // Events continue a stored download from any start up to its next
+    // position; measures only when the new range does not start before it.
+    virtual bool ContinuesFrom(qint32 storedStart, qint32 first, qint32 next) const = 0;
+
+    // Date and time texts of a record (bytes 2 to 7), or "Invalid date" and
+    // "Invalid hours".
+    std::pair<QString, QString> DecodeRecordDateTime(const QByteArray& record);
+    // The text of a string, or the code in decimal when the string table
+    // has no text for base + code or the code lies outside 0..count-1.
+    static QString CodeText(int base, qint32 code, qint32 count);
+
+private:
+    void CreateWorkFile();
+    void CloseWorkFile();
+    void OpenForAppend(const QString& path, qint64 records);
+    // Whole device records in a work file; -1 when it does not exist.
+    qint64 StoredRecords(const QString& path) const;
+    // A stored download that is not continued is exported to a workbook of
+    // its own before its file goes; true when nothing is left to keep.
+    bool SalvageStoredDownload(const QString& path);
+    QString PartWorkbookPath() const;
+    void StoreNewRange(qint32 first, qint32 last);
+    void ProcessFileBinario(const QString& workFilePath, WorkbookFile& book);
+    void EndProcess();
+    void AbortProcess();
+    void SuspendProcess();
+    bool IsArchiveKey() const { return m_ResumeKey != QStringLiteral("-1"); }
+
+    const Kind m_Kind;
+    const qint32 m_RecordLength;
+    IProcessPrompt* m_Prompt = nullptr;
+    QString m_WorkbookPath;
+    QString m_WorkFilePath;
+    QString m_WorkFileStamp;
+    QString m_ResumeKey;
+    qint32 m_TerminateProcessMode = ModeNone;
+    qint16 m_UnitaIngFormat = 0;
+    bool m_Verified = false;
+    bool m_EndSucceeded = true;
+    std::unique_ptr<CResumeDownload> m_Resume;
+    QFile m_WorkFile;
+    CDateTimeManager m_DateTime;
+    // The regional formats, read once per export, and the last date's text.
+    QString m_DateFormat;
+    QString m_TimeFormat;
+    QDate m_LastDate;
+    QString m_LastDateText;
+};

@@ -1,0 +1,51 @@
+#include "download/ResumeStoreFile.h"
+
+#include "common/CTraceCode.h"
+#include "platform/DbConnection.h"
+#include "platform/DbTransaction.h"
+#include "platform/ErrorNumber.h"
+#include "platform/ProgramError.h"
+#include "platform/ProgramInfo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+QString ResumeStoreFile::DefaultPath() {
+    return QDir(ProgramInfo::programFolder()).filePath(QStringLiteral("ResumeDownload.dll"));
+}
+
+void ResumeStoreFile::Open(DbConnection& connection, const QString& path) {
+    if (!QFileInfo::exists(path)) {
+        g_Trace->BugMessage(QStringLiteral("Creo il file di resume: ") + path);
+        // Made beside its name and renamed when complete, so a failure leaves no half store.
+        const QString building = path + QStringLiteral(".new");
+        QFile::remove(building);
+        QFile file(building);
+        if (!file.open(QIODevice::WriteOnly))
+            throw ProgramError(
+                ErrorNumber::PathFileAccessError, QStringLiteral("ResumeStoreFile"),
+                QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(building), file.errorString()));
+        file.close();
+        {
+            DbConnection maker;
+            maker.Open(building);
+            DbTransaction transaction(maker);
+            // The script holds plain statements: no semicolon inside a text.
+            static const QRegularExpression comment(QStringLiteral("--[^\n]*"));
+            const QString script = QString::fromUtf8(Schema).remove(comment);
+            for (const QString& statement : script.split(u';', Qt::SkipEmptyParts))
+                if (!statement.trimmed().isEmpty())
+                    maker.Execute(statement.trimmed());
+            transaction.Commit();
+        }
+        if (!QFile::rename(building, path))
+            throw ProgramError(
+                ErrorNumber::PathFileAccessError, QStringLiteral("ResumeStoreFile"),
+                QStringLiteral("%1 cannot be renamed").arg(QDir::toNativeSeparators(building)));
+    }
+    connection.Open(path);
+    connection.Execute(QStringLiteral("PRAGMA journal_mode = WAL"));
+    connection.Execute(QStringLiteral("PRAGMA synchronous = NORMAL"));
+}

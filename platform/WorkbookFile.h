@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/WorkbookSheet.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+// An Office Open XML workbook written from a template, in place of a copied
+// Excel file filled through a table driver: sheets are opened as record
+// sets by "Select * from [Name$]", and Save writes the output zip, in which
+// only the sheets that were opened are new and every other part is copied
+// from the template byte for byte (compressed bytes included).
+//
+// A sheet stays open from its first OpenRecordSet to Save, so opening it
+// again costs nothing. Failures raise ProgramError.
+class WorkbookFile {
+public:
+    WorkbookFile();
+    ~WorkbookFile();
+    WorkbookFile(const WorkbookFile&) = delete;
+    WorkbookFile& operator=(const WorkbookFile&) = delete;
+
+    // Reads the template's list of sheets; the output is written by Save.
+    // The rows are streamed into temporary files named after the output
+    // with ".sheet-" and six characters added.
+    void Create(const QString& templatePath, const QString& outputPath);
+    // "Select * from [Name$]" or a plain sheet name; raises 3125 for a query
+    // of another form and 3265 for a sheet the workbook does not have.
+    WorkbookSheet& OpenRecordSet(const QString& query);
+    // Writes the output file. The workbook is closed afterwards.
+    void Save();
+    // Drops everything written so far; no output is made.
+    void Close();
+
+    // The sheet name of a "Select * from [Name$]" query; empty when it is not one.
+    static QString SheetOfQuery(const QString& query);
+
+private:
+    void ReadWorkbookParts();
+    QByteArray ReadPart(const QString& name) const;
+    QString SharedString(int index);
+
+    QString m_Template;
+    QString m_Output;
+    // Sheet name -> part name ("xl/worksheets/sheet1.xml").
+    QHash<QString, QString> m_SheetParts;
+    std::vector<std::unique_ptr<WorkbookSheet>> m_Open;
+    QStringList m_SharedStrings;
+    bool m_SharedStringsRead = false;
+};

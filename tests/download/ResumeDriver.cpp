@@ -1,0 +1,70 @@
+// Child process of the kill test: one measures download of positions
+// first..last through CProcessMisure, record k holding k in master word 5.
+//
+//     ResumeDriver <program folder> <first> <last> <kill step>
+//
+// Kill step -1 runs to the end. Otherwise the process ends itself with
+// SIGKILL at that step: steps 3k, 3k+1, 3k+2 of the k-th record are before
+// its position is stored, before it is appended, and in the middle of its
+// append (half the bytes written); steps past the records fall in the
+// export, after that many converted records.
+// Exit code: 0 workbook written, 3 export failed, 2 usage.
+#include "download/CProcessMisure.h"
+#include "platform/StringTable.h"
+#include "tests/download/DownloadFixture.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <csignal>
+#include <cstdio>
+
+namespace {
+qint64 g_Step = 0;
+qint64 g_KillStep = -1;
+
+void Step() {
+    if (g_Step++ == g_KillStep)
+        std::raise(SIGKILL);
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 5 || !StringTable::loadCompiled())
+        return 2;
+    const qint32 first = args.at(2).toInt();
+    const qint32 last = args.at(3).toInt();
+    g_KillStep = args.at(4).toLongLong();
+
+    DownloadFixture fixture(args.at(1));
+    CProcessMisure processor;
+    if (!processor.Create(fixture.selection, fixture.options, fixture.group, &fixture.resume, fixture.prompt))
+        return 2;
+    processor.StartProcess(5);
+    processor.setUnitaIngFormat(0);
+    qint32 position = first;
+    processor.VerifyResumeDownload(position, last);
+    for (; position <= last; ++position) {
+        Step();
+        processor.UpdateRecordForResume(position);
+        Step();
+        const QByteArray record = Records::Measure(qint16(position));
+        if (g_Step == g_KillStep) {
+            // Dies in the middle of the append.
+            QFile work(processor.WorkFilePath());
+            work.open(QIODevice::Append | QIODevice::Unbuffered);
+            work.write(record.left(record.size() / 2));
+            std::raise(SIGKILL);
+        }
+        ++g_Step;
+        processor.ProcessData(record);
+    }
+    QObject::connect(&processor, &RecordProcessor::OperationCurrentStep,
+                     [](qint32, const QVariant&) { Step(); });
+    processor.setTerminateProcessMode(RecordProcessor::ModeEnd);
+    const bool written = processor.TerminateProcess();
+    for (const QString& error : fixture.prompt.errors)
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+    return written ? 0 : 3;
+}
