@@ -6,6 +6,7 @@
 #include "platform/ProgramError.h"
 #include "platform/TableRecordSet.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 const QString CResumeDownload::MeasuresTable = QStringLiteral("CResumeDownloadMisure");
@@ -52,12 +53,31 @@ void CResumeDownload::CloseTableResume() {
 }
 
 bool CResumeDownload::FindRecordSerialNumber(const QString& SerialNumberInstr) {
+    return FindWhere(kColumns.at(cKey), SerialNumberInstr);
+}
+
+bool CResumeDownload::FindGenericRecord(const QString& criterion) {
+    // Only "<column> = <value>": the column is checked against our own list and
+    // the value is bound, so no text of the caller reaches the statement.
+    static const QRegularExpression form(QStringLiteral(R"(^\s*(\w+)\s*=\s*(.*?)\s*$)"));
+    const QRegularExpressionMatch match = form.match(criterion);
+    const qsizetype column = match.hasMatch() ? kColumns.indexOf(match.captured(1)) : -1;
+    if (column < 0 || column == cData)
+        throw ProgramError(ErrorNumber::DbInvalidArgument, kSource,
+                           QStringLiteral("Criterion not supported: %1").arg(criterion));
+    QString value = match.captured(2);
+    if (value.size() >= 2 && value.startsWith(u'\'') && value.endsWith(u'\''))
+        value = value.mid(1, value.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+    return FindWhere(kColumns.at(column), value);
+}
+
+bool CResumeDownload::FindWhere(const QString& column, const QVariant& value) {
     CheckOpen();
     m_Current.reset();
     TableRecordSet rows(*m_Cnn);
-    rows.OpenQuery(QStringLiteral("SELECT %1 FROM %2 WHERE m_SerialNumberInstr = ?")
-                       .arg(kColumns.join(QStringLiteral(", ")), DbConnection::QuoteName(m_Table)),
-                   {SerialNumberInstr});
+    rows.OpenQuery(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY rowid")
+                       .arg(kColumns.join(QStringLiteral(", ")), DbConnection::QuoteName(m_Table), column),
+                   {value});
     if (rows.Eof())
         return false;
     QVariantList values;
@@ -205,6 +225,56 @@ QString CResumeDownload::ReservedString3() const {
 }
 QByteArray CResumeDownload::BinaryData() const {
     return GetByteArrayFromMemoField(Value(cData).toString());
+}
+
+bool CResumeDownload::SetColumn(Column column, const QVariant& value) {
+    CheckOpen();
+    const QString key = Value(cKey).toString();
+    const int changed = m_Cnn->Execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE m_SerialNumberInstr = ?")
+                                           .arg(DbConnection::QuoteName(m_Table), kColumns.at(column)),
+                                       {value, key});
+    if (changed == 0) {
+        g_Trace->BugMessage(QStringLiteral("%1: non trovato il record con nr. di serie %2")
+                                .arg(kColumns.at(column), key));
+        m_Current.reset();
+        return false;
+    }
+    (*m_Current)[column] = value;
+    return true;
+}
+
+bool CResumeDownload::setStartPosition(qint32 value) {
+    return SetColumn(cStart, value);
+}
+bool CResumeDownload::setCurrentPosition(qint32 value) {
+    return SetColumn(cCurrent, value);
+}
+bool CResumeDownload::setEndPosition(qint32 value) {
+    return SetColumn(cEnd, value);
+}
+bool CResumeDownload::setSerialNumberInstr(const QString& value) {
+    return SetColumn(cKey, Text(value));
+}
+bool CResumeDownload::setDataFileName(const QString& value) {
+    return SetColumn(cFile, Text(value));
+}
+bool CResumeDownload::setReservedLong1(qint32 value) {
+    return SetColumn(cLong1, value);
+}
+bool CResumeDownload::setReservedLong2(qint32 value) {
+    return SetColumn(cLong2, value);
+}
+bool CResumeDownload::setReservedLong3(qint32 value) {
+    return SetColumn(cLong3, value);
+}
+bool CResumeDownload::setReservedString1(const QString& value) {
+    return SetColumn(cString1, Text(value));
+}
+bool CResumeDownload::setReservedString2(const QString& value) {
+    return SetColumn(cString2, Text(value));
+}
+bool CResumeDownload::setReservedString3(const QString& value) {
+    return SetColumn(cString3, Text(value));
 }
 
 QString CResumeDownload::LetByteArrayToMemoField(const QByteArray& bytes) {

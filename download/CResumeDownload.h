@@ -46,6 +46,10 @@ public:
     bool DelRecord(const QString& SerialNumberInstr);
     // The row whose key equals the text exactly; it becomes the current row.
     bool FindRecordSerialNumber(const QString& SerialNumberInstr);
+    // The first row that meets "<column> = <value>", the column one of the
+    // table's own and the value bound (a text may stand in single quotes);
+    // ProgramError 3001 for any other criterion.
+    bool FindGenericRecord(const QString& criterion);
 
     // Columns of the current row; ProgramError 3021 when there is none.
     qint32 StartPosition() const;
@@ -60,6 +64,20 @@ public:
     QString ReservedString2() const;
     QString ReservedString3() const;
     QByteArray BinaryData() const;
+
+    // Each writes its one column of the current row at once; ProgramError
+    // 3021 when there is none, false (traced) when the row is gone.
+    bool setStartPosition(qint32 value);
+    bool setCurrentPosition(qint32 value);
+    bool setEndPosition(qint32 value);
+    bool setSerialNumberInstr(const QString& value);
+    bool setDataFileName(const QString& value);
+    bool setReservedLong1(qint32 value);
+    bool setReservedLong2(qint32 value);
+    bool setReservedLong3(qint32 value);
+    bool setReservedString1(const QString& value);
+    bool setReservedString2(const QString& value);
+    bool setReservedString3(const QString& value);
 
     // Byte pairs as one character each, the first byte low; read back one
     // byte per character (its low byte).
@@ -85,6 +103,9 @@ private:
 
     void CheckOpen() const;
     const QVariant& Value(Column column) const;
+    bool SetColumn(Column column, const QVariant& value);
+    // Makes the first row where `column` equals `value` the current row.
+    bool FindWhere(const QString& column, const QVariant& value);
     // True when the current row is the row of the key; traced otherwise.
     bool IsCurrent(const QString& key, const char* operation) const;
     QString Table() const { return m_Table; }

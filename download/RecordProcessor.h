@@ -4,6 +4,7 @@
 #include "download/CResumeDownload.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QFile>
 #include <QObject>
 #include <QString>
@@ -43,6 +44,10 @@ public:
     // key: the group's archive key, -1 for a group without one.
     void StartProcess(qint32 key);
     void setUnitaIngFormat(qint16 value) { m_UnitaIngFormat = value; }
+    // Accepted for the callers that give an event period; the download reads
+    // the period from the selection record instead.
+    void setDateStartEvent(const QDateTime& value) { m_DateStartEvent = value; }
+    void setDateEndEvent(const QDateTime& value) { m_DateEndEvent = value; }
     qint16 UnitaIngFormat() const { return m_UnitaIngFormat; }
     // True when a stored download of the group continues; first is then the
     // next position to read.
@@ -142,6 +147,8 @@ private:
     QString m_ResumeKey;
     qint32 m_TerminateProcessMode = ModeNone;
     qint16 m_UnitaIngFormat = 0;
+    QDateTime m_DateStartEvent;
+    QDateTime m_DateEndEvent;
     bool m_Verified = false;
     bool m_EndSucceeded = true;
     std::unique_ptr<CResumeDownload> m_Resume;

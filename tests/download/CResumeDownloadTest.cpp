@@ -117,3 +117,56 @@ TEST(CResumeDownload, MemoFieldPacksBytePairs) {
     EXPECT_EQ(packed.at(0).unicode(), 0x0201);
     EXPECT_EQ(CResumeDownload::GetByteArrayFromMemoField(packed), QByteArray("\x01\x03", 2));
 }
+
+// A setter writes its one column of the current row at once: a second object
+// on the same store reads it back. A row gone meanwhile is reported, not written.
+TEST(CResumeDownload, SettersWriteOneColumnOfTheCurrentRow) {
+    Store store;
+    EXPECT_EQ(ErrorOf([&] { store.resume.setEndPosition(1); }).number(), ErrorNumber::NoCurrentRecord);
+    store.add(QStringLiteral("7"), 10);
+    EXPECT_TRUE(store.resume.setEndPosition(90));
+    EXPECT_TRUE(store.resume.setReservedString2(QStringLiteral("x'y")));
+    EXPECT_TRUE(store.resume.setSerialNumberInstr(QStringLiteral("8")));
+
+    CResumeDownload other;
+    other.setCnn(&store.connection);
+    other.OpenTableResume(CResumeDownload::MeasuresTable);
+    EXPECT_FALSE(other.FindRecordSerialNumber(QStringLiteral("7")));
+    ASSERT_TRUE(other.FindRecordSerialNumber(QStringLiteral("8")));
+    EXPECT_EQ(other.StartPosition(), 10);
+    EXPECT_EQ(other.EndPosition(), 90);
+    EXPECT_EQ(other.ReservedString2(), QStringLiteral("x'y"));
+
+    ASSERT_TRUE(other.DelRecord(QStringLiteral("8")));
+    EXPECT_FALSE(store.resume.setCurrentPosition(5));
+    EXPECT_EQ(ErrorOf([&] { store.resume.CurrentPosition(); }).number(), ErrorNumber::NoCurrentRecord);
+}
+
+// The caller's criterion is parsed, never pasted into the statement: only
+// "<column> = <value>" of the table's own columns is taken.
+TEST(CResumeDownload, GenericCriterionIsAColumnAndABoundValue) {
+    Store store;
+    store.add(QStringLiteral("1"), 10);
+    store.add(QStringLiteral("2"), 20);
+    store.resume.setReservedString1(QStringLiteral("it's"));
+    struct Case {
+        const char* criterion;
+        const char* found; // key of the row found, or nullptr
+    };
+    for (const Case& c : {Case{"m_StartPosition = 20", "2"}, Case{"m_SerialNumberInstr=1", "1"},
+                          Case{" m_ReservedString1 = 'it''s' ", "2"}, Case{"m_StartPosition = 30", nullptr},
+                          Case{"m_SerialNumberInstr = '1' OR 1=1", nullptr}}) {
+        SCOPED_TRACE(c.criterion);
+        const bool found = store.resume.FindGenericRecord(QString::fromLatin1(c.criterion));
+        EXPECT_EQ(found, c.found != nullptr);
+        if (found)
+            EXPECT_EQ(store.resume.SerialNumberInstr(), QString::fromLatin1(c.found));
+    }
+    for (const char* refused : {"m_StartPosition > 1", "ID = 1", "1=1; DROP TABLE CResumeDownloadMisure",
+                                "m_BinaryData = ''", ""}) {
+        SCOPED_TRACE(refused);
+        EXPECT_EQ(ErrorOf([&] { store.resume.FindGenericRecord(QString::fromLatin1(refused)); }).number(),
+                  ErrorNumber::DbInvalidArgument);
+    }
+    EXPECT_TRUE(store.resume.FindRecordSerialNumber(QStringLiteral("2")));
+}
