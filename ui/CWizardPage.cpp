@@ -28,8 +28,8 @@ CWizardPage::~CWizardPage() {
 void CWizardPage::Place(QWidget* control, qint32 left, qint32 top, qint32 width, qint32 height) {
     const qint32 dpiX = control->logicalDpiX();
     const qint32 dpiY = control->logicalDpiY();
-    control->setGeometry(Twips::ToPixels(left, dpiX), Twips::ToPixels(top, dpiY), Twips::ToPixels(width, dpiX),
-                         Twips::ToPixels(height, dpiY));
+    control->setGeometry(Twips::ToPixels(left, dpiX), Twips::ToPixels(top, dpiY),
+                         Twips::ToPixels(width, dpiX), Twips::ToPixels(height, dpiY));
 }
 
 QWidget* CWizardPage::Window() {
@@ -70,7 +70,8 @@ void CWizardPage::Load() {
 
 void CWizardPage::BuildCommon(QWidget* window) {
     const Layout layout = PageLayout();
-    m_Title = Make<QLabel>(window, layout.title.x(), layout.title.y(), layout.title.width(), layout.title.height());
+    m_Title =
+        Make<QLabel>(window, layout.title.x(), layout.title.y(), layout.title.width(), layout.title.height());
     m_Title->setObjectName(QStringLiteral("lblTitle"));
     m_Title->setWordWrap(true);
 
@@ -193,7 +194,8 @@ void CWizardPage::CancelPressed() {
 
 void CWizardPage::ReportFailure(const char* where, const std::exception* error) {
     const QString text = error ? QString::fromUtf8(error->what()) : QStringLiteral("unknown error");
-    g_Trace->BugMessage(QStringLiteral("%1.%2: %3").arg(QString::fromLatin1(metaObject()->className()),
-                                                         QString::fromLatin1(where), text));
+    g_Trace->BugMessage(
+        QStringLiteral("%1.%2: %3")
+            .arg(QString::fromLatin1(metaObject()->className()), QString::fromLatin1(where), text));
     QMessageBox::critical(m_Window, m_Window ? m_Window->windowTitle() : QString(), text);
 }

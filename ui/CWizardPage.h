@@ -52,7 +52,8 @@ public:
 
     // Places a control at left, top, width x height in twips of its parent.
     static void Place(QWidget* control, qint32 left, qint32 top, qint32 width, qint32 height);
-    template <typename T> static T* Make(QWidget* parent, qint32 left, qint32 top, qint32 width, qint32 height) {
+    template <typename T>
+    static T* Make(QWidget* parent, qint32 left, qint32 top, qint32 width, qint32 height) {
         auto* control = new T(parent);
         Place(control, left, top, width, height);
         return control;

@@ -33,8 +33,9 @@ ICopyClass* CWizardTabs::PointerClass(const QString& s) const {
 }
 
 void CWizardTabs::Add(IWizardPage* DlgTab, ICopyClass* Data) {
-    g_Trace->BugAssert(m_Mode == NoMode || m_Mode == AddMode,
-                       QStringLiteral("La classe CWizardTabs non può usare contemporaneamente i metodi Create() e Add()"));
+    g_Trace->BugAssert(
+        m_Mode == NoMode || m_Mode == AddMode,
+        QStringLiteral("La classe CWizardTabs non può usare contemporaneamente i metodi Create() e Add()"));
     m_Mode = AddMode;
     m_Pages = &m_OwnPages;
     m_Data = &m_OwnData;
@@ -52,8 +53,9 @@ void CWizardTabs::Add(IWizardPage* DlgTab, ICopyClass* Data) {
 }
 
 void CWizardTabs::Create(IWizardTabs* c) {
-    g_Trace->BugAssert(m_Mode == NoMode || m_Mode == CreateMode,
-                       QStringLiteral("La classe CWizardTabs non può usare contemporaneamente i metodi Add() e Create()"));
+    g_Trace->BugAssert(
+        m_Mode == NoMode || m_Mode == CreateMode,
+        QStringLiteral("La classe CWizardTabs non può usare contemporaneamente i metodi Add() e Create()"));
     m_Mode = CreateMode;
     m_Implementor = c;
     m_Pages = c ? c->CollTab() : nullptr;

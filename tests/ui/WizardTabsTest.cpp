@@ -1,10 +1,11 @@
 // The wizard with real page windows on the offscreen platform, driven by clicks.
 #include "common/ICopyClass.h"
-#include "tests/support/TestTrace.h"
 #include "tests/support/PageScript.h"
+#include "tests/support/TestTrace.h"
 #include "ui/CWizardPage.h"
 #include "ui/CWizardTabs.h"
 #include "ui/FWFinalSetupMessage.h"
+#include "ui/ProgramFont.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -79,8 +80,12 @@ public:
     WizardPages* CollTab() override { return &pages; }
     WizardData* CollData() override { return &data; }
     void BeforeShowTabs(qint16& i, WizardPages&, const QString& c) override { Log("hook Before", i, c); }
-    void AfterShowNextTabs(qint16& i, WizardPages&, const QString& c) override { Log("hook AfterNext", i, c); }
-    void AfterShowBackTabs(qint16& i, WizardPages&, const QString& c) override { Log("hook AfterBack", i, c); }
+    void AfterShowNextTabs(qint16& i, WizardPages&, const QString& c) override {
+        Log("hook AfterNext", i, c);
+    }
+    void AfterShowBackTabs(qint16& i, WizardPages&, const QString& c) override {
+        Log("hook AfterBack", i, c);
+    }
     void ButtonNext(qint16 i, WizardPages&, WizardData&) override { Log("ButtonNext", i, {}); }
     void ButtonBack(qint16 i, WizardPages&, WizardData&) override { Log("ButtonBack", i, {}); }
     void ButtonOk(qint16 i, WizardPages&, WizardData&) override { Log("ButtonOk", i, {}); }
@@ -156,9 +161,10 @@ TEST(WizardTabsTest, NextThenEndRaisesEventsAndHooksInOrderAndTakesBothPages) {
 
     EXPECT_EQ(script.Shown(), QStringList({"A", "B"}));
     EXPECT_EQ(script.Unexpected(), 0);
-    EXPECT_EQ(tabs.log, QStringList({"AfterNext 1 DA", "hook AfterNext 1 DA", "Before 1 DA", "hook Before 1 DA",
-                                     "ButtonNext 1", "AfterNext 2 DB", "hook AfterNext 2 DB", "Before 2 DB",
-                                     "hook Before 2 DB", "ButtonOk 2"}));
+    EXPECT_EQ(tabs.log,
+              QStringList({"AfterNext 1 DA", "hook AfterNext 1 DA", "Before 1 DA", "hook Before 1 DA",
+                           "ButtonNext 1", "AfterNext 2 DB", "hook AfterNext 2 DB", "Before 2 DB",
+                           "hook Before 2 DB", "ButtonOk 2"}));
     EXPECT_EQ(chain.Texts(), QStringList({"first", "second"}));
     // The implementor's collections are the wizard's: RemoveAll empties them.
     wizard.RemoveAll();
@@ -237,7 +243,8 @@ TEST(WizardTabsTest, HandlersSkipAPageForwardAndBack) {
     EXPECT_EQ(script.Shown(), QStringList({"A", "C", "A", "C"}));
     EXPECT_EQ(log.mid(0, 5), QStringList({"AfterNext 1 DA", "Before 1 DA", "AfterNext 2 DB", "AfterNext 3 DC",
                                           "Before 3 DC"}));
-    EXPECT_EQ(log.mid(5, 4), QStringList({"AfterBack 2 DB", "AfterBack 1 DA", "Before 1 DA", "AfterNext 2 DB"}));
+    EXPECT_EQ(log.mid(5, 4),
+              QStringList({"AfterBack 2 DB", "AfterBack 1 DA", "Before 1 DA", "AfterNext 2 DB"}));
     EXPECT_EQ(chain.Texts(), QStringList({"a0", "b0", "c1"}));
 }
 
@@ -273,10 +280,11 @@ TEST(WizardTabsTest, EndOnPageTwoOfFourWithShortcutToEnd) {
     chain.AddAll(wizard);
     wizard.setShortcutToEnd(true);
     // A handler hands a value to page 4, never shown, through its SetData.
-    QObject::connect(&wizard, &CWizardTabs::BeforeShowTabs, [](qint16& i, WizardPages& pages, const QString&) {
-        if (i == 2)
-            pages.Item(4)->SetData(NoteData(QStringLiteral("DD"), QStringLiteral("handed")));
-    });
+    QObject::connect(&wizard, &CWizardTabs::BeforeShowTabs,
+                     [](qint16& i, WizardPages& pages, const QString&) {
+                         if (i == 2)
+                             pages.Item(4)->SetData(NoteData(QStringLiteral("DD"), QStringLiteral("handed")));
+                     });
     PageScript script;
     script.Then([](QWidget& w) {
         EXPECT_TRUE(w.findChild<QPushButton*>(QStringLiteral("cmdEnd"))->isEnabled());
@@ -349,6 +357,7 @@ TEST(WizardTabsTest, ClosingPageTitlesButtonsAndTraceOfEveryLoad) {
     TestTrace trace;
     for (const qint32 action : {4, 2}) {
         SCOPED_TRACE(action);
+        InitProgramFont();
         Chain chain(1);
         FWFinalSetupMessage closing;
         closing.setAction(action);
@@ -375,7 +384,8 @@ TEST(WizardTabsTest, ClosingPageTitlesButtonsAndTraceOfEveryLoad) {
         script.Then([](QWidget& w) { PageScript::Click(w, "cmdNext"); });
         script.Then([&](QWidget& w) {
             if (action == 4) {
-                const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+                const QString folder =
+                    QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
                 QDir().mkpath(folder);
                 EXPECT_TRUE(w.grab().save(folder + QStringLiteral("/FWFinalSetupMessage.png")));
             }
