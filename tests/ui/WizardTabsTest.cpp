@@ -437,3 +437,27 @@ TEST(WizardTabsTest, AnEmptyWizardIsCancelled) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(WizardTabsDeathTest, MisuseFailsTheAssertion) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto twoWithOneKey = [] {
+        CWizardTabs wizard;
+        NoteData a(QStringLiteral("Same"), QString()), b(QStringLiteral("Same"), QString());
+        NotePage first(QStringLiteral("A"), 6540), second(QStringLiteral("B"), 6540);
+        wizard.Add(&first, &a);
+        wizard.Add(&second, &b);
+    };
+    EXPECT_DEATH(twoWithOneKey(), "Same");
+    const auto bothModes = [] {
+        CWizardTabs wizard;
+        IWizardTabs tabs;
+        NotePage page(QStringLiteral("A"), 6540);
+        wizard.Create(&tabs);
+        wizard.Add(&page, nullptr);
+    };
+    EXPECT_DEATH(bothModes(), "Create\\(\\) e Add\\(\\)");
+}
+
+} // namespace
