@@ -23,9 +23,7 @@ qint32 CWizardTabs::CountDialogs() const {
 
 void CWizardTabs::setFileName(const QString& name) {
     m_FileName = name;
-    if (m_Data)
-        for (qint32 i = 1; i <= m_Data->Count(); ++i)
-            m_Data->Item(i)->setFileName(name);
+    ForEachData([&](ICopyClass& data) { data.setFileName(name); });
 }
 
 ICopyClass* CWizardTabs::PointerClass(const QString& s) const {
@@ -208,33 +206,29 @@ void CWizardTabs::CopyOut() {
 }
 
 void CWizardTabs::SaveData(const QString& NomeFile) {
-    if (m_Data)
-        for (qint32 i = 1; i <= m_Data->Count(); ++i)
-            m_Data->Item(i)->SaveData(NomeFile);
+    ForEachData([&](ICopyClass& data) { data.SaveData(NomeFile); });
 }
 
 void CWizardTabs::LoadData(const QString& NomeFile) {
-    if (m_Data)
-        for (qint32 i = 1; i <= m_Data->Count(); ++i)
-            m_Data->Item(i)->LoadData(NomeFile);
+    ForEachData([&](ICopyClass& data) { data.LoadData(NomeFile); });
 }
 
 void CWizardTabs::SaveDataInADORS(const QVariant& v) {
-    if (m_Mode == CreateMode) {
+    if (m_Mode == CreateMode)
         Implementor().SaveDataInADORS(v);
-        return;
-    }
-    if (m_Data)
-        for (qint32 i = 1; i <= m_Data->Count(); ++i)
-            m_Data->Item(i)->SaveDataInADORS(v);
+    else
+        ForEachData([&](ICopyClass& data) { data.SaveDataInADORS(v); });
 }
 
 void CWizardTabs::LoadDataFromADORS(const QVariant& v) {
-    if (m_Mode == CreateMode) {
+    if (m_Mode == CreateMode)
         Implementor().LoadDataFromADORS(v);
-        return;
-    }
+    else
+        ForEachData([&](ICopyClass& data) { data.LoadDataFromADORS(v); });
+}
+
+void CWizardTabs::ForEachData(const std::function<void(ICopyClass&)>& action) {
     if (m_Data)
         for (qint32 i = 1; i <= m_Data->Count(); ++i)
-            m_Data->Item(i)->LoadDataFromADORS(v);
+            action(*m_Data->Item(i));
 }

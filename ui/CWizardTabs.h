@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 
 // Runs a chain of modal pages as one wizard: two or more pages one at a time
@@ -59,6 +60,7 @@ private:
     void AlignPage(IWizardPage& page);
     void CopyIn();
     void CopyOut();
+    void ForEachData(const std::function<void(ICopyClass&)>& action);
     qint16 Bounded(qint32 index) const;
     QString ClassNameAt(qint16 index) const;
     IWizardTabs& Implementor();

@@ -225,31 +225,40 @@ void FWCommConfig::FillPorts() {
 }
 
 void FWCommConfig::FillLocations() {
-    m_Location->ClearAllItem();
-    const QStringList locations = tcPhoneInfo->LocationList();
-    if (locations.isEmpty()) {
-        m_Location->AddText(LoadResString(NoLocation), 0);
-        m_Location->setValue(0);
-        return;
-    }
-    for (qint32 i = 0; i < locations.size(); ++i)
-        m_Location->AddText(locations[i], i);
-    const int found = m_Location->Control()->findText(tcPhoneInfo->CurrentLocation(), Qt::MatchExactly);
-    m_Location->Control()->setCurrentIndex(found);
+    FillList(*m_Location, tcPhoneInfo->LocationList(), tcPhoneInfo->CurrentLocation(), NoLocation);
 }
 
 void FWCommConfig::FillDevices() {
-    m_Device->ClearAllItem();
-    const QStringList devices = tcPhoneInfo->DeviceList();
-    if (devices.isEmpty()) {
-        m_Device->AddText(LoadResString(NoDevice), 0);
-        m_Device->setValue(0);
+    FillList(*m_Device, tcPhoneInfo->DeviceList(), tcPhoneInfo->CurrentDevice(), NoDevice);
+}
+
+void FWCommConfig::FillList(CComboBox& list, const QStringList& names, const QString& current,
+                            int placeholder) {
+    list.ClearAllItem();
+    if (names.isEmpty()) {
+        list.AddText(LoadResString(placeholder), 0);
+        list.setValue(0);
         return;
     }
-    for (qint32 i = 0; i < devices.size(); ++i)
-        m_Device->AddText(devices[i], i);
-    const int found = m_Device->Control()->findText(tcPhoneInfo->CurrentDevice(), Qt::MatchExactly);
-    m_Device->Control()->setCurrentIndex(found);
+    for (qint32 i = 0; i < names.size(); ++i)
+        list.AddText(names[i], i);
+    // No entry equal to the control's current one: no selection.
+    list.Control()->setCurrentIndex(list.Control()->findText(current, Qt::MatchExactly));
+}
+
+void FWCommConfig::SelectStored(CComboBox& list, const QString& stored,
+                                const std::function<void()>& setOnControl) {
+    if (stored.isEmpty())
+        return;
+    try {
+        setOnControl();
+    } catch (const ProgramError&) {
+        // A name the system does not have: the list keeps its selection.
+        return;
+    }
+    const int found = list.Control()->findText(stored, Qt::MatchExactly);
+    if (found >= 0)
+        list.setValue(static_cast<qint16>(found));
 }
 
 void FWCommConfig::DataToControls() {
@@ -265,31 +274,14 @@ void FWCommConfig::DataToControls() {
     m_MaxTimeConnection->setValue(data.MaxTimeConnection());
     chkUseCountryArea->setChecked(data.UseCountryAreaCode());
     tcPhoneInfo->setUseDialingRules(data.UseCountryAreaCode());
-    if (!data.CurrentDevice().isEmpty()) {
-        try {
-            tcPhoneInfo->setCurrentDevice(data.CurrentDevice());
-            const int found = m_Device->Control()->findText(data.CurrentDevice(), Qt::MatchExactly);
-            if (found >= 0)
-                m_Device->setValue(static_cast<qint16>(found));
-        } catch (const ProgramError&) {
-            // A device the system does not have: the list keeps its selection.
-        }
-    }
+    SelectStored(*m_Device, data.CurrentDevice(),
+                 [&] { tcPhoneInfo->setCurrentDevice(data.CurrentDevice()); });
     ShowStoredLocation();
 }
 
 void FWCommConfig::ShowStoredLocation() {
     const QString stored = Data().CurrentLocation();
-    if (!stored.isEmpty()) {
-        try {
-            tcPhoneInfo->setCurrentLocation(stored);
-            const int found = m_Location->Control()->findText(stored, Qt::MatchExactly);
-            if (found >= 0)
-                m_Location->setValue(static_cast<qint16>(found));
-        } catch (const ProgramError&) {
-            // A location the system does not have: the list keeps its selection.
-        }
-    }
+    SelectStored(*m_Location, stored, [&] { tcPhoneInfo->setCurrentLocation(stored); });
     try {
         tcPhoneInfo->setCountryCode(tcPhoneInfo->LocationCountryCode());
         tcPhoneInfo->setAreaCode(tcPhoneInfo->LocationAreaCode());
@@ -420,8 +412,4 @@ void FWCommConfig::EnableModem(bool on) {
 
 void FWCommConfig::m_SelNetworkAdd_Change() {
     m_NetworkAdd->setEnabled(m_SelNetworkAdd->EnabledGroup() && m_SelNetworkAdd->ItemData() == 1);
-}
-
-void FWCommConfig::ReleaseControls() {
-    // The window owns them; the pointers clear themselves.
 }

@@ -4,6 +4,8 @@
 #include "wizard/CParameterPageOf.h"
 
 #include <QPointer>
+#include <QStringList>
+#include <functional>
 
 class CComboBox;
 class COptionButton;
@@ -38,12 +40,17 @@ protected:
     // The shorter form: no check, no change of the default button.
     void UpdateButtons() override;
     void Activated() override;
-    void ReleaseControls() override;
 
 private:
     void FillPorts();
     void FillLocations();
     void FillDevices();
+    // The control's names, or the one placeholder entry when it has none.
+    static void FillList(CComboBox& list, const QStringList& names, const QString& current, int placeholder);
+    // Sets a stored name on the link control (errors ignored) and, unless the
+    // control refused it, selects it in the list.
+    static void SelectStored(CComboBox& list, const QString& stored,
+                             const std::function<void()>& setOnControl);
     void ShowStoredLocation();
     void EnableInterfaces();
     void m_InterfaceType_Change();

@@ -260,3 +260,37 @@ TEST(FWCommConfigTest, SettingsChosenOnThePageFindASimulatedGroup) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(FWCommConfigTest, TheStoredLocationAndModemAreSelectedAgainAfterTheDialingProperties) {
+    TestTrace trace;
+    for (const char* name : {"Home", "Office"})
+        ASSERT_TRUE(DialLinkObj::SaveDialingLocation({QString::fromLatin1(name), "39", "02", ""}));
+    ASSERT_TRUE(SettingsStore::SaveSetting(QStringLiteral("Modems"), QStringLiteral("First modem"),
+                                           QStringLiteral("/dev/ttyS8")));
+    ASSERT_TRUE(SettingsStore::SaveSetting(QStringLiteral("Modems"), QStringLiteral("Second modem"),
+                                           QStringLiteral("/dev/ttyS9")));
+    CommWizard run(12);
+    run.config.setCurrentLocation(QStringLiteral("Office"));
+    run.config.setCurrentDevice(QStringLiteral("Second modem"));
+    const qint32 result = run.Run([](QWidget& w) {
+        auto* locations = Child<QComboBox>(w, "cmbLocationList");
+        EXPECT_EQ(locations->count(), 2);
+        EXPECT_EQ(locations->currentText(), QStringLiteral("Office"));
+        EXPECT_EQ(Child<QComboBox>(w, "cmbDeviceList")->currentText(), QStringLiteral("Second modem"));
+        locations->setFocus();
+        QTest::keyClick(locations, Qt::Key_Home);
+        EXPECT_EQ(locations->currentText(), QStringLiteral("Home"));
+        // The dialog (none installed here) is followed by the list built anew.
+        QTest::mouseClick(Child<QPushButton>(w, "cmdDialProperty"), Qt::LeftButton);
+        EXPECT_EQ(locations->currentText(), QStringLiteral("Office"));
+        PageScript::Click(w, "cmdNext");
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(run.config.CurrentLocation(), QStringLiteral("Office"));
+    EXPECT_EQ(run.config.CurrentDevice(), QStringLiteral("Second modem"));
+    EXPECT_EQ(run.config.InterfaceType(), CCommConfig::RemoteModem);
+}
+
+} // namespace
