@@ -461,3 +461,28 @@ TEST(WizardTabsDeathTest, MisuseFailsTheAssertion) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(WizardTabsTest, HandlersCannotMoveTheIndexOutsideThePages) {
+    TestTrace trace;
+    Chain chain(3);
+    CWizardTabs wizard;
+    chain.AddAll(wizard);
+    QStringList log;
+    LogEvents(wizard, log);
+    // Every step forward runs past the end, every step back below the start.
+    QObject::connect(&wizard, &CWizardTabs::AfterShowNextTabs,
+                     [](qint16& i, WizardPages&, const QString&) { i = static_cast<qint16>(i + 10); });
+    QObject::connect(&wizard, &CWizardTabs::AfterShowBackTabs,
+                     [](qint16& i, WizardPages&, const QString&) { i = static_cast<qint16>(i - 10); });
+    PageScript script;
+    script.Then([](QWidget& w) { PageScript::Click(w, "cmdBack"); });
+    script.Then([](QWidget& w) { PageScript::Click(w, "cmdCancel"); });
+    EXPECT_EQ(wizard.Start(), 1);
+    EXPECT_EQ(script.Shown(), QStringList({"C", "A"}));
+    EXPECT_TRUE(log.contains(QStringLiteral("Before 3 DC")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Before 1 DA")));
+}
+
+} // namespace
