@@ -30,7 +30,7 @@ MAY_USE = {
     "model": ["common", "platform"],
     "comm": ["common", "platform"],
     "ui": ["common", "platform"],
-    "wizard": ["ui", "common", "model", "platform"],
+    "wizard": ["ui", "common", "model", "comm", "platform"],
     "printing": ["platform"],
     "displaycontrols": ["platform"],
     "archive": ["common", "model", "comm", "ui", "wizard", "printing", "platform"],

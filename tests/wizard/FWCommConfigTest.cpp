@@ -1,0 +1,296 @@
+// The communication settings page in a wizard, driven by clicks: enables by
+// operation, what End stores, the port list, and the settings it gives
+// finding a simulated group.
+#include "wizard/FWCommConfig.h"
+#include "comm/CCommConfig.h"
+#include "comm/CDialLink.h"
+#include "comm/CModBusConnect.h"
+#include "platform/DialLinkObj.h"
+#include "platform/SettingsStore.h"
+#include "tests/sim/SimLine.h"
+#include "tests/support/PageScript.h"
+#include "tests/support/TestFolders.h"
+#include "tests/support/TestTrace.h"
+#include "ui/CWizardTabs.h"
+#include "ui/FWFinalSetupMessage.h"
+#include "ui/ProgramFont.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+template <typename T> T* Child(QWidget& w, const char* name) {
+    T* child = w.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+}
+
+// The page and the closing page, as every caller runs them.
+struct CommWizard {
+    explicit CommWizard(qint32 action) {
+        InitProgramFont();
+        page.setAction(action);
+        wizard.Add(&page, &config);
+        wizard.Add(&closing, nullptr);
+    }
+    qint32 Run(PageScript::Step onPage, bool end = true) {
+        PageScript script;
+        script.Then(std::move(onPage));
+        if (end)
+            script.Then([](QWidget& w) { PageScript::Click(w, "cmdEnd"); });
+        const qint32 result = wizard.Start();
+        EXPECT_TRUE(script.Done());
+        EXPECT_EQ(script.Unexpected(), 0);
+        return result;
+    }
+    CCommConfig config;
+    FWCommConfig page;
+    FWFinalSetupMessage closing;
+    CWizardTabs wizard;
+};
+
+void SaveScreenshot(QWidget& w, const QString& name) {
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(w.grab().save(folder + QStringLiteral("/") + name + QStringLiteral(".png")));
+}
+
+// What the page shows after its Activate, for one operation.
+struct Enables {
+    bool direct, local, modem;
+    int selected;
+    bool baud, address, automatic, modemFrame, password, verifyShown;
+};
+
+Enables Read(QWidget& w) {
+    Enables e{};
+    e.direct = Child<QRadioButton>(w, "optInterfaceType0")->isEnabled();
+    e.local = Child<QRadioButton>(w, "optInterfaceType1")->isEnabled();
+    e.modem = Child<QRadioButton>(w, "optInterfaceType2")->isEnabled();
+    e.selected = -1;
+    for (int i = 0; i < 3; ++i)
+        if (Child<QRadioButton>(w, QStringLiteral("optInterfaceType%1").arg(i).toLatin1().constData())
+                ->isChecked())
+            e.selected = i;
+    e.baud = Child<QComboBox>(w, "cmbBaudrate")->isEnabled();
+    e.address = Child<QRadioButton>(w, "optManual")->isEnabled();
+    e.automatic = Child<QRadioButton>(w, "optAutomatic")->isEnabled();
+    e.modemFrame = Child<QComboBox>(w, "cmbDeviceList")->isEnabled();
+    e.password = Child<QLineEdit>(w, "txtPassword")->isEnabled();
+    e.verifyShown = Child<QRadioButton>(w, "optVerifyModule2")->isVisibleTo(&w);
+    return e;
+}
+
+TEST(FWCommConfigTest, EnablesByOperation) {
+    TestTrace trace;
+    const struct {
+        qint32 action;
+        qint16 stored;
+        bool rs485Plants;
+        bool modemInstalled;
+        Enables expected;
+    } cases[] = {
+        // action, stored interface, RS485 plants, a modem: direct local modem selected baud address auto
+        // modem pwd verify
+        {4, 0, true, false, {true, true, true, 0, true, true, true, false, true, true}},
+        {2, 1, true, false, {false, true, false, 1, true, true, false, false, true, true}},
+        {2, 1, true, true, {false, true, true, 1, true, true, false, false, true, true}},
+        {5, 0, true, true, {false, true, false, 1, true, false, false, false, true, true}},
+        {6, 1, true, true, {true, true, false, 1, false, false, false, false, true, true}},
+        {7, 1, false, true, {true, false, true, 0, true, true, true, false, true, false}},
+        {8, 1, true, false, {false, true, false, 1, false, false, false, false, true, false}},
+        {9, 1, true, true, {true, true, true, 1, true, false, false, false, true, false}},
+        {12, 0, true, false, {false, false, true, 2, false, false, false, true, true, true}},
+        {13, 0, true, true, {false, false, true, 2, false, false, false, true, true, true}},
+        {14, 2, true, true, {false, true, true, 2, false, false, false, true, false, false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("Action %1, interface %2, modem %3")
+                         .arg(c.action)
+                         .arg(c.stored)
+                         .arg(c.modemInstalled)
+                         .toStdString());
+        SettingsStore::DeleteSetting(QStringLiteral("Modems"));
+        if (c.modemInstalled)
+            ASSERT_TRUE(SettingsStore::SaveSetting(QStringLiteral("Modems"), QStringLiteral("Bench modem"),
+                                                   QStringLiteral("/dev/ttyS9")));
+        CommWizard run(c.action);
+        run.page.setbImpiantiRS485(c.rs485Plants);
+        run.config.setInterfaceType(c.stored);
+        run.config.setSelNetworkAdd(0);
+        Enables got{};
+        run.Run(
+            [&](QWidget& w) {
+                got = Read(w);
+                SaveScreenshot(w, QStringLiteral("FWCommConfig_Action%1%2")
+                                      .arg(c.action)
+                                      .arg(c.modemInstalled ? QStringLiteral("_modem") : QString()));
+                PageScript::Click(w, "cmdCancel");
+            },
+            false);
+        const Enables& e = c.expected;
+        EXPECT_EQ(got.direct, e.direct);
+        EXPECT_EQ(got.local, e.local);
+        EXPECT_EQ(got.modem, e.modem);
+        EXPECT_EQ(got.selected, e.selected);
+        EXPECT_EQ(got.baud, e.baud);
+        EXPECT_EQ(got.address, e.address);
+        EXPECT_EQ(got.automatic, e.automatic);
+        EXPECT_EQ(got.modemFrame, e.modemFrame);
+        EXPECT_EQ(got.password, e.password);
+        EXPECT_EQ(got.verifyShown, e.verifyShown);
+    }
+}
+
+TEST(FWCommConfigTest, EndStoresTheControlsAndThePasswordIsTypedAnew) {
+    TestTrace trace;
+    CommWizard run(6);
+    run.config.setInterfaceType(CCommConfig::DirectRS485);
+    run.config.setPassword(1234);
+    run.config.setBaudRate(CCommConfig::Baud38400);
+    run.config.setSelNetworkAdd(1);
+    run.config.setNetworkAdd(17);
+    run.config.setMaxTimeConnection(25);
+    run.config.setCurrentDevice(QStringLiteral("none such"));
+    const qint32 result = run.Run([](QWidget& w) {
+        EXPECT_EQ(Child<QLineEdit>(w, "txtPassword")->text(), QStringLiteral("0"));
+        EXPECT_EQ(Child<QComboBox>(w, "cmbBaudrate")->currentText(), QStringLiteral("38400 b/s"));
+        EXPECT_EQ(Child<QComboBox>(w, "cmbDeviceList")->currentText(), QStringLiteral("No Device"));
+        // The address box follows the manual option.
+        auto* address = Child<QLineEdit>(w, "txtNetworkAdd");
+        EXPECT_TRUE(address->isEnabled());
+        QTest::mouseClick(Child<QRadioButton>(w, "optAutomatic"), Qt::LeftButton);
+        EXPECT_FALSE(address->isEnabled());
+        QTest::mouseClick(Child<QRadioButton>(w, "optInterfaceType1"), Qt::LeftButton);
+        // Local network under action 6: no baud rate, no address selection, no module check.
+        EXPECT_FALSE(Child<QComboBox>(w, "cmbBaudrate")->isEnabled());
+        EXPECT_FALSE(Child<QRadioButton>(w, "optAutomatic")->isEnabled());
+        EXPECT_FALSE(Child<QRadioButton>(w, "optVerifyModule2")->isEnabled());
+        PageScript::Click(w, "cmdNext");
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(run.config.InterfaceType(), CCommConfig::PlantRS485);
+    EXPECT_EQ(run.config.Password(), 0);
+    EXPECT_EQ(run.config.BaudRate(), CCommConfig::Baud38400);
+    EXPECT_EQ(run.config.SelNetworkAdd(), 0);
+    EXPECT_EQ(run.config.NetworkAdd(), 17);
+    EXPECT_EQ(run.config.MaxTimeConnection(), 25);
+    // The placeholder is stored as it stands.
+    EXPECT_EQ(run.config.CurrentDevice(), QStringLiteral("No Device"));
+    EXPECT_EQ(run.config.CurrentLocation(), QStringLiteral("No Location"));
+}
+
+TEST(FWCommConfigTest, PortListNamesEachDeviceAndMarksMissingOnes) {
+    TestTrace trace;
+    SimLine line;
+    ASSERT_TRUE(SettingsStore::SaveSetting(QStringLiteral("Ports"), QStringLiteral("COM3"),
+                                           QString::fromStdString(line.path())));
+    const QString absent = TestFolders::configFolder() + QStringLiteral("/ttyABSENT");
+    ASSERT_TRUE(SettingsStore::SaveSetting(QStringLiteral("Ports"), QStringLiteral("COM4"), absent));
+    CommWizard run(4);
+    QStringList entries;
+    run.Run(
+        [&](QWidget& w) {
+            auto* ports = Child<QComboBox>(w, "cmbComPort");
+            for (int i = 0; i < ports->count(); ++i)
+                entries << ports->itemText(i);
+            // Com2 is the settings object's default.
+            EXPECT_EQ(ports->currentIndex(), 1);
+            PageScript::Click(w, "cmdCancel");
+        },
+        false);
+    ASSERT_EQ(entries.size(), 10);
+    EXPECT_EQ(entries[2], QStringLiteral("Com3 (%1)").arg(QString::fromStdString(line.path()).mid(5)));
+    EXPECT_EQ(entries[3], QStringLiteral("Com4 (%1 missing)").arg(absent));
+    EXPECT_EQ(entries[9], QStringLiteral("Com10 (ttyUSB9 missing)"));
+}
+
+TEST(FWCommConfigTest, SettingsChosenOnThePageFindASimulatedGroup) {
+    TestTrace trace;
+    SimLine line;
+    line.addGroup(5, 19200);
+    ASSERT_TRUE(SettingsStore::SaveSetting(QStringLiteral("Ports"), QStringLiteral("COM3"),
+                                           QString::fromStdString(line.path())));
+    CommWizard run(6);
+    run.config.setBaudRate(CCommConfig::Baud9600);
+    run.config.setSelNetworkAdd(1);
+    const qint32 result = run.Run([](QWidget& w) {
+        auto* ports = Child<QComboBox>(w, "cmbComPort");
+        ports->setFocus();
+        QTest::keyClick(ports, Qt::Key_Down); // Com2 -> Com3
+        auto* bauds = Child<QComboBox>(w, "cmbBaudrate");
+        bauds->setFocus();
+        QTest::keyClick(bauds, Qt::Key_End); // automatic detection
+        QTest::mouseClick(Child<QRadioButton>(w, "optAutomatic"), Qt::LeftButton);
+        PageScript::Click(w, "cmdNext");
+    });
+    ASSERT_EQ(result, 0);
+    ASSERT_EQ(run.config.ComPort(), 2);
+    ASSERT_EQ(run.config.BaudRate(), CCommConfig::BaudDetect);
+    ASSERT_EQ(run.config.SelNetworkAdd(), 0);
+
+    // A connection with these settings detects speed and address.
+    DialLinkObj control;
+    CModBusConnect client;
+    client.Rs232()->Create(nullptr, &control, nullptr);
+    auto config = std::make_shared<CCommConfig>();
+    config->SetData(run.config);
+    client.setCommConfig(config);
+    client.setPresenceTimeOut(40);
+    ASSERT_EQ(client.OpenConnection(), IConnect::OpenOk);
+    EXPECT_EQ(config->BaudRate(), CCommConfig::Baud19200);
+    EXPECT_EQ(config->NetworkAdd(), 5);
+    EXPECT_TRUE(client.TestCommunication(5));
+    client.CloseConnection();
+
+    // A port whose device is missing is refused with the link's reason.
+    const QString absent = TestFolders::configFolder() + QStringLiteral("/ttyABSENT");
+    ASSERT_TRUE(SettingsStore::SaveSetting(QStringLiteral("Ports"), QStringLiteral("COM3"), absent));
+    EXPECT_NE(client.OpenConnection(), IConnect::OpenOk);
+    EXPECT_TRUE(control.LastError().contains(absent)) << control.LastError().toStdString();
+}
+
+} // namespace
+
+namespace {
+
+TEST(FWCommConfigTest, TheStoredLocationAndModemAreSelectedAgainAfterTheDialingProperties) {
+    TestTrace trace;
+    for (const char* name : {"Home", "Office"})
+        ASSERT_TRUE(DialLinkObj::SaveDialingLocation({QString::fromLatin1(name), "39", "02", ""}));
+    ASSERT_TRUE(SettingsStore::SaveSetting(QStringLiteral("Modems"), QStringLiteral("First modem"),
+                                           QStringLiteral("/dev/ttyS8")));
+    ASSERT_TRUE(SettingsStore::SaveSetting(QStringLiteral("Modems"), QStringLiteral("Second modem"),
+                                           QStringLiteral("/dev/ttyS9")));
+    CommWizard run(12);
+    run.config.setCurrentLocation(QStringLiteral("Office"));
+    run.config.setCurrentDevice(QStringLiteral("Second modem"));
+    const qint32 result = run.Run([](QWidget& w) {
+        auto* locations = Child<QComboBox>(w, "cmbLocationList");
+        EXPECT_EQ(locations->count(), 2);
+        EXPECT_EQ(locations->currentText(), QStringLiteral("Office"));
+        EXPECT_EQ(Child<QComboBox>(w, "cmbDeviceList")->currentText(), QStringLiteral("Second modem"));
+        locations->setFocus();
+        QTest::keyClick(locations, Qt::Key_Home);
+        EXPECT_EQ(locations->currentText(), QStringLiteral("Home"));
+        // The dialog (none installed here) is followed by the list built anew.
+        QTest::mouseClick(Child<QPushButton>(w, "cmdDialProperty"), Qt::LeftButton);
+        EXPECT_EQ(locations->currentText(), QStringLiteral("Office"));
+        PageScript::Click(w, "cmdNext");
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(run.config.CurrentLocation(), QStringLiteral("Office"));
+    EXPECT_EQ(run.config.CurrentDevice(), QStringLiteral("Second modem"));
+    EXPECT_EQ(run.config.InterfaceType(), CCommConfig::RemoteModem);
+}
+
+} // namespace

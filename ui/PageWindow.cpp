@@ -1,0 +1,33 @@
+#include "ui/PageWindow.h"
+
+#include <QCloseEvent>
+
+PageWindow::PageWindow(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+    setModal(true);
+}
+
+void PageWindow::CloseByProgram(int result) {
+    m_ClosingByProgram = true;
+    done(result);
+    m_ClosingByProgram = false;
+}
+
+void PageWindow::closeEvent(QCloseEvent* event) {
+    if (!m_ClosingByProgram && isVisible() && m_OnUserClose) {
+        // The page's Cancel closes the window itself.
+        event->ignore();
+        m_OnUserClose();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void PageWindow::reject() {
+    if (!m_ClosingByProgram && m_OnUserClose) {
+        m_OnUserClose();
+        return;
+    }
+    QDialog::reject();
+}
