@@ -1,6 +1,7 @@
 #include "displaycontrols/LabelExIXA.h"
 
 #include "displaycontrols/GlobalIXACtrl.h"
+#include "displaycontrols/HostValues.h"
 #include "platform/ErrorNumber.h"
 #include "platform/ProgramError.h"
 #include "platform/Twips.h"
@@ -325,34 +326,30 @@ void LabelExIXA::ReadProperties(const QVariantMap& bag) {
 
 QVariantMap LabelExIXA::WriteProperties() const {
     QVariantMap bag;
-    auto put = [&bag](const char* name, const QVariant& current, const QVariant& fallback) {
-        if (current != fallback)
-            bag.insert(QLatin1String(name), current);
-    };
-    put("BackColor", m_BackColor, OleColor::ButtonFace);
-    put("ForeColor", m_ForeColor, OleColor::ButtonText);
-    put("Enabled", Enabled(), false);
-    put("FontName", FontName(), QString());
-    put("FontSize", double(FontSize()), 0.0);
-    put("FontBold", FontBold(), false);
-    put("FontItalic", FontItalic(), false);
-    put("FontStrikethru", FontStrikethru(), false);
-    put("FontUnderline", FontUnderline(), false);
-    put("ScaleLeft", m_ScaleLeft, 0.0f);
-    put("ScaleTop", m_ScaleTop, 0.0f);
-    put("ScaleWidth", m_ScaleWidth, 0.0f);
-    put("ScaleHeight", m_ScaleHeight, 0.0f);
-    put("ScaleMode", m_ScaleMode, qint16(0));
-    put("FontTransparent", m_FontTransparent, false);
-    put("Font", Font(), AmbientFont());
-    put("Appearance", m_Appearance, qint16(1));
-    put("BackStyle", m_BackStyle, qint16(1));
-    put("BorderStyle", m_BorderStyle, qint16(0));
-    put("Caption", Caption(), QStringLiteral("Label1"));
-    put("Alignment", m_Alignment, qint16(0));
-    put("ToolTipText", ToolTipText(), QString());
-    put("BackColorDefault", m_BackColorDefault, OleColor::ButtonFace);
-    put("ForeColorDefault", m_ForeColorDefault, OleColor::ButtonText);
+    HostValues::PutUnlessDefault(bag, "BackColor", m_BackColor, OleColor::ButtonFace);
+    HostValues::PutUnlessDefault(bag, "ForeColor", m_ForeColor, OleColor::ButtonText);
+    HostValues::PutUnlessDefault(bag, "Enabled", Enabled(), false);
+    HostValues::PutUnlessDefault(bag, "FontName", FontName(), QString());
+    HostValues::PutUnlessDefault(bag, "FontSize", double(FontSize()), 0.0);
+    HostValues::PutUnlessDefault(bag, "FontBold", FontBold(), false);
+    HostValues::PutUnlessDefault(bag, "FontItalic", FontItalic(), false);
+    HostValues::PutUnlessDefault(bag, "FontStrikethru", FontStrikethru(), false);
+    HostValues::PutUnlessDefault(bag, "FontUnderline", FontUnderline(), false);
+    HostValues::PutUnlessDefault(bag, "ScaleLeft", m_ScaleLeft, 0.0f);
+    HostValues::PutUnlessDefault(bag, "ScaleTop", m_ScaleTop, 0.0f);
+    HostValues::PutUnlessDefault(bag, "ScaleWidth", m_ScaleWidth, 0.0f);
+    HostValues::PutUnlessDefault(bag, "ScaleHeight", m_ScaleHeight, 0.0f);
+    HostValues::PutUnlessDefault(bag, "ScaleMode", m_ScaleMode, qint16(0));
+    HostValues::PutUnlessDefault(bag, "FontTransparent", m_FontTransparent, false);
+    HostValues::PutUnlessDefault(bag, "Font", Font(), AmbientFont());
+    HostValues::PutUnlessDefault(bag, "Appearance", m_Appearance, qint16(1));
+    HostValues::PutUnlessDefault(bag, "BackStyle", m_BackStyle, qint16(1));
+    HostValues::PutUnlessDefault(bag, "BorderStyle", m_BorderStyle, qint16(0));
+    HostValues::PutUnlessDefault(bag, "Caption", Caption(), QStringLiteral("Label1"));
+    HostValues::PutUnlessDefault(bag, "Alignment", m_Alignment, qint16(0));
+    HostValues::PutUnlessDefault(bag, "ToolTipText", ToolTipText(), QString());
+    HostValues::PutUnlessDefault(bag, "BackColorDefault", m_BackColorDefault, OleColor::ButtonFace);
+    HostValues::PutUnlessDefault(bag, "ForeColorDefault", m_ForeColorDefault, OleColor::ButtonText);
     return bag;
 }
 
