@@ -25,14 +25,6 @@ constexpr int NoDevice = 1630;
 // reaches down to the next one.
 constexpr qint32 OptionHeight = 600;
 
-// The borderless box that holds a frame's controls.
-QWidget* Inner(QGroupBox* frame, qint32 left, qint32 top) {
-    auto* box = new QWidget(frame);
-    CWizardPage::Place(box, left, top, 0, 0);
-    box->resize(frame->width() - box->x(), frame->height() - box->y());
-    return box;
-}
-
 // Option captions break into lines where the box is too narrow, as the
 // design's two-line options do.
 void WrapCaption(QRadioButton* option) {
@@ -197,12 +189,7 @@ void FWCommConfig::BuildControls(QWidget* window) {
 
 void FWCommConfig::AfterLoad() {
     lblTitle()->setText(LoadResString(1600));
-    // Frame captions and labels are bold, the rest is not.
-    for (QWidget* control : Window()->findChildren<QWidget*>()) {
-        QFont font = control->font();
-        font.setBold(qobject_cast<QGroupBox*>(control) || qobject_cast<QLabel*>(control));
-        control->setFont(font);
-    }
+    BoldFramesAndLabels(Window());
     for (QRadioButton* option : frmInterfaceType->findChildren<QRadioButton*>())
         WrapCaption(option);
     cmdDialProperty->setText(LoadResString(cmdDialProperty->property("tag").toString().toInt()));
