@@ -93,8 +93,7 @@ void FWCommConfig::BuildControls(QWidget* window) {
     optManual->setObjectName(QStringLiteral("optManual"));
     auto* txtNetworkAdd = Make<QLineEdit>(inner, 3450, 330, 792, 315);
     txtNetworkAdd->setObjectName(QStringLiteral("txtNetworkAdd"));
-    auto* UpDown1 = new UpDownArrows(inner);
-    UpDown1->resize(16, 20);
+    auto* UpDown1 = Spinner(inner);
 
     frmVerifyModule = Tagged(Make<QGroupBox>(window, 180, 3120, 3792, 1095), 1620);
     box = Inner(frmVerifyModule, 60, 240);
@@ -107,8 +106,7 @@ void FWCommConfig::BuildControls(QWidget* window) {
     Label3 = Tagged(Make<QLabel>(box, 60, 120, 3405, 240), 1623);
     auto* txtMaxTimeConnection = Make<QLineEdit>(box, 3570, 45, 792, 315);
     txtMaxTimeConnection->setObjectName(QStringLiteral("txtMaxTimeConnection"));
-    auto* UpDown3 = new UpDownArrows(box);
-    UpDown3->resize(16, 20);
+    auto* UpDown3 = Spinner(box);
     Label4 = Tagged(Make<QLabel>(box, 4500, 135, 975, 240), 1624);
     Label6 = Tagged(Make<QLabel>(box, 60, 495, 2655, 240), 1627);
     auto* cmbLocationList = Make<QComboBox>(box, 2760, 420, 2715, 315);
@@ -128,8 +126,7 @@ void FWCommConfig::BuildControls(QWidget* window) {
     auto* txtPassword = Make<QLineEdit>(box, 960, 30, 972, 315);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
     txtPassword->setEchoMode(QLineEdit::Password);
-    auto* UpDown2 = new UpDownArrows(box);
-    UpDown2->resize(16, 20);
+    auto* UpDown2 = Spinner(box);
 
     tcPhoneInfo = new DialLinkObj(window);
 
