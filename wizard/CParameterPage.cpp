@@ -1,15 +1,96 @@
 #include "wizard/CParameterPage.h"
 
+#include "common/CTraceCode.h"
 #include "model/CLinkAlarm.h"
 #include "ui/CComboBox.h"
+#include "ui/COptionButton.h"
+#include "ui/CTextDigitSpin.h"
+#include "ui/UpDownArrows.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 
 void CParameterPage::LoadAlarmLinkList(CComboBox& cb, const CLinkAlarm& link, bool bVirtualAlarm) {
     cb.ClearAllItem();
     link.CaricaListAlarmLink(cb, bVirtualAlarm);
 }
 
+void CParameterPage::LoadAlarmLinkList(CComboBox& cb, const CLinkAlarm* link, bool bVirtualAlarm) {
+    static const CLinkAlarm noOutputs;
+    LoadAlarmLinkList(cb, link ? *link : noOutputs, bVirtualAlarm);
+}
+
 void CParameterPage::ShowByCode(CComboBox& cb, qint32 code) {
     cb.setItemData(code);
-    if (cb.Value() < 0 || cb.ItemData() != code)
+    if (cb.Value() < 0 || cb.ItemData() != code) {
         cb.setValue(0);
+        if (cb.Value() >= 0)
+            TraceShownAs(cb.Control() ? cb.Control()->objectName() : QString(), code, cb.ItemData());
+    }
+}
+
+void CParameterPage::ShowByPosition(CComboBox& cb, qint32 position) {
+    if (position >= 0 && position < cb.ListCount()) {
+        cb.setValue(static_cast<qint16>(position));
+        return;
+    }
+    cb.setValue(0);
+    TraceShownAs(cb.Control() ? cb.Control()->objectName() : QString(), position, cb.Value());
+}
+
+void CParameterPage::ShowByPosition(COptionButton& group, qint32 position, qint16 count, const char* what) {
+    const qint16 wanted = position >= 0 && position < count ? static_cast<qint16>(position) : 0;
+    group.setValue(wanted);
+    const qint16 shown = group.Value();
+    if (shown != position)
+        TraceShownAs(QString::fromLatin1(what), position, shown);
+}
+
+void CParameterPage::ShowNumber(CTextDigitSpin& box, qint32 value, const char* what) {
+    box.setValue(value);
+    if (box.Value() != value)
+        TraceShownAs(QString::fromLatin1(what), value, box.Value());
+}
+
+void CParameterPage::TraceShownAs(const QString& what, qint32 stored, qint32 shown) {
+    g_Trace->BugMessage(
+        QStringLiteral("%1: stored value %2 shown and kept as %3").arg(what).arg(stored).arg(shown));
+}
+
+QWidget* CParameterPage::Inner(QGroupBox* frame, qint32 left, qint32 top) {
+    auto* box = new QWidget(frame);
+    Place(box, left, top, 0, 0);
+    box->resize(frame->width() - box->x(), frame->height() - box->y());
+    return box;
+}
+
+void CParameterPage::BoldFramesAndLabels(QWidget* window) {
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        QFont font = control->font();
+        font.setBold(qobject_cast<QGroupBox*>(control) || qobject_cast<QLabel*>(control));
+        control->setFont(font);
+    }
+}
+
+UpDownArrows* CParameterPage::Spinner(QWidget* parent) {
+    auto* spinner = new UpDownArrows(parent);
+    spinner->resize(16, 20);
+    return spinner;
+}
+
+QGroupBox* CParameterPage::TaggedFrame(QWidget* parent, const QString& name, qint32 id, qint32 left,
+                                       qint32 top, qint32 width, qint32 height) {
+    return Named(Tagged(Make<QGroupBox>(parent, left, top, width, height), id), name);
+}
+
+QLabel* CParameterPage::Caption(QWidget* parent, const QString& name, qint32 id, qint32 left, qint32 top,
+                                qint32 width) {
+    return Named(Tagged(Make<QLabel>(parent, left, top, width, 210), id), name);
+}
+
+CComboBox* CParameterPage::WrapList(QObject* owner, QComboBox* list) {
+    auto* wrapper = new CComboBox(owner);
+    wrapper->Create(list);
+    return wrapper;
 }

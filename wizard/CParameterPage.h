@@ -4,20 +4,62 @@
 
 class CComboBox;
 class CLinkAlarm;
+class COptionButton;
+class CTextDigitSpin;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class UpDownArrows;
 
 // What the parameter pages share beyond the page protocol: the alarm-link
-// lists and the showing of coded values in lists. The window, the button
+// lists and the showing of stored values in controls. The window, the button
 // sets, the button states and the buttons come from CWizardPage; the private
 // data copy from CParameterPageOf.
+//
+// A stored value that a control cannot show is never passed on silently: the
+// control shows the nearest value it offers (the first entry of a list or
+// group, the limit of a numeric box), the trace says so, and leaving the page
+// stores what is shown.
 class CParameterPage : public CWizardPage {
     Q_OBJECT
 public:
     using CWizardPage::CWizardPage;
 
+    // The borderless box that holds a frame's controls, at left, top (twips)
+    // of the frame and reaching to its right and bottom edges.
+    static QWidget* Inner(QGroupBox* frame, qint32 left, qint32 top);
+    template <typename T> static T* Named(T* control, const QString& name) {
+        control->setObjectName(name);
+        return control;
+    }
+    // A frame and a label (one line high) with their string ids and names.
+    static QGroupBox* TaggedFrame(QWidget* parent, const QString& name, qint32 id, qint32 left, qint32 top,
+                                  qint32 width, qint32 height);
+    static QLabel* Caption(QWidget* parent, const QString& name, qint32 id, qint32 left, qint32 top,
+                           qint32 width);
+    // A list wrapper over the combo box, owned by `owner`.
+    static CComboBox* WrapList(QObject* owner, QComboBox* list);
+    // The spinner of a numeric box, at the size its wrapper places inside the box.
+    static UpDownArrows* Spinner(QWidget* parent);
+    // Frame captions and labels bold, every other control not.
+    static void BoldFramesAndLabels(QWidget* window);
+
 protected:
     // Fills the list anew from the group's link table: "No alarm" (0), the
-    // virtual alarm (1) when asked for, then every alarm output.
+    // virtual alarm (1) when asked for, then every alarm output. Without a
+    // table the list holds "No alarm" alone.
+    static void LoadAlarmLinkList(CComboBox& cb, const CLinkAlarm* link, bool bVirtualAlarm);
     static void LoadAlarmLinkList(CComboBox& cb, const CLinkAlarm& link, bool bVirtualAlarm);
     // Selects the entry with this item code; the first entry when none carries it.
     static void ShowByCode(CComboBox& cb, qint32 code);
+    // Selects the entry at this position; the first entry for a position the list lacks.
+    static void ShowByPosition(CComboBox& cb, qint32 position);
+    // Selects the option at this position; the first option for a position
+    // outside 0..count-1. A disabled option keeps the selection the group
+    // has (the wrapper's rule), which is traced too.
+    static void ShowByPosition(COptionButton& group, qint32 position, qint16 count, const char* what);
+    // Shows the value, brought within the box's limits.
+    static void ShowNumber(CTextDigitSpin& box, qint32 value, const char* what);
+    // Traces that a stored value is shown (and will be stored) as another.
+    static void TraceShownAs(const QString& what, qint32 stored, qint32 shown);
 };

@@ -25,14 +25,6 @@ constexpr int NoDevice = 1630;
 // reaches down to the next one.
 constexpr qint32 OptionHeight = 600;
 
-// The borderless box that holds a frame's controls.
-QWidget* Inner(QGroupBox* frame, qint32 left, qint32 top) {
-    auto* box = new QWidget(frame);
-    CWizardPage::Place(box, left, top, 0, 0);
-    box->resize(frame->width() - box->x(), frame->height() - box->y());
-    return box;
-}
-
 // Option captions break into lines where the box is too narrow, as the
 // design's two-line options do.
 void WrapCaption(QRadioButton* option) {
@@ -101,8 +93,7 @@ void FWCommConfig::BuildControls(QWidget* window) {
     optManual->setObjectName(QStringLiteral("optManual"));
     auto* txtNetworkAdd = Make<QLineEdit>(inner, 3450, 330, 792, 315);
     txtNetworkAdd->setObjectName(QStringLiteral("txtNetworkAdd"));
-    auto* UpDown1 = new UpDownArrows(inner);
-    UpDown1->resize(16, 20);
+    auto* UpDown1 = Spinner(inner);
 
     frmVerifyModule = Tagged(Make<QGroupBox>(window, 180, 3120, 3792, 1095), 1620);
     box = Inner(frmVerifyModule, 60, 240);
@@ -115,8 +106,7 @@ void FWCommConfig::BuildControls(QWidget* window) {
     Label3 = Tagged(Make<QLabel>(box, 60, 120, 3405, 240), 1623);
     auto* txtMaxTimeConnection = Make<QLineEdit>(box, 3570, 45, 792, 315);
     txtMaxTimeConnection->setObjectName(QStringLiteral("txtMaxTimeConnection"));
-    auto* UpDown3 = new UpDownArrows(box);
-    UpDown3->resize(16, 20);
+    auto* UpDown3 = Spinner(box);
     Label4 = Tagged(Make<QLabel>(box, 4500, 135, 975, 240), 1624);
     Label6 = Tagged(Make<QLabel>(box, 60, 495, 2655, 240), 1627);
     auto* cmbLocationList = Make<QComboBox>(box, 2760, 420, 2715, 315);
@@ -136,8 +126,7 @@ void FWCommConfig::BuildControls(QWidget* window) {
     auto* txtPassword = Make<QLineEdit>(box, 960, 30, 972, 315);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
     txtPassword->setEchoMode(QLineEdit::Password);
-    auto* UpDown2 = new UpDownArrows(box);
-    UpDown2->resize(16, 20);
+    auto* UpDown2 = Spinner(box);
 
     tcPhoneInfo = new DialLinkObj(window);
 
@@ -197,12 +186,7 @@ void FWCommConfig::BuildControls(QWidget* window) {
 
 void FWCommConfig::AfterLoad() {
     lblTitle()->setText(LoadResString(1600));
-    // Frame captions and labels are bold, the rest is not.
-    for (QWidget* control : Window()->findChildren<QWidget*>()) {
-        QFont font = control->font();
-        font.setBold(qobject_cast<QGroupBox*>(control) || qobject_cast<QLabel*>(control));
-        control->setFont(font);
-    }
+    BoldFramesAndLabels(Window());
     for (QRadioButton* option : frmInterfaceType->findChildren<QRadioButton*>())
         WrapCaption(option);
     cmdDialProperty->setText(LoadResString(cmdDialProperty->property("tag").toString().toInt()));
