@@ -20,4 +20,9 @@ protected:
     static void LoadAlarmLinkList(CComboBox& cb, const CLinkAlarm& link, bool bVirtualAlarm);
     // Selects the entry with this item code; the first entry when none carries it.
     static void ShowByCode(CComboBox& cb, qint32 code);
+    // The same with the list's Change events off.
+    static void ShowByCodeQuietly(CComboBox& cb, qint32 code);
+    // The shorter button states of the pages without a check on their
+    // buttons' states: the default button is left alone.
+    void UpdateButtonsUnchecked();
 };
