@@ -135,6 +135,7 @@ TEST(FWQdxPParameterTest, TheMeasurementDecidesTheTemperatureLinks) {
         SelectTab(w, "tsAlarmType", 1);
         EXPECT_TRUE(
             PageChild<QPlainTextEdit>(w, "txtError")->toPlainText().startsWith("Short circuit on probe"));
+        SavePageShot(w, QStringLiteral("FWQdxPParameter_ProbeError"));
         PageScript::Click(w, "cmdDialogOk");
     });
     EXPECT_EQ(p.data.ProbeConnect(), 0);

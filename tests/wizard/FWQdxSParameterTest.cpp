@@ -158,6 +158,7 @@ TEST(FWQdxSParameterTest, LaterModulesShowThePanelSizeWithoutEditingIt) {
         EXPECT_FALSE(PageChild<QLineEdit>(w, "txtPVHeightPanel")->isEnabled());
         EXPECT_FALSE(PageChild<QLineEdit>(w, "txtPVWidthPanel")->isEnabled());
         EXPECT_TRUE(PageChild<QLineEdit>(w, "txtPVTotalPanel")->isEnabled());
+        SavePageShot(w, QStringLiteral("FWQdxSParameter_QdxSC_LaterModule"));
         PageScript::Click(w, "cmdDialogCancel");
     });
 }
