@@ -177,7 +177,7 @@ void CWizardPage::UserChanged() {
 
 void CWizardPage::Leave(qint32 code) {
     Guarded("Button", [this, code] {
-        if (!ValidateData())
+        if (!CheckOnLeave(code))
             return;
         m_ButtonRet = code;
         ControlsToData();

@@ -81,6 +81,12 @@ protected:
     virtual void DataToControls() = 0;
     virtual void ControlsToData() = 0;
     virtual bool ValidateData() { return true; }
+    // The check a button runs before it stores and closes; a page whose Back
+    // leaves without its check answers true for RetBack.
+    virtual bool CheckOnLeave(qint32 code) {
+        Q_UNUSED(code);
+        return ValidateData();
+    }
     // The button states of the protocol.
     virtual void UpdateButtons();
     // What a page adds to every show, after UpdateButtons.

@@ -11,6 +11,8 @@
 #include <QGroupBox>
 #include <QLabel>
 
+#include <QPushButton>
+
 void CParameterPage::LoadAlarmLinkList(CComboBox& cb, const CLinkAlarm& link, bool bVirtualAlarm) {
     cb.ClearAllItem();
     link.CaricaListAlarmLink(cb, bVirtualAlarm);
@@ -93,4 +95,27 @@ CComboBox* CParameterPage::WrapList(QObject* owner, QComboBox* list) {
     auto* wrapper = new CComboBox(owner);
     wrapper->Create(list);
     return wrapper;
+}
+
+void CParameterPage::ShowByCodeQuietly(CComboBox& cb, qint32 code) {
+    cb.setEnableEvent(false);
+    ShowByCode(cb, code);
+    cb.setEnableEvent(true);
+}
+
+void CParameterPage::UpdateButtonsUnchecked() {
+    if (!cmdEnd())
+        return;
+    cmdEnd()->setEnabled(ShortcutToEnd());
+    if (FirstTab()) {
+        cmdBack()->setEnabled(false);
+        cmdNext()->setEnabled(true);
+    } else if (LastTab()) {
+        cmdEnd()->setEnabled(true);
+        cmdBack()->setEnabled(true);
+        cmdNext()->setEnabled(false);
+    } else {
+        cmdBack()->setEnabled(true);
+        cmdNext()->setEnabled(true);
+    }
 }

@@ -62,4 +62,9 @@ protected:
     static void ShowNumber(CTextDigitSpin& box, qint32 value, const char* what);
     // Traces that a stored value is shown (and will be stored) as another.
     static void TraceShownAs(const QString& what, qint32 stored, qint32 shown);
+    // The same with the list's Change events off.
+    static void ShowByCodeQuietly(CComboBox& cb, qint32 code);
+    // The shorter button states of the pages without a check on their
+    // buttons' states: the default button is left alone.
+    void UpdateButtonsUnchecked();
 };

@@ -289,18 +289,7 @@ void FWCommConfig::ControlsToData() {
 }
 
 void FWCommConfig::UpdateButtons() {
-    cmdEnd()->setEnabled(ShortcutToEnd());
-    if (FirstTab()) {
-        cmdBack()->setEnabled(false);
-        cmdNext()->setEnabled(true);
-    } else if (LastTab()) {
-        cmdEnd()->setEnabled(true);
-        cmdBack()->setEnabled(true);
-        cmdNext()->setEnabled(false);
-    } else {
-        cmdBack()->setEnabled(true);
-        cmdNext()->setEnabled(true);
-    }
+    UpdateButtonsUnchecked();
 }
 
 void FWCommConfig::Activated() {

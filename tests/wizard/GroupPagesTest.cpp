@@ -1,0 +1,128 @@
+// One wizard over the bus-position pages of a group with every module kind,
+// the link table's page among them: clicking Next from the first page to the
+// last and End, without a change, hands back objects whose device images
+// equal those they were given.
+#include "model/CLinkAlarm.h"
+#include "model/CQdxNoModuleParameter.h"
+#include "model/CQdxOParameter.h"
+#include "model/CQdxPParameter.h"
+#include "model/CQdxSParameter.h"
+#include "model/MemoryImage.h"
+#include "tests/support/PageScript.h"
+#include "tests/support/TestTrace.h"
+#include "ui/CWizardTabs.h"
+#include "ui/ProgramFont.h"
+#include "wizard/FWLinkAlarm.h"
+#include "wizard/FWQdxNoModuleParameter.h"
+#include "wizard/FWQdxOParameter.h"
+#include "wizard/FWQdxPParameter.h"
+#include "wizard/FWQdxSParameter.h"
+
+#include <QTime>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+std::vector<QByteArray> Images(IModuleProgramMemory& object) {
+    std::vector<QByteArray> images;
+    for (qint16 group = 0; group < object.TotalAddressGroup(); ++group) {
+        QByteArray ab = MemoryImage::Make();
+        object.ConvertUserSetupToMemorySetup(group, ab);
+        images.push_back(ab.left(2 * object.TotalWordGroup(group)));
+    }
+    return images;
+}
+
+TEST(GroupPagesTest, NextToTheEndWithoutChangesGivesTheSameImagesBack) {
+    TestTrace trace;
+    InitProgramFont();
+    FWQdxOParameter ioPage, ioAPage;
+    FWLinkAlarm linkPage;
+    FWQdxNoModuleParameter emptyPage;
+    FWQdxSParameter stringPage, stringCPage;
+    FWQdxPParameter environmentPage;
+    // The group's own table, and the one its pages share through the link page.
+    CLinkAlarm link;
+    CLinkAlarm* table = &linkPage.pData();
+    CQdxNoModuleParameter empty;
+    empty.setModuloPos(1);
+    CQdxSParameter string;
+    string.setModuloPos(2);
+    string.setFirstQdxS(true);
+    string.setStringControlFunction(1);
+    string.setLinkAlarm(table);
+    CQdxSParameter stringC;
+    stringC.setModuleType(CQdxSParameter::TypeQdxSC);
+    stringC.setModuloPos(3);
+    stringC.setLinkAlarm(table);
+    CQdxPParameter environment;
+    environment.setModuloPos(4);
+    environment.setLinkAlarm(table);
+    CQdxOParameter io;
+    io.setModuleType(CQdxOParameter::TypeQdxO);
+    io.setModuloPos(5);
+    io.setLinkAlarm(table);
+    CQdxOParameter ioA;
+    ioA.setModuleType(CQdxOParameter::TypeQdxOA);
+    ioA.setModuloPos(6);
+    ioA.setLinkAlarm(table);
+
+    // Settings away from the defaults, each one the pages can show.
+    io.setTypeDigOut(0, CQdxOParameter::AlarmOutput);
+    io.setInitialOutState(0, 1);
+    io.setTypeDigOut(1, CQdxOParameter::TimedOutput);
+    io.setOnTime(1, QTime(6, 15));
+    io.setOffTime(1, QTime(21, 45));
+    ioA.setDigInUse(2, 1);
+    const qint16 output = static_cast<qint16>(CLinkAlarm::LinkCode(4, 0));
+    string.setPVTotalPanel(24);
+    string.setAlarmLink(CQdxSParameter::SlotStringControl, output);
+    string.setAlarmLink(CQdxSParameter::SlotVoltage, 1);
+    string.setSetPoint1(CQdxSParameter::SlotVoltage, 4500);
+    string.setSetPoint2(CQdxSParameter::SlotVoltage, 4000);
+    string.setDelay(CQdxSParameter::SlotVoltage, 30);
+    string.setAlarmLinkModuleError(1, output);
+    string.CalculateTotalPanelArea();
+    stringC.setSetPoint1(CQdxSParameter::SlotCurrent, 2800);
+    stringC.CalculateTotalPanelArea();
+    environment.setProbeConnect(1);
+    environment.setAlarmLink(0, output);
+    environment.setSetPoint1(0, -200);
+    environment.setScaleWindSpeed(400);
+    environment.setMaxElectricScale(1500);
+    environment.setMaxMeasureScale(1200);
+    environment.setAlarmLinkModuleError(1, output);
+
+    std::vector<IModuleProgramMemory*> objects = {&empty, &string, &stringC, &environment, &io, &ioA};
+    std::vector<std::vector<QByteArray>> before;
+    for (IModuleProgramMemory* object : objects)
+        before.push_back(Images(*object));
+    EXPECT_EQ(link.TypeDigOut(4, 0), 255);
+
+    CWizardTabs wizard;
+    wizard.Add(&ioPage, &io);
+    wizard.Add(&ioAPage, &ioA);
+    wizard.Add(&linkPage, &link);
+    wizard.Add(&emptyPage, &empty);
+    wizard.Add(&stringPage, &string);
+    wizard.Add(&stringCPage, &stringC);
+    wizard.Add(&environmentPage, &environment);
+
+    PageScript script;
+    for (int i = 0; i < 6; ++i)
+        script.Then([](QWidget& w) { PageScript::Click(w, "cmdNext"); });
+    script.Then([](QWidget& w) { PageScript::Click(w, "cmdEnd"); });
+    EXPECT_EQ(wizard.Start(), 0);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(script.Unexpected(), 0);
+    for (size_t i = 0; i < objects.size(); ++i) {
+        SCOPED_TRACE(objects[i]->ClassName().toStdString());
+        EXPECT_EQ(Images(*objects[i]), before[i]);
+    }
+    EXPECT_EQ(link.TypeDigOut(4, 0), CQdxOParameter::AlarmOutput) << "the table came back from its page";
+    EXPECT_EQ(link.TypeDigOut(4, 1), CQdxOParameter::TimedOutput);
+    EXPECT_EQ(link.DigInUse(6, 2), 1);
+}
+
+} // namespace

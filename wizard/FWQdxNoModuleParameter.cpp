@@ -1,0 +1,20 @@
+#include "wizard/FWQdxNoModuleParameter.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+void FWQdxNoModuleParameter::BuildControls(QWidget* window) {
+    window->setObjectName(QStringLiteral("FWQdxNoModuleParameter"));
+}
+
+void FWQdxNoModuleParameter::AfterLoad() {
+    // The same in every language edition.
+    lblTitle()->setText(QStringLiteral("NO MODULE"));
+}
+
+void FWQdxNoModuleParameter::UpdateButtons() {
+    CParameterPageOf::UpdateButtons();
+    // Before the last page End stays off, whatever ShortcutToEnd holds.
+    if (cmdEnd() && FormType() == WizardForm && (FirstTab() || !LastTab()))
+        cmdEnd()->setEnabled(false);
+}
