@@ -1,5 +1,8 @@
 #include "wizard/CParameterPage.h"
 
+#include "wizard/BoxValue.h"
+#include "wizard/PageFrame.h"
+
 #include "common/CTraceCode.h"
 #include "model/CLinkAlarm.h"
 #include "ui/CComboBox.h"
@@ -50,9 +53,7 @@ void CParameterPage::ShowByPosition(COptionButton& group, qint32 position, qint1
 }
 
 void CParameterPage::ShowNumber(CTextDigitSpin& box, qint32 value, const char* what) {
-    box.setValue(value);
-    if (box.Value() != value)
-        TraceShownAs(QString::fromLatin1(what), value, box.Value());
+    BoxValue::Show(box, value, QString::fromLatin1(what));
 }
 
 void CParameterPage::TraceShownAs(const QString& what, qint32 stored, qint32 shown) {
@@ -61,18 +62,11 @@ void CParameterPage::TraceShownAs(const QString& what, qint32 stored, qint32 sho
 }
 
 QWidget* CParameterPage::Inner(QGroupBox* frame, qint32 left, qint32 top) {
-    auto* box = new QWidget(frame);
-    Place(box, left, top, 0, 0);
-    box->resize(frame->width() - box->x(), frame->height() - box->y());
-    return box;
+    return PageFrame::Inner(frame, left, top);
 }
 
 void CParameterPage::BoldFramesAndLabels(QWidget* window) {
-    for (QWidget* control : window->findChildren<QWidget*>()) {
-        QFont font = control->font();
-        font.setBold(qobject_cast<QGroupBox*>(control) || qobject_cast<QLabel*>(control));
-        control->setFont(font);
-    }
+    PageFrame::BoldCaptions(window);
 }
 
 UpDownArrows* CParameterPage::Spinner(QWidget* parent) {

@@ -13,9 +13,9 @@ namespace {
 constexpr qint32 TabHeight = 360;
 }
 
-QWidget* PageFrame::Inner(QGroupBox* frame) {
+QWidget* PageFrame::Inner(QGroupBox* frame, qint32 left, qint32 top) {
     auto* box = new QWidget(frame);
-    CWizardPage::Place(box, 60, 240, 0, 0);
+    CWizardPage::Place(box, left, top, 0, 0);
     box->resize(frame->width() - box->x(), frame->height() - box->y());
     return box;
 }
