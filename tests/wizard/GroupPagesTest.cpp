@@ -1,9 +1,15 @@
-// One wizard over the bus-position pages of a group with every module kind,
-// the link table's page among them: clicking Next from the first page to the
-// last and End, without a change, hands back objects whose device images
-// equal those they were given.
+// One wizard over every page of a group with every module kind: the bus
+// positions, the link table's page, the master's pages, the reset commands
+// and the closing page. Clicking Next from the first page to the last and
+// End, without a change, hands back objects whose device images equal those
+// they were given.
 #include "model/CLinkAlarm.h"
+#include "model/CQdxMMainParameter.h"
+#include "model/CQdxMPVParameter.h"
+#include "model/CQdxMSMSModem.h"
+#include "model/CQdxMTempParameter.h"
 #include "model/CQdxNoModuleParameter.h"
+#include "model/CResetCmd.h"
 #include "model/CQdxOParameter.h"
 #include "model/CQdxPParameter.h"
 #include "model/CQdxSParameter.h"
@@ -11,12 +17,18 @@
 #include "tests/support/PageScript.h"
 #include "tests/support/TestTrace.h"
 #include "ui/CWizardTabs.h"
+#include "ui/FWFinalSetupMessage.h"
 #include "ui/ProgramFont.h"
 #include "wizard/FWLinkAlarm.h"
+#include "wizard/FWQdxMMainParameter.h"
+#include "wizard/FWQdxMPVParameter.h"
+#include "wizard/FWQdxMSMSModem.h"
+#include "wizard/FWQdxMTempParameter.h"
 #include "wizard/FWQdxNoModuleParameter.h"
 #include "wizard/FWQdxOParameter.h"
 #include "wizard/FWQdxPParameter.h"
 #include "wizard/FWQdxSParameter.h"
+#include "wizard/FWResetCmd.h"
 
 #include <QTime>
 #include <gtest/gtest.h>
@@ -34,7 +46,7 @@ std::vector<QByteArray> Images(IModuleProgramMemory& object) {
     return images;
 }
 
-TEST(GroupPagesTest, NextToTheEndWithoutChangesGivesTheSameImagesBack) {
+TEST(GroupPagesTest, NextThroughEveryPageOfAGroupGivesTheSameImagesBack) {
     TestTrace trace;
     InitProgramFont();
     FWQdxOParameter ioPage, ioAPage;
@@ -42,6 +54,12 @@ TEST(GroupPagesTest, NextToTheEndWithoutChangesGivesTheSameImagesBack) {
     FWQdxNoModuleParameter emptyPage;
     FWQdxSParameter stringPage, stringCPage;
     FWQdxPParameter environmentPage;
+    FWQdxMMainParameter mainPage;
+    FWQdxMPVParameter pvPage;
+    FWQdxMTempParameter tempPage;
+    FWQdxMSMSModem smsPage;
+    FWResetCmd resetPage;
+    FWFinalSetupMessage closing;
     // The group's own table, and the one its pages share through the link page.
     CLinkAlarm link;
     CLinkAlarm* table = &linkPage.pData();
@@ -94,7 +112,42 @@ TEST(GroupPagesTest, NextToTheEndWithoutChangesGivesTheSameImagesBack) {
     environment.setMaxMeasureScale(1200);
     environment.setAlarmLinkModuleError(1, output);
 
-    std::vector<IModuleProgramMemory*> objects = {&empty, &string, &stringC, &environment, &io, &ioA};
+
+    // The master: its links point at the I/O module's alarm output too.
+    CQdxMMainParameter main;
+    main.setLinkAlarm(table);
+    main.setTotalQdxS(2);
+    main.setQdxPPresent(1);
+    main.setDataOra(1);
+    main.setDayLightSaving(1);
+    main.setDataLogEnable(1);
+    main.setDataLogTimeInt(4);
+    main.setStringControlFunction(1);
+    main.setDigitalInputPrescaler(250);
+    main.setPassword(4321);
+    main.setBaudRate(2);
+    main.setAlarmLinkModuleError(0, output);
+    CQdxMPVParameter pv;
+    pv.setLinkAlarm(table);
+    pv.setStringControlFunction(1);
+    pv.setPVMaximumPower(310);
+    pv.setPVNominalWorkCellTemp(470);
+    CQdxMTempParameter temp;
+    temp.setLinkAlarm(table);
+    temp.setFunctInputChannel(1);
+    temp.setProbeConnect(CQdxMTempParameter::ProbeOnInput1);
+    temp.setCh1SetPoint1(-55);
+    temp.setCh1Delay(90);
+    CQdxMSMSModem sms;
+    sms.setLingua(2);
+    sms.setGlobalEnableSMS(1);
+    sms.setSMSNumber(0, QStringLiteral("+393331234567"));
+    sms.setControlloSMS(0, 3);
+    CResetCmd reset;
+    reset.setListResetCmd(0x15);
+
+    std::vector<IModuleProgramMemory*> objects = {&empty, &string,     &stringC, &environment, &io,
+                                                  &ioA,   &main,       &pv,      &temp,        &sms};
     std::vector<std::vector<QByteArray>> before;
     for (IModuleProgramMemory* object : objects)
         before.push_back(Images(*object));
@@ -108,9 +161,15 @@ TEST(GroupPagesTest, NextToTheEndWithoutChangesGivesTheSameImagesBack) {
     wizard.Add(&stringPage, &string);
     wizard.Add(&stringCPage, &stringC);
     wizard.Add(&environmentPage, &environment);
+    wizard.Add(&mainPage, &main);
+    wizard.Add(&pvPage, &pv);
+    wizard.Add(&tempPage, &temp);
+    wizard.Add(&smsPage, &sms);
+    wizard.Add(&resetPage, &reset);
+    wizard.Add(&closing, nullptr);
 
     PageScript script;
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 12; ++i)
         script.Then([](QWidget& w) { PageScript::Click(w, "cmdNext"); });
     script.Then([](QWidget& w) { PageScript::Click(w, "cmdEnd"); });
     EXPECT_EQ(wizard.Start(), 0);
@@ -123,6 +182,8 @@ TEST(GroupPagesTest, NextToTheEndWithoutChangesGivesTheSameImagesBack) {
     EXPECT_EQ(link.TypeDigOut(4, 0), CQdxOParameter::AlarmOutput) << "the table came back from its page";
     EXPECT_EQ(link.TypeDigOut(4, 1), CQdxOParameter::TimedOutput);
     EXPECT_EQ(link.DigInUse(6, 2), 1);
+    EXPECT_EQ(main.AlarmLinkModuleError(0), output) << "the master's link kept its alarm output";
+    EXPECT_EQ(reset.ListResetCmd(), 0x15);
 }
 
 } // namespace
