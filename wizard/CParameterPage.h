@@ -1,11 +1,14 @@
 #pragma once
 
+#include "ui/CComboBox.h"
+#include "ui/CTextDigitSpin.h"
 #include "ui/CWizardPage.h"
+#include "wizard/BoxValue.h"
 
-class CComboBox;
+#include <QString>
+
 class CLinkAlarm;
 class COptionButton;
-class CTextDigitSpin;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -67,4 +70,41 @@ protected:
     // The shorter button states of the pages without a check on their
     // buttons' states: the default button is left alone.
     void UpdateButtonsUnchecked();
+
+    // The boxes of the one alarm slot and the one module error that a
+    // bus-module page shows at a time (string and environment modules).
+    struct AlarmSlotControls {
+        CComboBox* link;
+        CTextDigitSpin* setPoint1;
+        CTextDigitSpin* setPoint2;
+        CTextDigitSpin* delay;
+        CComboBox* errorLink;
+    };
+    // Gives the set-point boxes the scale of the slot.
+    template <typename TData>
+    static void ScaleAlarmSlot(const TData& data, qint16 slot, const AlarmSlotControls& c) {
+        float m = 1.0f;
+        QString df, ui;
+        qint16 minimo = 0, massimo = 9999;
+        data.GetSetPointParameter(slot, m, df, ui, minimo, massimo);
+        BoxValue::Scale(*c.setPoint1, m, df, ui, minimo, massimo);
+        BoxValue::Scale(*c.setPoint2, m, df, ui, minimo, massimo);
+    }
+    template <typename TData>
+    static void ShowAlarmSlot(const TData& data, qint16 slot, qint16 error, const AlarmSlotControls& c) {
+        ShowByCodeQuietly(*c.link, data.AlarmLink(slot));
+        const QString at = QStringLiteral(", slot %1").arg(slot);
+        BoxValue::Show(*c.setPoint1, data.SetPoint1(slot), QStringLiteral("SetPoint1") + at);
+        BoxValue::Show(*c.setPoint2, data.SetPoint2(slot), QStringLiteral("SetPoint2") + at);
+        BoxValue::Show(*c.delay, data.Delay(slot), QStringLiteral("Delay") + at);
+        ShowByCodeQuietly(*c.errorLink, data.AlarmLinkModuleError(error));
+    }
+    template <typename TData>
+    static void StoreAlarmSlot(TData& data, qint16 slot, qint16 error, const AlarmSlotControls& c) {
+        data.setAlarmLink(slot, static_cast<qint16>(c.link->ItemData()));
+        data.setSetPoint1(slot, c.setPoint1->Value());
+        data.setSetPoint2(slot, c.setPoint2->ValueInt());
+        data.setDelay(slot, c.delay->ValueInt());
+        data.setAlarmLinkModuleError(error, static_cast<qint16>(c.errorLink->ItemData()));
+    }
 };

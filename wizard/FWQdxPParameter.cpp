@@ -181,12 +181,7 @@ void FWQdxPParameter::PrepareControls() {
 }
 
 void FWQdxPParameter::ScaleSetPoints() {
-    float m = 1.0f;
-    QString df, ui;
-    qint16 minimo = 0, massimo = 9999;
-    Data().GetSetPointParameter(m_ShownSlot, m, df, ui, minimo, massimo);
-    BoxValue::Scale(*m_SetPoint1, m, df, ui, minimo, massimo);
-    BoxValue::Scale(*m_SetPoint2, m, df, ui, minimo, massimo);
+    ScaleAlarmSlot(Data(), m_ShownSlot, SlotControls());
 }
 
 void FWQdxPParameter::DataToControls() {
@@ -199,12 +194,7 @@ void FWQdxPParameter::DataToControls() {
     BoxValue::Show(*m_MaxElectricScale, data.MaxElectricScale(), QStringLiteral("MaxElectricScale"));
     BoxValue::Show(*m_MinMeasureScale, data.MinMeasureScale(), QStringLiteral("MinMeasureScale"));
     BoxValue::Show(*m_MaxMeasureScale, data.MaxMeasureScale(), QStringLiteral("MaxMeasureScale"));
-    ShowByCodeQuietly(*m_AlarmLink, data.AlarmLink(m_ShownSlot));
-    const QString slot = QStringLiteral(", slot %1").arg(m_ShownSlot);
-    BoxValue::Show(*m_SetPoint1, data.SetPoint1(m_ShownSlot), QStringLiteral("SetPoint1") + slot);
-    BoxValue::Show(*m_SetPoint2, data.SetPoint2(m_ShownSlot), QStringLiteral("SetPoint2") + slot);
-    BoxValue::Show(*m_Delay, data.Delay(m_ShownSlot), QStringLiteral("Delay") + slot);
-    ShowByCodeQuietly(*m_ErrorLink, data.AlarmLinkModuleError(m_ShownError));
+    ShowAlarmSlot(data, m_ShownSlot, m_ShownError, SlotControls());
 }
 
 void FWQdxPParameter::ControlsToData() {
@@ -217,11 +207,7 @@ void FWQdxPParameter::ControlsToData() {
     data.setMaxElectricScale(m_MaxElectricScale->ValueInt());
     data.setMinMeasureScale(m_MinMeasureScale->ValueInt());
     data.setMaxMeasureScale(m_MaxMeasureScale->ValueInt());
-    data.setAlarmLink(m_ShownSlot, static_cast<qint16>(m_AlarmLink->ItemData()));
-    data.setSetPoint1(m_ShownSlot, m_SetPoint1->Value());
-    data.setSetPoint2(m_ShownSlot, m_SetPoint2->ValueInt());
-    data.setDelay(m_ShownSlot, m_Delay->ValueInt());
-    data.setAlarmLinkModuleError(m_ShownError, static_cast<qint16>(m_ErrorLink->ItemData()));
+    StoreAlarmSlot(data, m_ShownSlot, m_ShownError, SlotControls());
 }
 
 void FWQdxPParameter::Activated() {
@@ -270,4 +256,8 @@ void FWQdxPParameter::m_AlarmLink_Change() {
     m_SetPoint2->setEnabled(linked);
     Label5->setEnabled(linked);
     m_Delay->setEnabled(linked);
+}
+
+CParameterPage::AlarmSlotControls FWQdxPParameter::SlotControls() const {
+    return AlarmSlotControls{m_AlarmLink, m_SetPoint1, m_SetPoint2, m_Delay, m_ErrorLink};
 }

@@ -38,6 +38,8 @@ private:
     void m_AlarmLink_Change();
     void ScaleSetPoints();
 
+    AlarmSlotControls SlotControls() const;
+
     // The alarm slot and the module error the controls show.
     qint16 m_ShownSlot = 0;
     qint16 m_ShownError = 0;

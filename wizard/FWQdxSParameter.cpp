@@ -156,12 +156,7 @@ void FWQdxSParameter::DataToControls() {
     BoxValue::Show(*m_PVWidthPanel, data.PVWidthPanel(), QStringLiteral("PVWidthPanel"));
     BoxValue::Show(*m_PVTotalPanel, data.PVTotalPanel(), QStringLiteral("PVTotalPanel"));
     ShowTotalArea();
-    ShowByCodeQuietly(*m_QdxSParameterLink, data.AlarmLink(m_ShownSlot));
-    const QString slot = QStringLiteral("slot %1").arg(m_ShownSlot);
-    BoxValue::Show(*m_SetPoint1, data.SetPoint1(m_ShownSlot), QStringLiteral("SetPoint1, ") + slot);
-    BoxValue::Show(*m_SetPoint2, data.SetPoint2(m_ShownSlot), QStringLiteral("SetPoint2, ") + slot);
-    BoxValue::Show(*m_Delay, data.Delay(m_ShownSlot), QStringLiteral("Delay, ") + slot);
-    ShowByCodeQuietly(*m_ErrorLink, data.AlarmLinkModuleError(m_ShownError));
+    ShowAlarmSlot(data, m_ShownSlot, m_ShownError, SlotControls());
 }
 
 void FWQdxSParameter::ControlsToData() {
@@ -170,11 +165,7 @@ void FWQdxSParameter::ControlsToData() {
     data.setPVWidthPanel(m_PVWidthPanel->ValueInt());
     data.setPVTotalPanel(m_PVTotalPanel->ValueInt());
     data.CalculateTotalPanelArea();
-    data.setAlarmLink(m_ShownSlot, static_cast<qint16>(m_QdxSParameterLink->ItemData()));
-    data.setSetPoint1(m_ShownSlot, m_SetPoint1->Value());
-    data.setSetPoint2(m_ShownSlot, m_SetPoint2->ValueInt());
-    data.setDelay(m_ShownSlot, m_Delay->ValueInt());
-    data.setAlarmLinkModuleError(m_ShownError, static_cast<qint16>(m_ErrorLink->ItemData()));
+    StoreAlarmSlot(data, m_ShownSlot, m_ShownError, SlotControls());
     data.setCopyToAllNextQdxS(chkCopyToAllNextQdxS->isChecked() ? 1 : 0);
 }
 
@@ -192,12 +183,7 @@ void FWQdxSParameter::tsQdxSAlarm_Click() {
     ControlsToData();
     m_ShownSlot = static_cast<qint16>(tsQdxSAlarm->currentIndex());
     frmQdxSAlarm->setTitle(FormatResString(AlarmFrameCaption, tsQdxSAlarm->tabText(m_ShownSlot)));
-    float m = 1.0f;
-    QString df, ui;
-    qint16 minimo = 0, massimo = 9999;
-    Data().GetSetPointParameter(m_ShownSlot, m, df, ui, minimo, massimo);
-    BoxValue::Scale(*m_SetPoint1, m, df, ui, minimo, massimo);
-    BoxValue::Scale(*m_SetPoint2, m, df, ui, minimo, massimo);
+    ScaleAlarmSlot(Data(), m_ShownSlot, SlotControls());
     DataToControls();
     const bool offered =
         (m_ShownSlot != CQdxSParameter::SlotStringControl || Data().StringControlFunction() != 0) &&
@@ -237,4 +223,8 @@ void FWQdxSParameter::ShowTotalArea() {
     const double area = product / (imperial ? 14400.0 : 1000000.0);
     lblTotalPanelArea->setText(
         FormatResString(TotalArea, VbFormat::number(area, u"#0.00"), LoadResString(imperial ? 2603 : 2602)));
+}
+
+CParameterPage::AlarmSlotControls FWQdxSParameter::SlotControls() const {
+    return AlarmSlotControls{m_QdxSParameterLink, m_SetPoint1, m_SetPoint2, m_Delay, m_ErrorLink};
 }

@@ -38,6 +38,8 @@ private:
     void m_QdxSParameterLink_Change();
     void ShowTotalArea();
 
+    AlarmSlotControls SlotControls() const;
+
     // Index of the alarm slot and of the module error the controls show.
     qint16 m_ShownSlot = 0;
     qint16 m_ShownError = 0;
