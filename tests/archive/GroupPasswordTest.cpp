@@ -4,6 +4,7 @@
 #include "model/MasterCode.h"
 #include "platform/ErrorNumber.h"
 #include "platform/SettingsStore.h"
+#include "tests/archive/WindowTestTools.h"
 #include "tests/support/PageScript.h"
 #include "tests/support/TestArchive.h"
 #include "tests/support/TestErrors.h"
@@ -23,14 +24,11 @@
 
 namespace {
 
+using WindowTest::Child;
+using WindowTest::SaveShot;
+
 const QString WrongPassword =
     QStringLiteral("The used password doesn't allow to carry on the requested function !!!");
-
-template <typename T> T* Child(QWidget& w, const char* name) {
-    T* child = w.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(child, nullptr) << name;
-    return child;
-}
 
 QLineEdit* Field(QWidget& login) {
     return Child<QLineEdit>(login, "txtPassword");
@@ -263,9 +261,7 @@ TEST(FLogin, LayoutTextsAndTheWrappingField) {
             step.act();
             EXPECT_EQ(Field(w)->text(), QString::fromLatin1(step.text));
         }
-        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-        ASSERT_TRUE(QDir().mkpath(folder));
-        EXPECT_TRUE(w.grab().save(folder + QStringLiteral("/FLogin.png")));
+        SaveShot(w, QStringLiteral("FLogin"));
         PageScript::Click(w, "cmdDialogOk");
     });
     EXPECT_EQ(login.ButtonRet(), FLogin::RetCancel) << "before it is shown";
