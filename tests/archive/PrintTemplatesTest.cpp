@@ -2,11 +2,16 @@
 #include "archive/FIntestazioneDoc.h"
 #include "platform/MemoryRecordSet.h"
 #include "platform/ProgramError.h"
+#include "printing/CDataRowManager.h"
+#include "printing/FHeader.h"
+#include "printing/FNotePiePagina.h"
+#include "printing/PageLayout.h"
 #include "printing/TableCell.h"
 #include "tests/support/TestErrors.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -143,4 +148,23 @@ TEST(PrintTemplates, ARecordSetThatIsOpenOrHasFieldsIsRefused) {
     MemoryRecordSet declared;
     declared.AppendField(QStringLiteral("Key"), QMetaType::QString, 20);
     ErrorOf([&] { FIntestazioneDoc().Create(declared); });
+}
+
+TEST(PrintTemplates, ThePrintingControlTakesTheRowGeometryFromThem) {
+    FHeader band;
+    FNotePiePagina footer;
+    CDataRowManager rows;
+    PageLayout layout(band, footer, rows);
+    auto header = std::make_shared<MemoryRecordSet>();
+    FIntestazioneDoc headerTemplate;
+    headerTemplate.setPlantName(QStringLiteral("Impianto"));
+    headerTemplate.Create(*header);
+    auto styles = std::make_shared<MemoryRecordSet>();
+    FGriglia::Create(*styles);
+    layout.NewDoc(header, styles);
+    EXPECT_EQ(rows.WidthRow(), FIntestazioneDoc::FrameWidth);
+    EXPECT_EQ(layout.HeaderDocHeight(), FIntestazioneDoc::FrameHeight);
+    EXPECT_EQ(rows.HeightRowTitleTable(), 336);
+    EXPECT_EQ(rows.HeightRowTitleColumn(), 336);
+    EXPECT_EQ(rows.HeightRowData(), 432);
 }
