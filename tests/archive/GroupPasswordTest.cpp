@@ -11,8 +11,6 @@
 #include "tests/support/TestTrace.h"
 #include "ui/UpDownArrows.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
