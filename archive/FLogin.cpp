@@ -1,0 +1,85 @@
+#include "archive/FLogin.h"
+
+#include "common/Global.h"
+#include "platform/Twips.h"
+#include "ui/CTextDigitSpin.h"
+#include "ui/CWizardPage.h"
+#include "ui/FormTexts.h"
+#include "ui/ProgramFont.h"
+#include "ui/UpDownArrows.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+constexpr qint32 WindowWidth = 3495;
+constexpr qint32 WindowHeight = 1650;
+constexpr qint16 MaxPassword = 9999;
+constexpr int TextOk = 2004;
+constexpr int TextCancel = 2001;
+
+template <typename T>
+T* Make(QWidget* parent, const char* name, qint32 left, qint32 top, qint32 width, qint32 height) {
+    T* control = CWizardPage::Make<T>(parent, left, top, width, height);
+    control->setObjectName(QString::fromLatin1(name));
+    return control;
+}
+} // namespace
+
+FLogin::FLogin(QWidget* parent) : PageWindow(parent) {
+    setObjectName(QStringLiteral("FLogin"));
+    setWindowTitle(QStringLiteral("Password"));
+    setFixedSize(Twips::ToPixels(WindowWidth, logicalDpiX()), Twips::ToPixels(WindowHeight, logicalDpiY()));
+
+    frmPassword = Make<QGroupBox>(this, "frmPassword", 120, 90, 3255, 795);
+    frmPassword->setTitle(QStringLiteral("Password"));
+    txtPassword = Make<QLineEdit>(frmPassword, "txtPassword", 120, 330, 3015, 315);
+    txtPassword->setAlignment(Qt::AlignRight);
+    UpDown2 = new UpDownArrows(frmPassword);
+    UpDown2->setObjectName(QStringLiteral("UpDown2"));
+    cmdDialogOk = Make<QPushButton>(this, "cmdDialogOk", 240, 1080, 1335, 375);
+    cmdDialogCancel = Make<QPushButton>(this, "cmdDialogCancel", 1920, 1080, 1335, 375);
+
+    ApplyProgramFont(this);
+    LoadFormTexts(this);
+    cmdDialogOk->setText(LoadResString(TextOk));
+    cmdDialogCancel->setText(LoadResString(TextCancel));
+    cmdDialogOk->setDefault(true);
+    cmdDialogCancel->setAutoDefault(false);
+
+    m_Field = new CTextDigitSpin(this);
+    m_Field->Create(txtPassword, UpDown2, 0, MaxPassword, 1, true, true);
+    m_Field->setValueInt(0);
+    txtPassword->setFocus(Qt::OtherFocusReason);
+
+    connect(cmdDialogOk, &QPushButton::clicked, this, &FLogin::OkPressed);
+    connect(cmdDialogCancel, &QPushButton::clicked, this, &FLogin::CancelPressed);
+    // Esc and the close box end as Cancel: ButtonRet stays RetCancel.
+}
+
+void FLogin::ShowModal() {
+    exec();
+}
+
+void FLogin::showEvent(QShowEvent* event) {
+    PageWindow::showEvent(event);
+    // Centred with its frame, which is known once the window exists.
+    if (const QScreen* shown = screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(shown->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+void FLogin::OkPressed() {
+    m_Password = m_Field->ValueInt();
+    m_ButtonRet = RetOk;
+    CloseByProgram(Accepted);
+}
+
+void FLogin::CancelPressed() {
+    m_ButtonRet = RetCancel;
+    CloseByProgram(Rejected);
+}
