@@ -37,6 +37,8 @@ FLogin::FLogin(QWidget* parent) : PageWindow(parent) {
     frmPassword->setTitle(QStringLiteral("Password"));
     txtPassword = Make<QLineEdit>(frmPassword, "txtPassword", 120, 330, 3015, 315);
     txtPassword->setAlignment(Qt::AlignRight);
+    // Someone looking over the installer's shoulder must not read the code.
+    txtPassword->setEchoMode(QLineEdit::Password);
     UpDown2 = new UpDownArrows(frmPassword);
     UpDown2->setObjectName(QStringLiteral("UpDown2"));
     cmdDialogOk = Make<QPushButton>(this, "cmdDialogOk", 240, 1080, 1335, 375);

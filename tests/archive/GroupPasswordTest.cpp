@@ -226,6 +226,7 @@ TEST(FLogin, LayoutTextsAndTheWrappingField) {
         EXPECT_EQ(cancel->text(), "Cancel");
         EXPECT_TRUE(ok->isDefault());
         EXPECT_FALSE(cancel->isDefault());
+        EXPECT_EQ(Field(w)->echoMode(), QLineEdit::Password) << "the typed code is not shown";
         // A fixed dialog without minimise and maximise boxes, in the middle of the screen.
         EXPECT_FALSE(w.windowFlags() & Qt::WindowMinimizeButtonHint);
         EXPECT_FALSE(w.windowFlags() & Qt::WindowMaximizeButtonHint);
