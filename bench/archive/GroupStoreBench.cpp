@@ -8,6 +8,7 @@
 #include "common/Global.h"
 #include "model/CGruppoMaster.h"
 #include "platform/DbConnection.h"
+#include "platform/StringTable.h"
 #include "tests/archive/GroupFixture.h"
 
 #include <QApplication>
@@ -166,6 +167,8 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The set's pages are widgets, even though this run makes none of them.
     QApplication app(argc, argv);
+    if (!StringTable::loadCompiled())
+        return 2;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
