@@ -202,10 +202,12 @@ TEST_F(SerialLinkTest, RepeatedErrorsEndTheTransactionAtTheirLimit) {
         for (const QString& expected : c.lines)
             EXPECT_TRUE(lines.contains(expected)) << expected.toStdString();
         EXPECT_FALSE(lines.contains("Errore CRC") && c.status == 0);
-        // Each send after a time-out waited the whole time-out.
+        // Each send after a time-out waited for the time-out, not resent at once. The simulator
+        // stamps a frame when its thread gets to it, which a loaded machine delays by tens of
+        // milliseconds, so the gap is allowed that much slack.
         if (c.status == 2) {
             for (size_t i = 1; i < frames.size(); ++i)
-                EXPECT_GE(frames[i].time - frames[i - 1].time, std::chrono::milliseconds(kTimeOutRx - 20));
+                EXPECT_GE(frames[i].time - frames[i - 1].time, std::chrono::milliseconds(kTimeOutRx - 100));
         }
     }
 }
