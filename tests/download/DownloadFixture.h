@@ -19,11 +19,13 @@ public:
     bool answer = true;
     QStringList questions;
     QStringList errors;
+    QStringList notices;
     bool AskYesNo(const QString& text) override {
         questions.append(text);
         return answer;
     }
     void ShowError(const QString& text) override { errors.append(text); }
+    void ShowNotice(const QString& text) override { notices.append(text); }
 };
 
 struct DownloadFixture {
