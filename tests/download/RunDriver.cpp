@@ -7,6 +7,7 @@
 // Kill step -1 runs to the end. Otherwise the process ends itself with
 // SIGKILL at that step: every text and progress report of the run is a
 // step (record reads, exports, log resets).
+// Prints the number of steps of the run on its standard output.
 // Exit code: the run's outcome (0 completed, 1 failed, ...), 9 usage.
 #include "comm/CCommConfig.h"
 #include "comm/CDialLink.h"
@@ -77,5 +78,6 @@ int main(int argc, char** argv) {
     run.Run();
     for (const QString& error : prompt.errors)
         std::fprintf(stderr, "%s\n", qPrintable(error));
+    std::printf("%lld\n", static_cast<long long>(g_Step));
     return int(run.Result());
 }
