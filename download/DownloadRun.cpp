@@ -114,13 +114,13 @@ void DownloadRun::Run() {
         switch (m_Action) {
         case ScheduledDownload:
             PrepareErrorFile();
-            DownloadPlant();
+            RunPlant(false);
             break;
         case ManualDownload:
-            DownloadPlant();
+            RunPlant(false);
             break;
         case ResetRun:
-            ResetPlant();
+            RunPlant(true);
             break;
         default:
             break;
@@ -147,32 +147,16 @@ void DownloadRun::Cancel() {
 
 // ---- plant loops ----------------------------------------------------------
 
-void DownloadRun::DownloadPlant() {
+void DownloadRun::RunPlant(bool reset) {
     switch (Interface()) {
     case CCommConfig::DirectRS485:
-        RunDirect(false);
+        RunDirect(reset);
         break;
     case CCommConfig::PlantRS485:
-        RunPlantNetwork(false);
+        RunPlantNetwork(reset);
         break;
     case CCommConfig::RemoteModem:
-        RunModem(false);
-        break;
-    default:
-        break;
-    }
-}
-
-void DownloadRun::ResetPlant() {
-    switch (Interface()) {
-    case CCommConfig::DirectRS485:
-        RunDirect(true);
-        break;
-    case CCommConfig::PlantRS485:
-        RunPlantNetwork(true);
-        break;
-    case CCommConfig::RemoteModem:
-        RunModem(true);
+        RunModem(reset);
         break;
     default:
         break;

@@ -105,9 +105,9 @@ signals:
 private:
     friend class LogRingReader;
 
-    // Plant loops.
-    void DownloadPlant();
-    void ResetPlant();
+    // Plant loops: the download loop, or the reset loop when `reset`, of
+    // the interface in use.
+    void RunPlant(bool reset);
     void RunDirect(bool reset);
     void RunPlantNetwork(bool reset);
     void RunModem(bool reset);

@@ -74,8 +74,12 @@ TEST_F(DownloadRunTest, PeriodSearchOverADatedRing) {
     const struct {
         int startDay, startMonth, endDay, endMonth;
         QList<int> records; // empty: no record in the period
+        QList<int> probes;  // empty: not checked one by one
     } cases[] = {
-        {5, 8, 7, 8, RingRange(109, 116)},
+        // The first and the last record of 5 August, then of 7 August from
+        // the first record of the 5th on.
+        {5, 8, 7, 8, RingRange(109, 116),
+         {120, 110, 105, 107, 108, 109, 120, 110, 115, 112, 113, 124, 116, 112, 114, 113, 124, 116, 120, 118, 117}},
         {5, 8, 5, 8, RingRange(109, 112)},
         // Dates not logged: widened to one record before and one after.
         {2, 8, 6, 8, RingRange(104, 113)},
@@ -115,6 +119,12 @@ TEST_F(DownloadRunTest, PeriodSearchOverADatedRing) {
         EXPECT_GE(probes, 1u);
         EXPECT_LE(probes, 24u);
         EXPECT_EQ(std::vector<Bytes>(reads.begin() + qsizetype(probes), reads.end()), records);
+        if (!c.probes.isEmpty()) {
+            std::vector<Bytes> expected;
+            for (const int number : c.probes)
+                expected.push_back(RecordRequest(4, Kind::Measures, uint16_t(number)));
+            EXPECT_EQ(std::vector<Bytes>(reads.begin(), reads.begin() + qsizetype(probes)), expected);
+        }
         const QStringList books = Workbooks(QStringLiteral("Measures"));
         if (c.records.isEmpty()) {
             EXPECT_TRUE(books.isEmpty());
@@ -506,14 +516,7 @@ TEST_F(DownloadRunTest, ErrorFileFolder) {
 // the next group is still called.
 TEST_F(DownloadRunTest, ModemPlantGroupsAtTheirOwnAddresses) {
     SimModem modem;
-    modem.setGuardTime(10);
-    ASSERT_TRUE(SettingsStore::SaveSetting(QStringLiteral("Modems"), QStringLiteral("Field modem"),
-                                           QString::fromStdString(modem.path())));
-    ASSERT_TRUE(SettingsStore::SaveSetting(QStringLiteral("DialingLocations"), QStringLiteral("Office"),
-                                           QStringLiteral("39;0422;")));
-    config.setInterfaceType(CCommConfig::RemoteModem);
-    config.setCurrentDevice(QStringLiteral("Field modem"));
-    config.setCurrentLocation(QStringLiteral("Office"));
+    UseModem(modem);
     const qint32 plant = AddPlant(QStringLiteral("Hill"), 2);
     AddGroup(plant, QStringLiteral("North"), 3, &modem, 2, QStringLiteral("0422 111"));
     AddGroup(plant, QStringLiteral("Middle"), 4, &modem, 2, QStringLiteral("0422 222"));
@@ -540,4 +543,89 @@ TEST_F(DownloadRunTest, ModemPlantGroupsAtTheirOwnAddresses) {
     EXPECT_TRUE(r.AutomaticReadError());
     EXPECT_TRUE(r.ErrorFileWritten());
     EXPECT_EQ(r.Result(), Outcome::Failed);
+}
+
+// What the run shows about redialling: the wait in seconds, the number
+// dialled, and the step text of before the wait once the call is back.
+TEST_F(DownloadRunTest, RedialTexts) {
+    const QString dialling = FormatResString(212, QStringLiteral("0422 111"));
+    const QString waiting = FormatResString(242, 30);
+    const struct {
+        bool connected;
+        QString after;
+    } cases[] = {{true, dialling}, {false, waiting}};
+    for (const auto& c : cases) {
+        DownloadRun& r = NewRun(DownloadRun::ManualDownload);
+        QStringList steps;
+        QObject::connect(&r, &DownloadRun::StepTextChanged, [&](const QString& text) { steps.append(text); });
+        emit r.Connection().RedialingStatus(1, QStringLiteral("0422 111"));
+        emit r.Connection().RedialingStatus(0, 30000);
+        EXPECT_EQ(r.StepText(), waiting);
+        emit r.Connection().RedialingStatus(2, c.connected);
+        EXPECT_EQ(r.StepText(), c.after);
+        EXPECT_EQ(steps.mid(0, 2), (QStringList{dialling, waiting}));
+    }
+}
+
+// A group that is not the one of the archive, or whose password does not
+// fit: on a modem line the call is hung up before the message, and the
+// module and name messages are shown in a scheduled run too.
+TEST_F(DownloadRunTest, GroupChecksBehindAModem) {
+    SimModem modem;
+    UseModem(modem);
+    config.setPassword(1);
+    const qint32 plant = AddPlant(QStringLiteral("Hill"), 1);
+    AddGroup(plant, QStringLiteral("North"), 1, &modem, 1, QStringLiteral("0422 111"));
+    AddRing(Device(1, &modem), Kind::Measures, 0, 2);
+    Select(plant);
+    const struct {
+        const char* name;
+        std::function<void(SimGroup&)> change;
+        qint32 action;
+        QStringList errors;
+    } cases[] = {
+        {"password", [](SimGroup& g) { g.setPassword(4321); }, DownloadRun::ManualDownload, {LoadResString(247)}},
+        {"module", [](SimGroup& g) { g.setModule(2, 4); }, DownloadRun::ManualDownload, {LoadResString(221)}},
+        {"module, scheduled", [](SimGroup& g) { g.setModule(2, 4); }, DownloadRun::ScheduledDownload,
+         {LoadResString(221)}},
+        {"name, scheduled", [](SimGroup& g) { g.setNames("Hill", "South"); }, DownloadRun::ScheduledDownload,
+         {LoadResString(225)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimGroup& device = Device(1, &modem);
+        device.setPassword(0);
+        device.setModule(2, 0);
+        device.setNames("Hill", "North");
+        c.change(device);
+        prompt.errors.clear();
+        QList<bool> online;
+        prompt.onError = [&] { online.append(modem.connected()); };
+        DownloadRun& r = NewRun(c.action);
+        r.LinkControl().setHangUpTime(20);
+        r.Run();
+        prompt.onError = nullptr;
+        EXPECT_EQ(prompt.errors, c.errors);
+        EXPECT_EQ(online, QList<bool>{false});
+        EXPECT_TRUE(Workbooks(QStringLiteral("Measures")).isEmpty());
+        EXPECT_EQ(device.reg(736), 0);
+    }
+}
+
+// A resume store that is there but cannot be opened: the reason is shown
+// and nothing is sent.
+TEST_F(DownloadRunTest, ResumeStoreThatCannotBeOpened) {
+    const qint32 plant = AddPlant(QStringLiteral("Solar farm"));
+    AddGroup(plant, QStringLiteral("Roof"), 1);
+    Select(plant);
+    ASSERT_TRUE(QDir().mkpath(QDir(ProgramInfo::programFolder()).filePath(QStringLiteral("ResumeDownload.dll"))));
+    DownloadRun r(prompt);
+    r.setAction(DownloadRun::ManualDownload);
+    EXPECT_FALSE(r.Create(config, &selection, &options));
+    r.Run();
+    ASSERT_EQ(prompt.errors.size(), 1);
+    EXPECT_FALSE(prompt.errors.front().isEmpty());
+    EXPECT_EQ(r.Result(), Outcome::NotStarted);
+    EXPECT_FALSE(r.ReturnValue());
+    EXPECT_TRUE(line.requests().frames().empty());
 }

@@ -25,14 +25,18 @@ RunBench::RunBench() {
     config.setSelNetworkAdd(1);
     config.setNetworkAdd(1);
     config.setPassword(0);
-    options.setDataDownload(true);
-    options.setEventDownload(true);
-    options.setDataFileNameMode(CFileDirManager::ManualName);
-    options.setEventFileNameMode(CFileDirManager::ManualName);
-    options.setFileNameData(QStringLiteral("Measures.xls"));
-    options.setFileNameEvent(QStringLiteral("Events.xls"));
-    options.setDirDataFilesXLS(outFolder + u'/');
-    options.setDirEventFilesXLS(outFolder + u'/');
+    SetRunOptions(options, outFolder);
+}
+
+void RunBench::UseModem(SimModem& modem) {
+    modem.setGuardTime(10);
+    EXPECT_TRUE(SettingsStore::SaveSetting(QStringLiteral("Modems"), QStringLiteral("Field modem"),
+                                           QString::fromStdString(modem.path())));
+    EXPECT_TRUE(SettingsStore::SaveSetting(QStringLiteral("DialingLocations"), QStringLiteral("Office"),
+                                           QStringLiteral("39;0422;")));
+    config.setInterfaceType(CCommConfig::RemoteModem);
+    config.setCurrentDevice(QStringLiteral("Field modem"));
+    config.setCurrentLocation(QStringLiteral("Office"));
 }
 
 RunBench::~RunBench() {

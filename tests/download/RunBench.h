@@ -7,6 +7,7 @@
 #include "tests/download/DownloadFixture.h"
 #include "tests/sim/LogRing.h"
 #include "tests/sim/SimLine.h"
+#include "tests/sim/SimModem.h"
 #include "tests/support/TestArchive.h"
 #include "tests/support/TestTrace.h"
 
@@ -48,6 +49,8 @@ protected:
     qint32 AddGroup(qint32 plant, const QString& name, qint16 address, SimPort* port = nullptr,
                     qint16 kind = 0, const QString& phone = QString());
     SimGroup& Device(qint16 address, SimPort* port = nullptr);
+    // The settings dial through `modem` (short guard time, "Field modem" at "Office").
+    void UseModem(SimModem& modem);
     // Selects the plant, and one of its groups when given.
     void Select(qint32 plant, qint32 group = -1);
     // A ring of the device holding the records after refA up to refB, each

@@ -21,20 +21,11 @@
 #include "platform/StringTable.h"
 #include "tests/download/DownloadFixture.h"
 
+#include "tests/download/KillStep.h"
+
 #include <QCoreApplication>
 #include <QDir>
-#include <csignal>
 #include <cstdio>
-
-namespace {
-qint64 g_Step = 0;
-qint64 g_KillStep = -1;
-
-void Step() {
-    if (g_Step++ == g_KillStep)
-        std::raise(SIGKILL);
-}
-} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -42,7 +33,7 @@ int main(int argc, char** argv) {
     if (args.size() != 5 || !StringTable::loadCompiled())
         return 9;
     const QString folder = args.at(1);
-    g_KillStep = args.at(4).toLongLong();
+    KillStep::killStep = args.at(4).toLongLong();
     ProgramInfo::setProgramFolder(folder);
     DbConnection archive;
     archive.Open(QDir(folder).filePath(QStringLiteral("InstrProgram.cfg")));
@@ -56,28 +47,21 @@ int main(int argc, char** argv) {
     selection.setIDImpianto(args.at(2).toInt());
     selection.setNomeImpianto(QStringLiteral("Solar farm"));
     CFileDirManager options;
-    const QString out = QDir(folder).filePath(QStringLiteral("out")) + u'/';
+    const QString out = QDir(folder).filePath(QStringLiteral("out"));
     QDir().mkpath(out);
-    options.setDataDownload(true);
-    options.setEventDownload(true);
-    options.setDataFileNameMode(CFileDirManager::ManualName);
-    options.setEventFileNameMode(CFileDirManager::ManualName);
-    options.setFileNameData(QStringLiteral("Measures.xls"));
-    options.setFileNameEvent(QStringLiteral("Events.xls"));
-    options.setDirDataFilesXLS(out);
-    options.setDirEventFilesXLS(out);
+    SetRunOptions(options, out);
 
     RecordingPrompt prompt;
     DownloadRun run(prompt);
     run.setAction(args.at(3).toInt());
-    QObject::connect(&run, &DownloadRun::ProgressValue, [](qint32) { Step(); });
-    QObject::connect(&run, &DownloadRun::StepTextChanged, [](const QString&) { Step(); });
+    QObject::connect(&run, &DownloadRun::ProgressValue, [](qint32) { KillStep::Next(); });
+    QObject::connect(&run, &DownloadRun::StepTextChanged, [](const QString&) { KillStep::Next(); });
     if (!run.Create(config, &selection, &options))
         return 9;
     run.Connection().Rs232()->setTimeOutRx(300);
     run.Run();
     for (const QString& error : prompt.errors)
         std::fprintf(stderr, "%s\n", qPrintable(error));
-    std::printf("%lld\n", static_cast<long long>(g_Step));
+    std::printf("%lld\n", static_cast<long long>(KillStep::step));
     return int(run.Result());
 }
