@@ -27,8 +27,8 @@
 
 namespace {
 // CCommConfig baud codes of the master's RS485 speed settings 0..3.
-constexpr std::array<qint16, 4> kBaudTable{CCommConfig::Baud9600, CCommConfig::Baud19200, CCommConfig::Baud38400,
-                                           CCommConfig::Baud115200};
+constexpr std::array<qint16, 4> kBaudTable{CCommConfig::Baud9600, CCommConfig::Baud19200,
+                                           CCommConfig::Baud38400, CCommConfig::Baud115200};
 constexpr qint16 kFirstCommandRegister = 0x3000;
 constexpr int kPlantMissingText = 245;
 
@@ -61,7 +61,8 @@ DownloadRun::~DownloadRun() {
     m_ProcessEvents.reset();
 }
 
-bool DownloadRun::Create(const CCommConfig& cc, CDownloadImpianto* di, CFileDirManager* fdmm, QObject* owner) {
+bool DownloadRun::Create(const CCommConfig& cc, CDownloadImpianto* di, CFileDirManager* fdmm,
+                         QObject* owner) {
     m_Connection->Rs232()->Create(&m_Rs232Manager, m_DialLink.get(), owner);
     m_Selection = di;
     m_Options = fdmm;
@@ -317,7 +318,8 @@ bool DownloadRun::CheckGroupPassword(qint16 devicePassword) {
     const qint16 typed = m_Config->Password();
     if (devicePassword == 0 || MasterCode::Accepts(typed) || typed == devicePassword)
         return true;
-    g_Trace->BugMessage(QStringLiteral("Password non valida per lo strumento ") + QString::number(m_NetworkAdd));
+    g_Trace->BugMessage(QStringLiteral("Password non valida per lo strumento ") +
+                        QString::number(m_NetworkAdd));
     if (Scheduled()) {
         WriteErrorLine(m_ErrorLog->ProcessErrorPassword(m_Group.NomeGruppo()));
         return false;
@@ -355,10 +357,11 @@ std::unique_ptr<RecordProcessor> DownloadRun::NewProcessor(bool measures) {
     else
         processor = std::make_unique<CProcessEvents>();
     const int text = measures ? 237 : 238;
-    connect(processor.get(), &RecordProcessor::OperationTotalStep, this, [this, text](qint32 total, const QVariant&) {
-        SetRange(0, total);
-        SetStepText(LoadResString(text));
-    });
+    connect(processor.get(), &RecordProcessor::OperationTotalStep, this,
+            [this, text](qint32 total, const QVariant&) {
+                SetRange(0, total);
+                SetStepText(LoadResString(text));
+            });
     connect(processor.get(), &RecordProcessor::OperationCurrentStep, this,
             [this](qint32 step, const QVariant&) { emit ProgressValue(step); });
     // Nobody answers a question in a scheduled run.
@@ -451,7 +454,8 @@ bool DownloadRun::DownloadGroup(qint32 key) {
     return !stopped;
 }
 
-void DownloadRun::TerminateRing(RecordProcessor& processor, qint32 result, qint32 resetBit, qint32 lastRecord) {
+void DownloadRun::TerminateRing(RecordProcessor& processor, qint32 result, qint32 resetBit,
+                                qint32 lastRecord) {
     const bool exported = processor.TerminateProcess();
     if (result >= 1 && exported && lastRecord >= 0)
         WriteLogReset(resetBit, lastRecord);
@@ -463,10 +467,12 @@ bool DownloadRun::ResetGroup(qint32 key) {
     if (m_Config->VerifyModule() == 1 && !CompareWithArchive(key))
         return false;
     if (ExecuteResetCommands(m_ListResetCmd)) {
-        g_Trace->BugMessage(QStringLiteral("Eseguiti i reset richiesti strumento ") + QString::number(m_NetworkAdd));
+        g_Trace->BugMessage(QStringLiteral("Eseguiti i reset richiesti strumento ") +
+                            QString::number(m_NetworkAdd));
         return true;
     }
-    g_Trace->BugMessage(QStringLiteral("ERRORE nei reset richiesti strumento ") + QString::number(m_NetworkAdd));
+    g_Trace->BugMessage(QStringLiteral("ERRORE nei reset richiesti strumento ") +
+                        QString::number(m_NetworkAdd));
     return false;
 }
 

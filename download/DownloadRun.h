@@ -62,7 +62,8 @@ public:
     // store, making it when missing; when it cannot be opened the reason is
     // shown, false is returned and Run does nothing. `owner` is the window the
     // link's tray icon belongs to.
-    bool Create(const CCommConfig& cc, CDownloadImpianto* di, CFileDirManager* fdmm, QObject* owner = nullptr);
+    bool Create(const CCommConfig& cc, CDownloadImpianto* di, CFileDirManager* fdmm,
+                QObject* owner = nullptr);
     void setAction(qint32 action) { m_Action = action; }
     qint32 Action() const { return m_Action; }
     void setListResetCmd(qint32 set) { m_ListResetCmd = set; }

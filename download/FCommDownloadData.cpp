@@ -48,8 +48,10 @@ FCommDownloadData::FCommDownloadData(QWidget* parent)
     m_cmdCancel->setAutoDefault(false);
 
     connect(m_cmdCancel, &QPushButton::clicked, this, &FCommDownloadData::CancelRun);
-    connect(&m_Run, &DownloadRun::PlantTextChanged, this, [this](const QString& text) { SetStep(m_Label1, text); });
-    connect(&m_Run, &DownloadRun::StepTextChanged, this, [this](const QString& text) { SetStep(m_Label5, text); });
+    connect(&m_Run, &DownloadRun::PlantTextChanged, this,
+            [this](const QString& text) { SetStep(m_Label1, text); });
+    connect(&m_Run, &DownloadRun::StepTextChanged, this,
+            [this](const QString& text) { SetStep(m_Label5, text); });
     connect(&m_Run, &DownloadRun::ProgressRange, this, &FCommDownloadData::SetRange);
     connect(&m_Run, &DownloadRun::ProgressValue, m_ProgBarTransfer, &QProgressBar::setValue);
 }
@@ -58,8 +60,8 @@ FCommDownloadData::~FCommDownloadData() = default;
 
 void FCommDownloadData::Place(QWidget* control, qint32 left, qint32 top, qint32 width, qint32 height) {
     const qint32 dpiX = logicalDpiX(), dpiY = logicalDpiY();
-    control->setGeometry(Twips::ToPixels(left, dpiX), Twips::ToPixels(top, dpiY), Twips::ToPixels(width, dpiX),
-                         Twips::ToPixels(height, dpiY));
+    control->setGeometry(Twips::ToPixels(left, dpiX), Twips::ToPixels(top, dpiY),
+                         Twips::ToPixels(width, dpiX), Twips::ToPixels(height, dpiY));
 }
 
 bool FCommDownloadData::Create(const CCommConfig& cc, CDownloadImpianto* di, CFileDirManager* fdmm) {

@@ -47,7 +47,8 @@ bool LogRingReader::ReadPointer(qint16 reg, qint32& value) {
     // A master that reports a record number outside its ring is not read:
     // the positions built on it would address records that do not exist.
     if (value >= RingSize) {
-        g_Trace->BugMessage(QStringLiteral("Puntatore del registro %1 fuori dal file: %2").arg(reg).arg(value));
+        g_Trace->BugMessage(
+            QStringLiteral("Puntatore del registro %1 fuori dal file: %2").arg(reg).arg(value));
         m_Run.ReportBadData();
         return false;
     }
@@ -136,9 +137,11 @@ bool LogRingReader::FindPeriodRecords(qint32& first, qint32& last, bool& empty) 
     const QDate startDate = options.StartDate().date();
     const QDate endDate = options.EndDate().date();
     m_Probed.clear();
-    const QMetaObject::Connection compare = QObject::connect(
-        &find, &CBinaryFind::CompareKeyWithElement,
-        [this](qint16 position, bool& keyMinor, bool& equal, bool& stop) { Compare(position, keyMinor, equal, stop); });
+    const QMetaObject::Connection compare =
+        QObject::connect(&find, &CBinaryFind::CompareKeyWithElement,
+                         [this](qint16 position, bool& keyMinor, bool& equal, bool& stop) {
+                             Compare(position, keyMinor, equal, stop);
+                         });
     const auto disconnect = qScopeGuard([&] { QObject::disconnect(compare); });
     find.setListaElementiUnici(false);
     m_Key = startDate;
@@ -197,7 +200,8 @@ bool LogRingReader::PeriodIsEmpty(bool startFound, bool endFound, qint32 afterSt
 void LogRingReader::Compare(qint16 position, bool& keyMinor, bool& equal, bool& stop) {
     const qint32 r = RecordNumber(position);
     QByteArray record(2 * m_Ring->words, '\0');
-    if (!m_Run.m_Connection->ReadRecordFile(m_Run.m_NetworkAdd, m_Ring->file, qint16(r), m_Ring->words, record)) {
+    if (!m_Run.m_Connection->ReadRecordFile(m_Run.m_NetworkAdd, m_Ring->file, qint16(r), m_Ring->words,
+                                            record)) {
         m_Run.ReportLinkError();
         g_Trace->BugMessage(
             QStringLiteral("Errore di comunicazione durante la ricerca binaria della data richiesta."));

@@ -43,7 +43,9 @@ public:
     // The record number of the last record handed over by the last Read.
     qint32 LastRecord() const { return m_LastRecord; }
 
-    static qint32 RecordNumber(qint32 position) { return position >= RingSize ? position - RingSize : position; }
+    static qint32 RecordNumber(qint32 position) {
+        return position >= RingSize ? position - RingSize : position;
+    }
 
 private:
     bool ReadPointer(qint16 reg, qint32& value);

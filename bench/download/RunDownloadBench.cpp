@@ -62,15 +62,17 @@ void DownloadRunBench(benchmark::State& state) {
     DbConnection archive;
     archive.Open(archivePath);
     g_Connection = &archive;
-    archive.Execute(QStringLiteral("INSERT INTO CListaImpianti (m_NomeImpianto, m_TipoImpianto) VALUES ('Bench', 0)"));
+    archive.Execute(
+        QStringLiteral("INSERT INTO CListaImpianti (m_NomeImpianto, m_TipoImpianto) VALUES ('Bench', 0)"));
     const qint64 plant = archive.LastInsertId();
-    archive.Execute(QStringLiteral("INSERT INTO CGruppoMaster (IDImpianto, m_NomeGruppo, m_Modulo01, m_Modulo02, "
-                                   "m_Modulo03, m_Modulo04, m_Modulo05, m_Modulo06, m_Modulo07, m_Modulo08, "
-                                   "m_Modulo09, m_Modulo10, m_Modulo11, m_Modulo12, m_Modulo13, m_Modulo14, "
-                                   "m_Modulo15, m_TipoImpianto, m_TipoComunicazione, m_StartNetworkAdd, "
-                                   "m_NetworkAdd, m_NextNetworkAdd, m_TelephoneNumber) "
-                                   "VALUES (?, 'Roof', 2, 0,0,0,0,0,0,0,0,0,0,0,0,0,0, 0, 0, 1, 1, 2, '')"),
-                    {plant});
+    archive.Execute(
+        QStringLiteral("INSERT INTO CGruppoMaster (IDImpianto, m_NomeGruppo, m_Modulo01, m_Modulo02, "
+                       "m_Modulo03, m_Modulo04, m_Modulo05, m_Modulo06, m_Modulo07, m_Modulo08, "
+                       "m_Modulo09, m_Modulo10, m_Modulo11, m_Modulo12, m_Modulo13, m_Modulo14, "
+                       "m_Modulo15, m_TipoImpianto, m_TipoComunicazione, m_StartNetworkAdd, "
+                       "m_NetworkAdd, m_NextNetworkAdd, m_TelephoneNumber) "
+                       "VALUES (?, 'Roof', 2, 0,0,0,0,0,0,0,0,0,0,0,0,0,0, 0, 0, 1, 1, 2, '')"),
+        {plant});
     CQdxMMainParameter master;
     master.setBaudRate(SpeedSetting(baud));
     master.SaveDataInADORS(QVariant(qint32(archive.LastInsertId())));
@@ -79,7 +81,8 @@ void DownloadRunBench(benchmark::State& state) {
     SimGroup& group = line.addGroup(1, baud);
     group.setNames("Bench", "Roof");
     group.setModule(1, 2);
-    SettingsStore::SaveSetting(QStringLiteral("Ports"), QStringLiteral("COM1"), QString::fromStdString(line.path()));
+    SettingsStore::SaveSetting(QStringLiteral("Ports"), QStringLiteral("COM1"),
+                               QString::fromStdString(line.path()));
 
     CCommConfig config;
     config.setComPort(0);

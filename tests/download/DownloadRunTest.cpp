@@ -2,8 +2,8 @@
 // the line byte for byte, the workbooks, the messages and the error file.
 #include "comm/CDialLink.h"
 #include "comm/CModBusConnect.h"
-#include "comm/ModbusFrame.h"
 #include "comm/CProcessError.h"
+#include "comm/ModbusFrame.h"
 #include "common/Global.h"
 #include "model/MasterCode.h"
 #include "platform/DialLinkObj.h"
@@ -78,8 +78,8 @@ TEST_F(DownloadRunTest, PeriodSearchOverADatedRing) {
     } cases[] = {
         // The first and the last record of 5 August, then of 7 August from
         // the first record of the 5th on.
-        {5, 8, 7, 8, RingRange(109, 116),
-         {120, 110, 105, 107, 108, 109, 120, 110, 115, 112, 113, 124, 116, 112, 114, 113, 124, 116, 120, 118, 117}},
+        {5, 8, 7, 8, RingRange(109, 116), {120, 110, 105, 107, 108, 109, 120, 110, 115, 112, 113,
+                                           124, 116, 112, 114, 113, 124, 116, 120, 118, 117}},
         {5, 8, 5, 8, RingRange(109, 112)},
         // Dates not logged: widened to one record before and one after.
         {2, 8, 6, 8, RingRange(104, 113)},
@@ -95,7 +95,12 @@ TEST_F(DownloadRunTest, PeriodSearchOverADatedRing) {
     options.setDownloadMode(CFileDirManager::Period);
 
     for (const auto& c : cases) {
-        SCOPED_TRACE(QStringLiteral("%1.%2-%3.%4").arg(c.startDay).arg(c.startMonth).arg(c.endDay).arg(c.endMonth).toStdString());
+        SCOPED_TRACE(QStringLiteral("%1.%2-%3.%4")
+                         .arg(c.startDay)
+                         .arg(c.startMonth)
+                         .arg(c.endDay)
+                         .arg(c.endMonth)
+                         .toStdString());
         for (const QString& book : Workbooks(QString()))
             QFile::remove(book);
         line.requests().clear();
@@ -145,7 +150,8 @@ TEST_F(DownloadRunTest, RecordsAppendedDuringTheDownloadAreCaughtUp) {
     const qint32 plant = AddPlant(QStringLiteral("Solar farm"));
     AddGroup(plant, QStringLiteral("Roof"), 1);
     LogRing* ring = AddRing(Device(1), Kind::Measures, 0, 10);
-    ring->appendDuringReads(5, 3, [](int i) { return LogRing::record(Kind::Measures, 2011, 8, 5, uint16_t(11 + i)); });
+    ring->appendDuringReads(
+        5, 3, [](int i) { return LogRing::record(Kind::Measures, 2011, 8, 5, uint16_t(11 + i)); });
     Select(plant);
     options.setEventDownload(false);
 
@@ -320,7 +326,8 @@ TEST_F(DownloadRunTest, GroupPasswordChecks) {
         const bool scheduled = c.action == DownloadRun::ScheduledDownload;
         EXPECT_EQ(Workbooks(QStringLiteral("Measures")).size(), c.refused ? 1 : 2);
         if (c.refused && scheduled) {
-            EXPECT_EQ(FileLines(r.NameFileError()), QStringList{FormatResString(704, QStringLiteral("Locked"))});
+            EXPECT_EQ(FileLines(r.NameFileError()),
+                      QStringList{FormatResString(704, QStringLiteral("Locked"))});
             EXPECT_TRUE(prompt.errors.isEmpty());
             EXPECT_TRUE(r.ReturnValue());
             EXPECT_FALSE(r.AutomaticReadError());
@@ -347,7 +354,8 @@ TEST_F(DownloadRunTest, ScheduledRunMarksOnlyExportedRecordsAsRead) {
     options.setStartDate(QDateTime(QDate(2020, 1, 1), QTime(0, 0)));
     options.setEndDate(QDateTime(QDate(2020, 1, 2), QTime(0, 0)));
 
-    const QString measuresTemplate = QDir(ProgramInfo::programFolder()).filePath(QStringLiteral("ModDat.dll"));
+    const QString measuresTemplate =
+        QDir(ProgramInfo::programFolder()).filePath(QStringLiteral("ModDat.dll"));
     ASSERT_TRUE(QFile::rename(measuresTemplate, measuresTemplate + QStringLiteral(".away")));
     NewRun(DownloadRun::ScheduledDownload).Run();
     EXPECT_EQ(Device(5).reg(736), 50);
@@ -357,7 +365,9 @@ TEST_F(DownloadRunTest, ScheduledRunMarksOnlyExportedRecordsAsRead) {
 
     ASSERT_TRUE(QFile::rename(measuresTemplate + QStringLiteral(".away"), measuresTemplate));
     line.requests().clear();
-    Device(5).edit([](SimMemory& m) { LogRing::append(m, Kind::Events, LogRing::record(Kind::Events, 2011, 8, 6, 10)); });
+    Device(5).edit([](SimMemory& m) {
+        LogRing::append(m, Kind::Events, LogRing::record(Kind::Events, 2011, 8, 6, 10));
+    });
     DownloadRun& second = NewRun(DownloadRun::ScheduledDownload);
     second.Run();
     EXPECT_EQ(Device(5).reg(736), 60);
@@ -385,11 +395,13 @@ TEST_F(DownloadRunTest, PointersOutsideTheRingFailTheRing) {
         line.requests().clear();
         DownloadRun& r = NewRun(action);
         r.Run();
-        EXPECT_EQ(Sent(line), (std::vector<Bytes>{ReadWord(address, 83), ReadWord(address, 736), ReadWord(address, 737)}));
+        EXPECT_EQ(Sent(line), (std::vector<Bytes>{ReadWord(address, 83), ReadWord(address, 736),
+                                                  ReadWord(address, 737)}));
         if (action == DownloadRun::ManualDownload) {
             EXPECT_EQ(prompt.errors, QStringList{LoadResString(207)});
         } else {
-            EXPECT_EQ(FileLines(r.NameFileError()), QStringList{FormatResString(701, QStringLiteral("Roof"), address)});
+            EXPECT_EQ(FileLines(r.NameFileError()),
+                      QStringList{FormatResString(701, QStringLiteral("Roof"), address)});
             EXPECT_TRUE(r.AutomaticReadError());
         }
     }
@@ -404,10 +416,8 @@ TEST_F(DownloadRunTest, PlantOrGroupNoLongerInTheArchive) {
     const struct {
         qint32 plant, group, action;
     } cases[] = {
-        {empty, -1, DownloadRun::ManualDownload},
-        {empty, -1, DownloadRun::ScheduledDownload},
-        {plant, 9999, DownloadRun::ManualDownload},
-        {plant, 9999, DownloadRun::ScheduledDownload},
+        {empty, -1, DownloadRun::ManualDownload},   {empty, -1, DownloadRun::ScheduledDownload},
+        {plant, 9999, DownloadRun::ManualDownload}, {plant, 9999, DownloadRun::ScheduledDownload},
         {plant, 9999, DownloadRun::ResetRun},
     };
     for (const auto& c : cases) {
@@ -584,11 +594,18 @@ TEST_F(DownloadRunTest, GroupChecksBehindAModem) {
         qint32 action;
         QStringList errors;
     } cases[] = {
-        {"password", [](SimGroup& g) { g.setPassword(4321); }, DownloadRun::ManualDownload, {LoadResString(247)}},
+        {"password",
+         [](SimGroup& g) { g.setPassword(4321); },
+         DownloadRun::ManualDownload,
+         {LoadResString(247)}},
         {"module", [](SimGroup& g) { g.setModule(2, 4); }, DownloadRun::ManualDownload, {LoadResString(221)}},
-        {"module, scheduled", [](SimGroup& g) { g.setModule(2, 4); }, DownloadRun::ScheduledDownload,
+        {"module, scheduled",
+         [](SimGroup& g) { g.setModule(2, 4); },
+         DownloadRun::ScheduledDownload,
          {LoadResString(221)}},
-        {"name, scheduled", [](SimGroup& g) { g.setNames("Hill", "South"); }, DownloadRun::ScheduledDownload,
+        {"name, scheduled",
+         [](SimGroup& g) { g.setNames("Hill", "South"); },
+         DownloadRun::ScheduledDownload,
          {LoadResString(225)}},
     };
     for (const auto& c : cases) {
@@ -618,7 +635,8 @@ TEST_F(DownloadRunTest, ResumeStoreThatCannotBeOpened) {
     const qint32 plant = AddPlant(QStringLiteral("Solar farm"));
     AddGroup(plant, QStringLiteral("Roof"), 1);
     Select(plant);
-    ASSERT_TRUE(QDir().mkpath(QDir(ProgramInfo::programFolder()).filePath(QStringLiteral("ResumeDownload.dll"))));
+    ASSERT_TRUE(
+        QDir().mkpath(QDir(ProgramInfo::programFolder()).filePath(QStringLiteral("ResumeDownload.dll"))));
     DownloadRun r(prompt);
     r.setAction(DownloadRun::ManualDownload);
     EXPECT_FALSE(r.Create(config, &selection, &options));

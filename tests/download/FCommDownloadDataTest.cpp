@@ -1,10 +1,10 @@
 // The download window over a whole run against the simulated plant,
 // offscreen: its texts and progress during the run, Cancel by the button and
 // by the close box, and the shell's entry point with its results.
+#include "download/FCommDownloadData.h"
 #include "comm/CDialLink.h"
 #include "comm/CModBusConnect.h"
 #include "common/Global.h"
-#include "download/FCommDownloadData.h"
 #include "tests/download/RunBench.h"
 #include "tests/download/WorkbookMarkers.h"
 #include "tests/support/PageScript.h"
@@ -73,7 +73,8 @@ TEST_F(FCommDownloadDataTest, ShowsTheRunAndClosesAtItsEnd) {
     QString title, label1, label5;
     int minimum = -1, maximum = -1, value = -1;
     QObject::connect(&window.Run(), &DownloadRun::ProgressValue, [&](qint32 position) {
-        if (position != 15 || !title.isEmpty() || !window.Run().StepText().startsWith(QStringLiteral("Reading")))
+        if (position != 15 || !title.isEmpty() ||
+            !window.Run().StepText().startsWith(QStringLiteral("Reading")))
             return;
         title = window.windowTitle();
         label1 = window.findChild<QLabel*>(QStringLiteral("Label1"))->text();

@@ -45,7 +45,8 @@ RunBench::~RunBench() {
 
 qint32 RunBench::AddPlant(const QString& name, qint16 kind) {
     archive.Connection().Execute(
-        QStringLiteral("INSERT INTO CListaImpianti (m_NomeImpianto, m_TipoImpianto) VALUES (?, ?)"), {name, kind});
+        QStringLiteral("INSERT INTO CListaImpianti (m_NomeImpianto, m_TipoImpianto) VALUES (?, ?)"),
+        {name, kind});
     const auto plant = qint32(archive.Connection().LastInsertId());
     m_PlantNames[plant] = name;
     return plant;
@@ -54,15 +55,17 @@ qint32 RunBench::AddPlant(const QString& name, qint16 kind) {
 qint32 RunBench::AddGroup(qint32 plant, const QString& name, qint16 address, SimPort* port, qint16 kind,
                           const QString& phone) {
     archive.Connection().Execute(
-        QStringLiteral("INSERT INTO CGruppoMaster (IDImpianto, m_NomeGruppo, m_Modulo01, m_TipoImpianto, "
-                       "m_TipoComunicazione, m_StartNetworkAdd, m_NetworkAdd, m_NextNetworkAdd, m_TelephoneNumber) "
-                       "VALUES (?, ?, 2, 0, ?, 1, ?, ?, ?)"),
+        QStringLiteral(
+            "INSERT INTO CGruppoMaster (IDImpianto, m_NomeGruppo, m_Modulo01, m_TipoImpianto, "
+            "m_TipoComunicazione, m_StartNetworkAdd, m_NetworkAdd, m_NextNetworkAdd, m_TelephoneNumber) "
+            "VALUES (?, ?, 2, 0, ?, 1, ?, ?, ?)"),
         {plant, name, kind, address, address + 1, phone});
     const auto id = qint32(archive.Connection().LastInsertId());
     for (int position = 2; position <= 15; ++position)
-        archive.Connection().Execute(QStringLiteral("UPDATE CGruppoMaster SET m_Modulo%1 = 0 WHERE IDGruppo = ?")
-                                         .arg(position, 2, 10, QChar(u'0')),
-                                     {id});
+        archive.Connection().Execute(
+            QStringLiteral("UPDATE CGruppoMaster SET m_Modulo%1 = 0 WHERE IDGruppo = ?")
+                .arg(position, 2, 10, QChar(u'0')),
+            {id});
     CQdxMMainParameter master;
     master.setBaudRate(3);
     master.SaveDataInADORS(QVariant(id));

@@ -27,7 +27,8 @@ struct Outcome {
 };
 
 // Every record of 1..last is in one of the workbooks, none twice in one.
-void ExpectEveryRecordOnce(const QStringList& books, int last, const std::function<QList<int>(const QString&)>& read) {
+void ExpectEveryRecordOnce(const QStringList& books, int last,
+                           const std::function<QList<int>(const QString&)>& read) {
     QSet<int> seen;
     for (const QString& book : books) {
         const QList<int> markers = read(book);
@@ -85,12 +86,13 @@ protected:
 
     Outcome Drive(const QString& folder, qint32 action, qint64 killStep) {
         QProcess driver;
-        driver.start(QStringLiteral(IXA_RUN_DRIVER), {folder, QString::number(plant), QString::number(action),
-                                                      QString::number(killStep)});
+        driver.start(QStringLiteral(IXA_RUN_DRIVER),
+                     {folder, QString::number(plant), QString::number(action), QString::number(killStep)});
         // The simulator answers from its own thread; this one only waits.
         EXPECT_TRUE(driver.waitForFinished(60000));
         const bool killed = driver.exitStatus() == QProcess::CrashExit;
-        return {killed, driver.exitCode(), killed ? -1 : driver.readAllStandardOutput().trimmed().toLongLong()};
+        return {killed, driver.exitCode(),
+                killed ? -1 : driver.readAllStandardOutput().trimmed().toLongLong()};
     }
 
     static QStringList Books(const QString& folder, const QString& prefix) {
@@ -133,7 +135,8 @@ TEST_P(RunKillTest, KilledAtRandomStepsThenRunToTheEnd) {
             EXPECT_EQ(Device(3).reg(738), kEvents);
         } else {
             // The last manual run reads the whole range into one workbook.
-            EXPECT_EQ(WorkbookMarkers(Books(folder, QStringLiteral("Measures")).value(0)), RingRange(1, kMeasures));
+            EXPECT_EQ(WorkbookMarkers(Books(folder, QStringLiteral("Measures")).value(0)),
+                      RingRange(1, kMeasures));
             EXPECT_EQ(Device(3).reg(736), 0);
         }
     }
@@ -143,8 +146,12 @@ TEST_P(RunKillTest, KilledAtRandomStepsThenRunToTheEnd) {
 // away by the link; one that lasts fails the run, which is then run again.
 TEST_P(RunKillTest, LineFaultsAtRandomRecords) {
     const qint32 action = GetParam().action;
-    const Fault faults[] = {Fault::noAnswer(), Fault::badCrc(), Fault::droppedCall(), Fault::exception(4),
-                            Fault::noAnswer(Fault::UntilCleared), Fault::badCrc(Fault::UntilCleared),
+    const Fault faults[] = {Fault::noAnswer(),
+                            Fault::badCrc(),
+                            Fault::droppedCall(),
+                            Fault::exception(4),
+                            Fault::noAnswer(Fault::UntilCleared),
+                            Fault::badCrc(Fault::UntilCleared),
                             Fault::exception(4, Fault::UntilCleared)};
     for (int seed = GetParam().first; seed < GetParam().first + kBlock; ++seed) {
         SCOPED_TRACE(seed);

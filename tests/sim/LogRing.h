@@ -32,8 +32,8 @@ public:
     // A record of the ring dated day.month.year (2000..2255) at hour:minute,
     // with `marker` in word 5 (measures: the first master value; events: the
     // first value after the type word 4, which is `eventType`).
-    static std::vector<uint16_t> record(Kind kind, int year, int month, int day, uint16_t marker, int hour = 12,
-                                        int minute = 0, uint16_t eventType = 3);
+    static std::vector<uint16_t> record(Kind kind, int year, int month, int day, uint16_t marker,
+                                        int hour = 12, int minute = 0, uint16_t eventType = 3);
 
     // Once `afterReads` records of this ring have been read, the `count`
     // records make(0) .. make(count - 1) are appended, once.

@@ -293,7 +293,8 @@ TEST(SimulatorTest, LogRingWrapsAndGrowsDuringReads) {
     group.edit([](SimMemory& m) {
         LogRing::setPointers(m, LogRing::Kind::Measures, 9990, 9998);
         for (uint16_t k = 0; k < 3; ++k)
-            LogRing::append(m, LogRing::Kind::Measures, LogRing::record(LogRing::Kind::Measures, 2011, 8, 5, k));
+            LogRing::append(m, LogRing::Kind::Measures,
+                            LogRing::record(LogRing::Kind::Measures, 2011, 8, 5, k));
     });
     measures->appendDuringReads(1, 2, [](int i) {
         return LogRing::record(LogRing::Kind::Measures, 2012, 2, 29, uint16_t(100 + i), 23, 59);
