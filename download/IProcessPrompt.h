@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// What a record processor asks and tells the user, installed by the window
+// What a record processor and a download run ask and tell the user, installed by the window
 // that runs it: the core shows no window of its own.
 class IProcessPrompt {
 public:
@@ -11,4 +11,6 @@ public:
     virtual bool AskYesNo(const QString& text) = 0;
     // An error message with an OK button.
     virtual void ShowError(const QString& text) = 0;
+    // A notice under the program's own title, with an OK button.
+    virtual void ShowNotice(const QString& text) = 0;
 };

@@ -97,7 +97,10 @@ bool RecordProcessor::Create(const CDownloadImpianto& selection, CFileDirManager
     m_WorkFilePath = QDir(WorkFileFolder()).filePath(m_WorkFileStamp + QStringLiteral(".mem"));
 
     g_Trace->BugMessage(m_Kind.traceWorkbook + m_WorkbookPath);
-    if (log.selected && QFileInfo::exists(m_WorkbookPath)) {
+    if (log.selected && QFileInfo::exists(m_WorkbookPath) && m_UniqueWorkbookName) {
+        m_WorkbookPath = FreeWorkbookPath(m_WorkbookPath);
+        g_Trace->BugMessage(m_Kind.traceWorkbook + m_WorkbookPath);
+    } else if (log.selected && QFileInfo::exists(m_WorkbookPath)) {
         if (!prompt.AskYesNo(
                 FormatResString(m_Kind.replaceQuestion, QDir::toNativeSeparators(m_WorkbookPath))))
             return false;
@@ -206,6 +209,17 @@ bool RecordProcessor::VerifyResumeDownload(qint32& first, qint32 last) {
 void RecordProcessor::StoreNewRange(qint32 first, qint32 last) {
     if (!m_Resume->EditRecord(first, last, first, m_ResumeKey, m_WorkFilePath, kNoData, 0, 0, 0, {}, {}, {}))
         m_Resume->AddNewRecord(first, last, first, m_ResumeKey, m_WorkFilePath, kNoData, 0, 0, 0, {}, {}, {});
+}
+
+QString RecordProcessor::FreeWorkbookPath(const QString& path) {
+    const QFileInfo target(path);
+    const QString suffix = target.suffix().isEmpty() ? QString() : u'.' + target.suffix();
+    for (int n = 2;; ++n) {
+        const QString name = target.completeBaseName() + u'_' + QString::number(n) + suffix;
+        const QString free = target.dir().filePath(name);
+        if (!QFileInfo::exists(free))
+            return free;
+    }
 }
 
 QString RecordProcessor::PartWorkbookPath() const {

@@ -41,6 +41,10 @@ public:
     // workbook; false only when the user refuses to replace it.
     bool Create(const CDownloadImpianto& selection, CFileDirManager& options, const CGruppoMaster& group,
                 DbConnection* resumeConnection, IProcessPrompt& prompt);
+    // When on, an existing workbook is not replaced: the new one gets a
+    // name of its own ("_2", "_3", ... before the extension) and nobody is
+    // asked. Set before Create.
+    void setUniqueWorkbookName(bool on) { m_UniqueWorkbookName = on; }
     // key: the group's archive key, -1 for a group without one.
     void StartProcess(qint32 key);
     void setUnitaIngFormat(qint16 value) { m_UnitaIngFormat = value; }
@@ -131,6 +135,8 @@ private:
     // its own before its file goes; true when nothing is left to keep.
     bool SalvageStoredDownload(const QString& path);
     QString PartWorkbookPath() const;
+    // The workbook path with "_n" before the extension, the first n >= 2 free.
+    static QString FreeWorkbookPath(const QString& path);
     void StoreNewRange(qint32 first, qint32 last);
     void ProcessFileBinario(const QString& workFilePath, WorkbookFile& book);
     void EndProcess();
@@ -150,6 +156,7 @@ private:
     QDateTime m_DateStartEvent;
     QDateTime m_DateEndEvent;
     bool m_Verified = false;
+    bool m_UniqueWorkbookName = false;
     bool m_EndSucceeded = true;
     std::unique_ptr<CResumeDownload> m_Resume;
     QFile m_WorkFile;

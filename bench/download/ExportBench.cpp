@@ -36,6 +36,7 @@ class SilentPrompt : public IProcessPrompt {
 public:
     bool AskYesNo(const QString&) override { return true; }
     void ShowError(const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
+    void ShowNotice(const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
 };
 
 double RunOurs(bool measures, qint64 records, const QString& folder, qint64& cells) {

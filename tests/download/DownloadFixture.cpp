@@ -24,6 +24,17 @@ DownloadFixture::DownloadFixture(const QString& folder) : programFolder(folder) 
     options.setDirEventFilesXLS(outFolder + u'/');
 }
 
+void SetRunOptions(CFileDirManager& options, const QString& out) {
+    options.setDataDownload(true);
+    options.setEventDownload(true);
+    options.setDataFileNameMode(CFileDirManager::ManualName);
+    options.setEventFileNameMode(CFileDirManager::ManualName);
+    options.setFileNameData(QStringLiteral("Measures.xls"));
+    options.setFileNameEvent(QStringLiteral("Events.xls"));
+    options.setDirDataFilesXLS(out + u'/');
+    options.setDirEventFilesXLS(out + u'/');
+}
+
 void DownloadFixture::CopyTemplates(const QString& folder) {
     for (const char* name : {"ModDat.dll", "ModDatFF.dll", "ModEven.dll"}) {
         const QString target = QDir(folder).filePath(QLatin1String(name));

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // What a processor needs around it in the tests and in the kill driver:
 // the templates in the program folder, the resume store, one group, the
@@ -19,11 +20,19 @@ public:
     bool answer = true;
     QStringList questions;
     QStringList errors;
+    QStringList notices;
     bool AskYesNo(const QString& text) override {
         questions.append(text);
         return answer;
     }
-    void ShowError(const QString& text) override { errors.append(text); }
+    // Called as each error message is shown, before it is answered.
+    std::function<void()> onError;
+    void ShowError(const QString& text) override {
+        errors.append(text);
+        if (onError)
+            onError();
+    }
+    void ShowNotice(const QString& text) override { notices.append(text); }
 };
 
 struct DownloadFixture {
@@ -44,6 +53,10 @@ struct DownloadFixture {
     // Work files of the folder, sorted by name.
     QStringList workFiles() const;
 };
+
+// The options of the run tests: both logs, manually named "Measures" and
+// "Events" (each with the group and the date), into the folder `out`.
+void SetRunOptions(CFileDirManager& options, const QString& out);
 
 // Records of the two rings with a recognisable content.
 struct Records {

@@ -13,20 +13,11 @@
 #include "platform/StringTable.h"
 #include "tests/download/DownloadFixture.h"
 
+#include "tests/download/KillStep.h"
+
 #include <QCoreApplication>
 #include <QFile>
-#include <csignal>
 #include <cstdio>
-
-namespace {
-qint64 g_Step = 0;
-qint64 g_KillStep = -1;
-
-void Step() {
-    if (g_Step++ == g_KillStep)
-        std::raise(SIGKILL);
-}
-} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -35,7 +26,7 @@ int main(int argc, char** argv) {
         return 2;
     const qint32 first = args.at(2).toInt();
     const qint32 last = args.at(3).toInt();
-    g_KillStep = args.at(4).toLongLong();
+    KillStep::killStep = args.at(4).toLongLong();
 
     DownloadFixture fixture(args.at(1));
     CProcessMisure processor;
@@ -46,22 +37,22 @@ int main(int argc, char** argv) {
     qint32 position = first;
     processor.VerifyResumeDownload(position, last);
     for (; position <= last; ++position) {
-        Step();
+        KillStep::Next();
         processor.UpdateRecordForResume(position);
-        Step();
+        KillStep::Next();
         const QByteArray record = Records::Measure(qint16(position));
-        if (g_Step == g_KillStep) {
+        if (KillStep::step == KillStep::killStep) {
             // Dies in the middle of the append.
             QFile work(processor.WorkFilePath());
             work.open(QIODevice::Append | QIODevice::Unbuffered);
             work.write(record.left(record.size() / 2));
             std::raise(SIGKILL);
         }
-        ++g_Step;
+        ++KillStep::step;
         processor.ProcessData(record);
     }
     QObject::connect(&processor, &RecordProcessor::OperationCurrentStep,
-                     [](qint32, const QVariant&) { Step(); });
+                     [](qint32, const QVariant&) { KillStep::Next(); });
     processor.setTerminateProcessMode(RecordProcessor::ModeEnd);
     const bool written = processor.TerminateProcess();
     for (const QString& error : fixture.prompt.errors)

@@ -1,3 +1,4 @@
+#include "tests/sim/LogRing.h"
 #include "tests/sim/ModbusRtu.h"
 #include "tests/sim/SimLine.h"
 #include "tests/sim/SimModem.h"
@@ -279,6 +280,44 @@ TEST(SimulatorTest, RecordFileReadGivesTheStandardReply) {
     // Two sub-requests in one: each answer with its own length and type.
     const Bytes both = client.transact(recordRequest(2, {{1, 5, 2}, {0, 9999, 1}}), 15);
     EXPECT_EQ(both, frame({2, 0x14, 10, 5, 6, 0xE0, 0x00, 0xE0, 0x01, 3, 6, 0x01, 0x00}));
+}
+
+// A log ring appends after RefB with the wrap at 10000, keeps RefA where
+// the program put it, and its hook appends while the records are read.
+TEST(SimulatorTest, LogRingWrapsAndGrowsDuringReads) {
+    SimLine line;
+    SimGroup& group = line.addGroup(2);
+    auto ring = std::make_unique<LogRing>(LogRing::Kind::Measures);
+    LogRing* measures = ring.get();
+    group.addBehaviour(std::move(ring));
+    group.edit([](SimMemory& m) {
+        LogRing::setPointers(m, LogRing::Kind::Measures, 9990, 9998);
+        for (uint16_t k = 0; k < 3; ++k)
+            LogRing::append(m, LogRing::Kind::Measures,
+                            LogRing::record(LogRing::Kind::Measures, 2011, 8, 5, k));
+    });
+    measures->appendDuringReads(1, 2, [](int i) {
+        return LogRing::record(LogRing::Kind::Measures, 2012, 2, 29, uint16_t(100 + i), 23, 59);
+    });
+    RawClient client(line.path(), B9600);
+
+    EXPECT_EQ(readWord(client, 2, 737), 1);
+    EXPECT_EQ(readWord(client, 2, 736), 9990);
+    // 9999, 0, 1 hold the markers 0, 1, 2; the second read brings two more.
+    const Bytes first = client.transact(recordRequest(2, {{0, 9999, 116}}), 239);
+    EXPECT_EQ(ModbusRtu::word(first, 5 + 2 * 5), 0);
+    EXPECT_EQ(readWord(client, 2, 737), 1);
+    const Bytes second = client.transact(recordRequest(2, {{0, 1, 116}}), 239);
+    EXPECT_EQ(ModbusRtu::word(second, 5 + 2 * 5), 2);
+    EXPECT_EQ(readWord(client, 2, 737), 3);
+    const Bytes added = client.transact(recordRequest(2, {{0, 3, 116}}), 239);
+    // Bytes 2..7 of the record image (month, year - 2000, hour, day, second,
+    // minute) travel as words, high byte first.
+    EXPECT_EQ(Bytes(added.begin() + 5 + 2, added.begin() + 5 + 8), (Bytes{12, 2, 29, 23, 59, 0}));
+    EXPECT_EQ(ModbusRtu::word(added, 5 + 2 * 5), 101);
+    EXPECT_EQ(measures->reads(), 3);
+    // The event ring of the same group is untouched.
+    EXPECT_EQ(readWord(client, 2, 739), 0);
 }
 
 TEST(SimulatorTest, BadRequestsGetExceptionReplies) {

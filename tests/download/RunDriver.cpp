@@ -1,0 +1,67 @@
+// Child process of the run kill test: one whole download run of a plant
+// over the simulated line that the parent serves (COM1 of the inherited
+// settings), with the settings of the run tests.
+//
+//     RunDriver <program folder> <plant id> <action> <kill step>
+//
+// Kill step -1 runs to the end. Otherwise the process ends itself with
+// SIGKILL at that step: every text and progress report of the run is a
+// step (record reads, exports, log resets).
+// Prints the number of steps of the run on its standard output.
+// Exit code: the run's outcome (0 completed, 1 failed, ...), 9 usage.
+#include "comm/CCommConfig.h"
+#include "comm/CDialLink.h"
+#include "comm/CModBusConnect.h"
+#include "common/Global.h"
+#include "download/CDownloadImpianto.h"
+#include "download/CFileDirManager.h"
+#include "download/DownloadRun.h"
+#include "platform/DbConnection.h"
+#include "platform/ProgramInfo.h"
+#include "platform/StringTable.h"
+#include "tests/download/DownloadFixture.h"
+
+#include "tests/download/KillStep.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 5 || !StringTable::loadCompiled())
+        return 9;
+    const QString folder = args.at(1);
+    KillStep::killStep = args.at(4).toLongLong();
+    ProgramInfo::setProgramFolder(folder);
+    DbConnection archive;
+    archive.Open(QDir(folder).filePath(QStringLiteral("InstrProgram.cfg")));
+    g_Connection = &archive;
+
+    CCommConfig config;
+    config.setComPort(0);
+    config.setInterfaceType(CCommConfig::PlantRS485);
+    config.setSelNetworkAdd(1);
+    CDownloadImpianto selection;
+    selection.setIDImpianto(args.at(2).toInt());
+    selection.setNomeImpianto(QStringLiteral("Solar farm"));
+    CFileDirManager options;
+    const QString out = QDir(folder).filePath(QStringLiteral("out"));
+    QDir().mkpath(out);
+    SetRunOptions(options, out);
+
+    RecordingPrompt prompt;
+    DownloadRun run(prompt);
+    run.setAction(args.at(3).toInt());
+    QObject::connect(&run, &DownloadRun::ProgressValue, [](qint32) { KillStep::Next(); });
+    QObject::connect(&run, &DownloadRun::StepTextChanged, [](const QString&) { KillStep::Next(); });
+    if (!run.Create(config, &selection, &options))
+        return 9;
+    run.Connection().Rs232()->setTimeOutRx(300);
+    run.Run();
+    for (const QString& error : prompt.errors)
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+    std::printf("%lld\n", static_cast<long long>(KillStep::step));
+    return int(run.Result());
+}
