@@ -45,12 +45,16 @@ void FWEventSetup::BuildControls(QWidget* window) {
     Label5 = Named(Tagged(Make<QLabel>(daily, 120, 390, 690, 240), 1707), QStringLiteral("Label5"));
     QComboBox* date[3];
     QComboBox* time[3];
-    const qint32 lefts[3] = {840, 1470, 2100};
+    const qint32 dateLefts[3] = {840, 1470, 2100};
     const qint32 dateWidths[3] = {612, 612, 864};
+    // The hour list is wider: on a 12-hour clock its entries carry AM and PM.
+    const qint32 timeLefts[3] = {840, 1770, 2445};
+    const qint32 timeWidths[3] = {864, 612, 612};
     for (int i = 0; i < 3; ++i) {
-        date[i] = Named(Make<QComboBox>(daily, lefts[i], 330, dateWidths[i], 315),
+        date[i] = Named(Make<QComboBox>(daily, dateLefts[i], 330, dateWidths[i], 315),
                         QStringLiteral("cmbDate%1").arg(i));
-        time[i] = Named(Make<QComboBox>(daily, lefts[i], 1290, 612, 315), QStringLiteral("cmbTime%1").arg(i));
+        time[i] = Named(Make<QComboBox>(daily, timeLefts[i], 1290, timeWidths[i], 315),
+                        QStringLiteral("cmbTime%1").arg(i));
     }
     Label1 = Named(Tagged(Make<QLabel>(daily, 120, 870, 690, 240), 1708), QStringLiteral("Label1"));
     auto* txtEveryDays = Named(Make<QLineEdit>(daily, 840, 810, 780, 315), QStringLiteral("txtEveryDays"));

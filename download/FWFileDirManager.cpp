@@ -75,6 +75,8 @@ void FWFileDirManager::BuildKind(Kind& kind, QWidget* window, qint32 left, const
     kind.frame =
         Named(Make<QGroupBox>(window, left, 900, FrameWidth, FrameHeight), QString::fromLatin1(n.frame));
     kind.download = Named(Make<QCheckBox>(kind.frame, 120, 0, 192, 192), QString::fromLatin1(n.download));
+    // The box is no smaller than the style's tick mark.
+    kind.download->resize(kind.download->size().expandedTo(kind.download->minimumSizeHint()));
     // The caption of the tick box stands on the frame's top edge and hides it.
     kind.caption = Named(Tagged(new QLabel(kind.frame), n.captionText), QString::fromLatin1(n.caption));
     Place(kind.caption, 345, 0, 0, 0);
