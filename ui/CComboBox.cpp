@@ -168,7 +168,9 @@ void CComboBox::setItemData(qint32 code) {
 }
 
 bool CComboBox::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != m_Combo)
+    // A combo box being destroyed is no combo box any more (its focus leaves
+    // it from QWidget's destructor): there is nothing left to read or ask.
+    if (!qobject_cast<QComboBox*>(watched) || watched != m_Combo)
         return false;
     if (event->type() == QEvent::FocusIn) {
         // Coming back from its own drop-down list is no new visit.

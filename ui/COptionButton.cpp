@@ -137,7 +137,9 @@ void COptionButton::GroupLostFocus() {
 }
 
 bool COptionButton::eventFilter(QObject* watched, QEvent* event) {
-    if (FocusMove::LeavesControl(event))
+    // An option being destroyed is no option button any more: its focus
+    // leaves nothing to validate.
+    if (FocusMove::LeavesControl(event) && qobject_cast<QRadioButton*>(watched))
         GroupLostFocus();
     return QObject::eventFilter(watched, event);
 }

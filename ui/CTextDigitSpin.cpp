@@ -67,7 +67,8 @@ void CTextDigitSpin::PlaceSpinner() {
 }
 
 bool CTextDigitSpin::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_TextBox && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::Move) && qobject_cast<QLineEdit*>(watched) &&
+        watched == m_TextBox)
         PlaceSpinner();
     return false;
 }

@@ -211,7 +211,8 @@ void CUpDownDigitSpin::FocusOut() {
 }
 
 bool CUpDownDigitSpin::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != m_TextBox)
+    // A text box being destroyed is no text box any more: nothing to do.
+    if (!qobject_cast<QLineEdit*>(watched) || watched != m_TextBox)
         return false;
     try {
         switch (event->type()) {

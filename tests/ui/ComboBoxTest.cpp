@@ -155,6 +155,22 @@ TEST(ComboBoxTest, LeavingAfterAChangeAsksValidationAndCancelKeepsTheFocus) {
     EXPECT_EQ(QApplication::focusWidget(), w.other);
 }
 
+TEST(ComboBoxTest, AComboDestroyedWithTheFocusAsksNothing) {
+    ComboWindow w;
+    w.wrapper.AddItemFromResource(1085, 1088);
+    w.wrapper.setValue(0);
+    int validations = 0;
+    QObject::connect(&w.wrapper, &CComboBox::ChangeValidate, [&](bool&) { ++validations; });
+    w.combo->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w.combo, Qt::Key_Down);
+    ASSERT_EQ(QApplication::focusWidget(), w.combo);
+    // Its window closes with a changed selection: the focus leaves a
+    // control that is no longer there to read.
+    delete w.combo;
+    EXPECT_EQ(validations, 0);
+    EXPECT_EQ(w.wrapper.Value(), -1);
+}
+
 TEST(CheckListBoxTest, WordsExchangeTheCheckedStatesByBitNumber) {
     QListWidget list;
     CCheckListBox wrapper;
