@@ -68,6 +68,7 @@ void ConfigTransfer::Run() {
 }
 
 void ConfigTransfer::Cancel() {
+    m_Cancelled = true;
     m_ReturnValue = false;
     m_Client->CancelTxRx();
 }
@@ -77,7 +78,8 @@ bool ConfigTransfer::OpenLink() {
     ReleaseStatus();
     switch (m_Client->OpenConnection()) {
     case IConnect::OpenOk:
-        m_ReturnValue = true;
+        // A Cancel that came while the link was opening still counts.
+        m_ReturnValue = !m_Cancelled;
         setProgress(0);
         return true;
     case IConnect::OpenNotReady:

@@ -138,6 +138,7 @@ private:
     QString m_TransferPlantName;
     bool m_ReturnValue = true;
     bool m_Running = false;
+    bool m_Cancelled = false;
     qint16 m_CurrentAddress = 0;
     QByteArray m_Buffer;
     CGruppoMaster m_DeviceGroup;

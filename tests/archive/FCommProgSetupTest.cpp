@@ -5,9 +5,7 @@
 #include "tests/archive/TransferFixture.h"
 #include "tests/archive/WindowTestTools.h"
 
-#include <QApplication>
 #include <QLabel>
-#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -18,20 +16,6 @@ using FCommProgSetupTest = TransferFixture;
 using WindowTest::Child;
 using WindowTest::SaveShot;
 
-// Answers every message box with OK, noting its title and text.
-struct BoxAnswerer {
-    QStringList seen;
-    QTimer timer;
-    BoxAnswerer() {
-        QObject::connect(&timer, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                seen << box->windowTitle() + QStringLiteral("|") + box->text();
-                box->accept();
-            }
-        });
-        timer.start(5);
-    }
-};
 } // namespace
 
 TEST_F(FCommProgSetupTest, ASendRunsOnceAtTheFirstShowingAndShowsItsSteps) {

@@ -42,12 +42,7 @@ TEST_F(PlantAcquisitionTest, GroupsAtConsecutiveAddressesBecomeOnePlant) {
             Device(address, 'A', 12).setNames("Plant", "N" + std::to_string(address));
         config->setNetworkAdd(static_cast<qint16>(c.devices.front()));
         ConfigTransfer one;
-        one.Create(config);
-        one.Client().setPresenceTimeOut(100);
-        const qint32 plant = NewPlant();
-        one.setAction(ConfigTransfer::AcquirePlant);
-        one.setIDImpianto(plant);
-        one.Run();
+        const qint32 plant = Acquire(one);
 
         EXPECT_TRUE(one.ReturnValue());
         EXPECT_EQ(one.NomeImpianto(), QStringLiteral("Plant"));

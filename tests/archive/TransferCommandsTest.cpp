@@ -16,6 +16,7 @@ TEST_F(TransferCommandsTest, AReadPlantIsStoredWholeOrNotAtAll) {
     for (int address : {1, 2, 3})
         Device(address, 'A', 12).setNames("Hill plant", "G" + std::to_string(address));
     CListRemotePhoneNumber remote;
+    BoxAnswerer boxes;
     const int before = Plants(archive);
     const auto plant = TransferCommands::ReadPlant(config, remote);
 
@@ -36,6 +37,7 @@ TEST_F(TransferCommandsTest, AReadPlantIsStoredWholeOrNotAtAll) {
     EXPECT_FALSE(TransferCommands::ReadPlant(config, remote).has_value());
     EXPECT_EQ(Plants(archive), before + 1);
     EXPECT_TRUE(trace.lines().contains(QStringLiteral("Annullata lettura nuovo impianto")));
+    EXPECT_EQ(boxes.seen.size(), 1);
 }
 
 TEST_F(TransferCommandsTest, KindOfTheReadPlant) {

@@ -1,6 +1,11 @@
 #include "tests/archive/TransferFixture.h"
 
+#include "comm/CDialLink.h"
 #include "common/Global.h"
+#include "platform/DialLinkObj.h"
+
+#include <QApplication>
+#include <QMessageBox>
 #include "model/ArchiveCatalogue.h"
 #include "platform/SettingsStore.h"
 #include "platform/TableRecordSet.h"
@@ -115,4 +120,53 @@ std::vector<CGruppoMaster> TransferFixture::PlantGroups(qint32 plant) {
         groups.back().LoadDataFromADORS(QStringLiteral("IDGruppo=%1").arg(rs.Field(QStringLiteral("IDGruppo")).toInt()));
     }
     return groups;
+}
+
+BoxAnswerer::BoxAnswerer() {
+    QObject::connect(&timer, &QTimer::timeout, [this] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            seen << box->windowTitle() + QStringLiteral("|") + box->text();
+            box->accept();
+        }
+    });
+    timer.start(5);
+}
+
+void TransferFixture::UseModem(SimModem& modem) {
+    modem.setGuardTime(10);
+    EXPECT_TRUE(SettingsStore::SaveSetting("Modems", "Field modem", QString::fromStdString(modem.path())));
+    EXPECT_TRUE(SettingsStore::SaveSetting("DialingLocations", "Office", "39;0422;"));
+    config->setInterfaceType(CCommConfig::RemoteModem);
+    config->setCurrentDevice("Field modem");
+    config->setCurrentLocation("Office");
+}
+
+qint32 TransferFixture::ModemPlant() {
+    const qint32 plant = NewPlant(1);
+    for (const char* number : {"0422111", "0422222", "0422333"})
+        AddGroup(plant, 1, 1, {}, {}, QStringLiteral("G"), QString::fromLatin1(number));
+    return plant;
+}
+
+void TransferFixture::ShortModemWaits(ConfigTransfer& one) {
+    one.DialLink().setHangUpTime(20);
+    one.Client().Rs232()->setRedialWaitOpen(20);
+}
+
+int TransferFixture::EndsOfProgramming(SimPort& port) {
+    int ends = 0;
+    for (const auto& entry : port.requests().frames())
+        ends += entry.bytes.size() > 3 && entry.bytes[1] == ModbusRtu::WriteMultiple && entry.bytes[2] == 0x30 &&
+                entry.bytes[3] == 0x52;
+    return ends;
+}
+
+qint32 TransferFixture::Acquire(ConfigTransfer& one) {
+    one.Create(config);
+    one.Client().setPresenceTimeOut(100);
+    const qint32 plant = NewPlant();
+    one.setAction(ConfigTransfer::AcquirePlant);
+    one.setIDImpianto(plant);
+    one.Run();
+    return plant;
 }

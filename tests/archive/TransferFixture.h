@@ -5,10 +5,12 @@
 #include "comm/CCommConfig.h"
 #include "model/CGruppoMaster.h"
 #include "tests/sim/SimLine.h"
+#include "tests/sim/SimModem.h"
 #include "tests/support/TestArchive.h"
 #include "tests/support/TestTrace.h"
 
 #include <QStringList>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -47,8 +49,18 @@ protected:
     SimGroup& Device(int address, char letter, int number, const std::vector<uint16_t>& modules = {});
     // Runs the action for the key with the settings as they are.
     void Run(qint32 action, qint32 id);
+    // A new run that reads a plant into the new plant row; returns its key.
+    qint32 Acquire(ConfigTransfer& one);
     // COM1 becomes that line; Device and Requests use it from then on.
     void UseLine(SimLine& other);
+    // The modem becomes the settings' device, dialled from a location of its own.
+    void UseModem(SimModem& modem);
+    // A plant of three groups, each behind its own telephone number 0422111, 0422222, 0422333.
+    qint32 ModemPlant();
+    // A run with short waits for hanging up and dialling again.
+    void ShortModemWaits(ConfigTransfer& one);
+    // The end-of-programming commands a port received.
+    static int EndsOfProgramming(SimPort& port);
     // The group records of a plant in the archive's order.
     std::vector<CGruppoMaster> PlantGroups(qint32 plant);
 
@@ -62,6 +74,13 @@ protected:
     std::vector<std::pair<qint32, qint32>> progress; // value, maximum
     QStringList steps;
     QStringList subjects;
+};
+
+// Answers every message box of the run's window with OK, noting "title|text".
+struct BoxAnswerer {
+    BoxAnswerer();
+    QStringList seen;
+    QTimer timer;
 };
 
 inline std::ostream& operator<<(std::ostream& os, const TransferFixture::Request& r) {

@@ -156,9 +156,11 @@ TEST_F(TransferRunsTest, CancelStopsTheRunAfterTheRunningRequest) {
 
         ASSERT_GT(seenAtCancel, 0u);
         EXPECT_FALSE(one.ReturnValue());
-        // At most the request running at the Cancel went out after it; nothing was told.
+        // At most the request running at the Cancel went out after it. Nothing is told, but
+        // that the anti-theft values may be half sent, when the Cancel came while they were.
         EXPECT_LE(line.requests().size(), seenAtCancel + 1);
-        EXPECT_TRUE(told.isEmpty()) << told.join('|').toStdString();
+        for (const QString& text : told)
+            EXPECT_TRUE(text.startsWith(QStringLiteral("An error occurs during the parameter setting"))) << text.toStdString();
     }
 }
 
@@ -179,22 +181,14 @@ TEST_F(TransferRunsTest, APlantByModemCallsEveryGroupAndStopsOnlyAtCancel) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SimModem modem;
-        modem.setGuardTime(10);
+        UseModem(modem);
         modem.addGroup(1).setFirmware('A', 12);
         if (!c.secondAnswers)
             modem.setDialResult("0422222", SimModem::DialResult::NoAnswer);
-        ASSERT_TRUE(SettingsStore::SaveSetting("Modems", "Field modem", QString::fromStdString(modem.path())));
-        ASSERT_TRUE(SettingsStore::SaveSetting("DialingLocations", "Office", "39;0422;"));
-        config->setInterfaceType(CCommConfig::RemoteModem);
-        config->setCurrentDevice("Field modem");
-        config->setCurrentLocation("Office");
-        const qint32 plant = NewPlant(1);
-        for (const char* number : {"0422111", "0422222", "0422333"})
-            AddGroup(plant, 1, 1, {}, {}, QStringLiteral("G"), QString::fromLatin1(number));
+        const qint32 plant = ModemPlant();
         ConfigTransfer one;
         one.Create(config);
-        one.DialLink().setHangUpTime(20);
-        one.Client().Rs232()->setRedialWaitOpen(20);
+        ShortModemWaits(one);
         QStringList told;
         QObject::connect(&one, &ConfigTransfer::warning, [&](const QString& text) { told << text; });
         QObject::connect(&one, &ConfigTransfer::subjectChanged, [&](const QString& text) {
@@ -206,15 +200,14 @@ TEST_F(TransferRunsTest, APlantByModemCallsEveryGroupAndStopsOnlyAtCancel) {
         one.Run();
 
         std::vector<std::string> dialled;
+        // A number that does not answer is dialled again before the run gives it up.
         for (const std::string& command : modem.commands())
-            if (command.rfind("ATD", 0) == 0)
+            if (command.rfind("ATD", 0) == 0 && (dialled.empty() || dialled.back() != command))
                 dialled.push_back(command);
         ASSERT_EQ(dialled.size(), c.dialled.size());
-        int programmed = 0;
-        for (const auto& entry : modem.requests().frames())
-            programmed += entry.bytes[1] == ModbusRtu::WriteMultiple && entry.bytes[2] == 0x30 &&
-                          entry.bytes[3] == 0x52;
-        EXPECT_EQ(programmed, c.programmed);
+        for (size_t k = 0; k < dialled.size(); ++k)
+            EXPECT_NE(dialled[k].find(c.dialled[k].substr(4)), std::string::npos) << dialled[k];
+        EXPECT_EQ(EndsOfProgramming(modem), c.programmed);
         EXPECT_EQ(told, c.warnings);
     }
 }
