@@ -3,6 +3,7 @@
 // failure leaves none of the plant's groups behind.
 #include "archive/PlantAcquisition.h"
 #include "comm/CDialLink.h"
+#include "model/CListRemotePhoneNumber.h"
 #include "tests/archive/TransferFixture.h"
 #include "tests/sim/Fault.h"
 #include "tests/sim/ModbusRtu.h"
@@ -129,4 +130,64 @@ TEST_F(PlantAcquisitionTest, NamesFromTheDeviceAreCutTo50Characters) {
     EXPECT_TRUE(trace.lines().contains(QStringLiteral("Non leggo il parametro &H89 perchè versione FW <=A9 o <=B4")));
     // Nothing was written to the device.
     EXPECT_TRUE(Writes().empty());
+}
+
+TEST_F(PlantAcquisitionTest, AGsmPlantIsOneCallPerNumber) {
+    SimModem modem;
+    UseModem(modem);
+    modem.addGroup(1).setFirmware('A', 12);
+    modem.group(1)->setNames("Sea plant", "Tower");
+    CListRemotePhoneNumber remote;
+    remote.setTypeRemotePlant(1);
+    remote.setSMSNumber(0, QStringLiteral("0422111"));
+    remote.setSMSNumber(1, QStringLiteral("0422222"));
+    ConfigTransfer one;
+    one.Create(config, &remote);
+    ShortModemWaits(one);
+    QStringList stepLines;
+    QObject::connect(&one, &ConfigTransfer::stepChanged, [&](const QString& text) { stepLines << text; });
+    const qint32 plant = NewPlant(1);
+    one.setAction(ConfigTransfer::AcquirePlant);
+    one.setIDImpianto(plant);
+    one.Run();
+
+    ASSERT_TRUE(one.ReturnValue());
+    EXPECT_EQ(one.NextNetworkAdd(), 3);
+    EXPECT_EQ(one.NomeImpianto(), QStringLiteral("Sea plant"));
+    std::vector<Row> rows;
+    QStringList numbers;
+    for (const CGruppoMaster& g : PlantGroups(plant)) {
+        rows.push_back({g.NomeGruppo().toStdString(), g.StartNetworkAdd(), g.NetworkAdd(), g.TipoImpianto(),
+                        g.TipoComunicazione()});
+        numbers << g.TelephoneNumber();
+    }
+    EXPECT_EQ(rows, (std::vector<Row>{{"Tower", 1, 1, 1, 1}, {"Tower", 1, 1, 1, 1}}));
+    EXPECT_EQ(numbers, (QStringList{QStringLiteral("0422111"), QStringLiteral("0422222")}));
+    // Each dial is announced on the step line, which is emptied for the next group.
+    EXPECT_TRUE(stepLines.contains(QStringLiteral("Composition of  0422222 in progress...")));
+    EXPECT_FALSE(modem.connected());
+}
+
+TEST_F(PlantAcquisitionTest, ARefusedPasswordOverAModemHangsUpBeforeTelling) {
+    SimModem modem;
+    UseModem(modem);
+    modem.addGroup(1).setFirmware('A', 12);
+    modem.group(1)->setPassword(1234);
+    CListRemotePhoneNumber remote;
+    remote.setTypeRemotePlant(1);
+    remote.setSMSNumber(0, QStringLiteral("0422111"));
+    ConfigTransfer one;
+    one.Create(config, &remote);
+    ShortModemWaits(one);
+    std::vector<bool> connectedWhenTold;
+    QObject::connect(&one, &ConfigTransfer::warning,
+                     [&](const QString&) { connectedWhenTold.push_back(modem.connected()); });
+    const qint32 plant = NewPlant(1);
+    one.setAction(ConfigTransfer::AcquirePlant);
+    one.setIDImpianto(plant);
+    one.Run();
+
+    EXPECT_FALSE(one.ReturnValue());
+    EXPECT_EQ(connectedWhenTold, std::vector<bool>{false});
+    EXPECT_TRUE(PlantGroups(plant).empty());
 }
