@@ -38,12 +38,14 @@ bool GroupReader::ReadGroupInfo(CGruppoMaster& DatiGruppoMaster) {
         DatiGruppoMaster.setNetworkAdd(static_cast<qint16>(addr - start + 1));
         // No request goes to an address past the last one of the bus.
         const bool complex = !FirstGroup() || (addr < LastAddress && client.TestCommunication(addr + 1));
-        MemoryImage::SetWord(ab, PlantTypeByte / 2, complex ? CGruppoMaster::ComplexPlant : CGruppoMaster::SimplePlant);
+        MemoryImage::SetWord(ab, PlantTypeByte / 2,
+                             complex ? CGruppoMaster::ComplexPlant : CGruppoMaster::SimplePlant);
         if (UnknownModule())
             return false;
     }
     DatiGruppoMaster.ProcessInstrModule(ab);
-    if (!client.ReadMemory(addr, DatiGruppoMaster.StartAddressGroup(0), DatiGruppoMaster.TotalWordGroup(0), ab))
+    if (!client.ReadMemory(addr, DatiGruppoMaster.StartAddressGroup(0), DatiGruppoMaster.TotalWordGroup(0),
+                           ab))
         return m_Run.LinkFailed();
     DatiGruppoMaster.ConvertMemorySetupToUserSetup(0, ab);
     DatiGruppoMaster.setNomeImpianto(DatiGruppoMaster.NomeImpianto().left(CGruppoMaster::NameLength));
@@ -104,13 +106,15 @@ bool GroupReader::ReadObject(IModuleProgramMemory& object) {
         if (main && g == Register89h && old) {
             Trace(QStringLiteral("Non leggo il parametro &H89 perchè versione FW <=A9 o <=B4"));
         } else if (main && (g == Registers8Ah8Ch || g == Register90h) && FirmwareClass::BeforeA12B7()) {
-            Trace(QStringLiteral("Non leggo i parametri &H8A, &H8B, &H8C e &H90 perchè versione FW <=A11 o <=B6"));
+            Trace(QStringLiteral(
+                "Non leggo i parametri &H8A, &H8B, &H8C e &H90 perchè versione FW <=A11 o <=B6"));
         } else if (main && g == NegativeCurrent) {
             if (!ReadNegativeCurrent(object))
                 return false;
         } else if (name.contains(QStringLiteral("QdxP")) && g == ProbeConnection && old) {
-            Trace(QStringLiteral("Non leggo parametro Base+&H1B su modulo QDX-P per revisione FW <=A9 o <=B4 e lo "
-                                 "forzo al valore 3."));
+            Trace(QStringLiteral(
+                "Non leggo parametro Base+&H1B su modulo QDX-P per revisione FW <=A9 o <=B4 e lo "
+                "forzo al valore 3."));
             ConvertValue(object, g, 3);
         } else if (!ReadAndConvert(object, g)) {
             return false;
@@ -122,7 +126,8 @@ bool GroupReader::ReadObject(IModuleProgramMemory& object) {
 bool GroupReader::ReadNegativeCurrent(IModuleProgramMemory& main) {
     qint16 value = 0;
     if (FirmwareClass::BeforeA10B5()) {
-        Trace(QStringLiteral("Non leggo il parametro m_AlarmNegativeCurrentString perchè versione FW <A10 o <B5"));
+        Trace(QStringLiteral(
+            "Non leggo il parametro m_AlarmNegativeCurrentString perchè versione FW <A10 o <B5"));
     } else if (!NegativeCurrentAlarm(m_Run).Access(value, true)) {
         return m_Run.LinkFailed();
     }
@@ -132,13 +137,15 @@ bool GroupReader::ReadNegativeCurrent(IModuleProgramMemory& main) {
 
 bool GroupReader::ReadLaterMainParameters(IModuleProgramMemory& main) {
     const QString prefix = QStringLiteral("Leggo memoria ") + main.ClassName();
-    Trace(QStringLiteral("Leggo CQdxMMainParameter di un gruppo successivo al primo in un impianto complesso"));
+    Trace(
+        QStringLiteral("Leggo CQdxMMainParameter di un gruppo successivo al primo in un impianto complesso"));
     Trace(prefix + QStringLiteral(" solo indirizzo &H82."));
     if (!ReadAndConvert(main, ModuleErrorLinks))
         return false;
     Trace(prefix + QStringLiteral(" solo indirizzi &H8A, &H8B e &H8C."));
     if (FirmwareClass::BeforeA12B7()) {
-        Trace(QStringLiteral("Non leggo i parametri &H8A, &H8B, &H8C e &H90 perchè versione FW <=A11 o <=B6"));
+        Trace(
+            QStringLiteral("Non leggo i parametri &H8A, &H8B, &H8C e &H90 perchè versione FW <=A11 o <=B6"));
     } else {
         if (!ReadAndConvert(main, Registers8Ah8Ch))
             return false;
@@ -153,7 +160,8 @@ bool GroupReader::ReadLaterMainParameters(IModuleProgramMemory& main) {
 
 bool GroupReader::ReadAndConvert(IModuleProgramMemory& object, qint16 g) {
     QByteArray& ab = m_Run.Buffer();
-    if (!m_Run.Client().ReadMemory(m_Run.CurrentAddress(), object.StartAddressGroup(g), object.TotalWordGroup(g), ab))
+    if (!m_Run.Client().ReadMemory(m_Run.CurrentAddress(), object.StartAddressGroup(g),
+                                   object.TotalWordGroup(g), ab))
         return m_Run.LinkFailed();
     object.ConvertMemorySetupToUserSetup(g, ab);
     return true;

@@ -11,8 +11,8 @@
 #include "model/MemoryImage.h"
 
 namespace {
-constexpr qint16 ProbeConnection = 1;        // temperature inputs: register 81
-constexpr qint16 Register89h = 7;            // main parameters
+constexpr qint16 ProbeConnection = 1; // temperature inputs: register 81
+constexpr qint16 Register89h = 7;     // main parameters
 constexpr qint16 Registers8Ah8Ch = 8;
 constexpr qint16 Register90h = 9;
 constexpr qint16 NegativeCurrent = 10;
@@ -81,13 +81,15 @@ bool GroupWriter::WriteObject(IModuleProgramMemory& object) {
         if (name == TempClass && g == ProbeConnection && old) {
             if (MemoryImage::Byte(ab, 0) > 1) {
                 MemoryImage::SetByte(ab, 0, 1);
-                Trace(QStringLiteral("Modificato valore parametro &H51 per farlo rientrare nel range previsto per "
-                                     "le versioni FW<A10"));
+                Trace(QStringLiteral(
+                    "Modificato valore parametro &H51 per farlo rientrare nel range previsto per "
+                    "le versioni FW<A10"));
             }
         } else if (main && g == Register89h && old) {
             continue;
         } else if (main && (g == Registers8Ah8Ch || g == Register90h) && FirmwareClass::BeforeA12B7()) {
-            Trace(QStringLiteral("Non scrivo i parametri &H8A, &H8B, &H8C e &H90 perchè versione FW <=A11 o <=B6"));
+            Trace(QStringLiteral(
+                "Non scrivo i parametri &H8A, &H8B, &H8C e &H90 perchè versione FW <=A11 o <=B6"));
             continue;
         } else if (main && g == NegativeCurrent) {
             if (old) {
@@ -100,7 +102,8 @@ bool GroupWriter::WriteObject(IModuleProgramMemory& object) {
                 return m_Run.LinkFailed();
             continue;
         } else if (name.contains(QStringLiteral("QdxP")) && g == EnvironmentBase1Bh && old) {
-            Trace(QStringLiteral("Non scrivo parametro Base+&H1B su modulo QDX-P per revisione fw non idonea."));
+            Trace(QStringLiteral(
+                "Non scrivo parametro Base+&H1B su modulo QDX-P per revisione fw non idonea."));
             continue;
         }
         if (!Write(object.StartAddressGroup(g), object.TotalWordGroup(g)))
@@ -115,8 +118,9 @@ bool GroupWriter::WriteDateTime() {
         return true;
     const QDateTime now = m_Run.Now();
     QByteArray& ab = m_Run.Buffer();
-    const qint16 words[] = {qint16(now.date().year()),  qint16(now.date().month()),  qint16(now.date().day()),
-                            qint16(now.time().hour()),  qint16(now.time().minute()), qint16(now.time().second())};
+    const qint16 words[] = {qint16(now.date().year()),   qint16(now.date().month()),
+                            qint16(now.date().day()),    qint16(now.time().hour()),
+                            qint16(now.time().minute()), qint16(now.time().second())};
     for (int k = 0; k < 6; ++k)
         MemoryImage::SetWord(ab, k, words[k]);
     return Write(ClockRegister, 6) && WriteWord(ClockApply, 1);

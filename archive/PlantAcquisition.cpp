@@ -17,7 +17,8 @@ bool PlantAcquisition::ReadGroup(qint32& IDGruppo, qint16 communication, const Q
     CGruppoMaster& group = m_Run.DeviceGroup();
     CGestioneImpianti& set = m_Run.GroupSet();
     set.RemoveAll();
-    g_Trace->BugMessage(QStringLiteral("Creo un record vuoto per il primo gruppo nella tabella CGruppoMaster"));
+    g_Trace->BugMessage(
+        QStringLiteral("Creo un record vuoto per il primo gruppo nella tabella CGruppoMaster"));
     IDGruppo = ArchiveCatalogue::NewGroup(*g_Connection, m_Run.IDImpianto());
     GroupReader reader(m_Run);
     if (!reader.ReadGroupInfo(group) || !reader.CheckGroupPassword(group.PasswordSetup()))

@@ -18,7 +18,8 @@ void Trace(const QString& text) {
 
 // A string module that takes its set points through the master.
 bool StringModule(const CGruppoMaster& group, qint16 i) {
-    return group.Modulo(i) == CGruppoMaster::QdxSC || (group.Modulo(i) == CGruppoMaster::QdxS && group.RealModule(i));
+    return group.Modulo(i) == CGruppoMaster::QdxSC ||
+           (group.Modulo(i) == CGruppoMaster::QdxS && group.RealModule(i));
 }
 } // namespace
 
@@ -66,7 +67,8 @@ bool TheftTransfer::WriteTheftAllModules() {
     m_Run.setProgress(1);
     if (!client.SuperUser(addr, 1))
         return false;
-    if (!client.WriteTheftThreshold(addr, 0) || !client.WriteTheftLimit(addr, 0) || !client.WriteTheftMin(addr, 0))
+    if (!client.WriteTheftThreshold(addr, 0) || !client.WriteTheftLimit(addr, 0) ||
+        !client.WriteTheftMin(addr, 0))
         return Abandon();
     if (!client.SuperUser(addr, 0))
         return false;

@@ -41,7 +41,8 @@ std::optional<TransferCommands::NewPlant> TransferCommands::ReadPlant(std::share
     }
     g_Trace->BugMessage(QStringLiteral("Letto un nuovo impianto; aggiornamento lista impianti"));
     ArchiveCatalogue::Execute(*g_Connection, ArchiveCatalogue::Rename_Impianto, {window.NomeImpianto(), id});
-    ArchiveCatalogue::Execute(*g_Connection, ArchiveCatalogue::Update_NextNetworkAdd, {window.NextNetworkAdd(), id});
+    ArchiveCatalogue::Execute(*g_Connection, ArchiveCatalogue::Update_NextNetworkAdd,
+                              {window.NextNetworkAdd(), id});
     transaction.Commit();
     return NewPlant{id, window.NomeImpianto(), kind};
 }

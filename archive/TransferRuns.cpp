@@ -116,7 +116,8 @@ bool TransferRuns::ProgramGroup(qint32 IDGruppo) {
         if (m_Run.Settings().VerifyModule() == 1 && ModuleMismatch(archived) != 0) {
             m_Run.Warn(LoadResString(221));
         } else if (GroupWriter(m_Run).WriteGroupConfiguration(IDGruppo)) {
-            g_Trace->BugMessage(QStringLiteral("Eseguita programmazione strumento %1").arg(m_Run.CurrentAddress()));
+            g_Trace->BugMessage(
+                QStringLiteral("Eseguita programmazione strumento %1").arg(m_Run.CurrentAddress()));
         }
     }
     return m_Run.Status() == LinkStatus::Ok;

@@ -66,7 +66,8 @@ void SendConfiguration(benchmark::State& state) {
         first = first ? first : id;
         line.addGroup(g, baud).setFirmware('A', 12);
     }
-    SettingsStore::SaveSetting(QStringLiteral("Ports"), QStringLiteral("COM1"), QString::fromStdString(line.path()));
+    SettingsStore::SaveSetting(QStringLiteral("Ports"), QStringLiteral("COM1"),
+                               QString::fromStdString(line.path()));
     auto settings = std::make_shared<CCommConfig>();
     settings->setComPort(0);
     settings->setInterfaceType(CCommConfig::PlantRS485);

@@ -15,8 +15,8 @@ using ConfigTransferTest = TransferFixture;
 
 constexpr uint16_t PvFirst = 0x56; // the first register of the PV parameters
 constexpr uint16_t Register90h = 0x90;
-const QString NotResponding = QStringLiteral(
-    "The instrument is not responding.\n\rCheck the connection or communication parameter settings and try again.");
+const QString NotResponding = QStringLiteral("The instrument is not responding.\n\rCheck the connection or "
+                                             "communication parameter settings and try again.");
 const QString Rejected = QStringLiteral(
     "The instrument sent a reply that does not answer the request.\n\rCheck the connection and try again.");
 } // namespace
@@ -33,7 +33,11 @@ TEST_F(ConfigTransferTest, AFaultInTheMiddleOfAWrite) {
         {"one bad CRC is retried", PvFirst, {Fault::badCrc()}, {}, true},
         {"an exception reply", PvFirst, {Fault::exception(ModbusRtu::IllegalAddress)}, {Rejected}, false},
         // The request after 90h enters the privileged mode; the 5020h write after it is refused.
-        {"5020h refused in privileged mode", Register90h, {Fault::slow(0), Fault::exception(4)}, {Rejected}, false},
+        {"5020h refused in privileged mode",
+         Register90h,
+         {Fault::slow(0), Fault::exception(4)},
+         {Rejected},
+         false},
     };
     int address = 0;
     for (const auto& c : cases) {
@@ -68,7 +72,8 @@ TEST_F(ConfigTransferTest, AFaultInTheMiddleOfAWrite) {
             EXPECT_NE(r.first, 0x5017) << r;
         if (c.armedBy == Register90h)
             // Privileged mode was left once before the failure was told.
-            EXPECT_EQ(writes.back(), (Request{address, ModbusRtu::Privileged, CModBusConnect::DefaultPrivilegedGuard, 0}));
+            EXPECT_EQ(writes.back(),
+                      (Request{address, ModbusRtu::Privileged, CModBusConnect::DefaultPrivilegedGuard, 0}));
     }
 }
 

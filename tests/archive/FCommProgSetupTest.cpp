@@ -30,7 +30,8 @@ TEST_F(FCommProgSetupTest, ASendRunsOnceAtTheFirstShowingAndShowsItsSteps) {
     QObject::connect(&w.Run(), &ConfigTransfer::progressChanged, [&](qint32 value, qint32 maximum) {
         if (!shot && maximum == 22 && value == 10) {
             shot = true;
-            EXPECT_EQ(Child<QLabel>(w, "Label5")->text(), QStringLiteral("New configuration transfer in progress..."));
+            EXPECT_EQ(Child<QLabel>(w, "Label5")->text(),
+                      QStringLiteral("New configuration transfer in progress..."));
             SaveShot(w, QStringLiteral("FCommProgSetup_send"));
         }
     });
@@ -57,7 +58,8 @@ TEST_F(FCommProgSetupTest, CancelCloseBoxAndEscStopTheRunSilently) {
         const char* name;
         std::function<void(FCommProgSetup&)> stop;
     } cases[] = {
-        {"Cancel", [](FCommProgSetup& w) { QTest::mouseClick(Child<QPushButton>(w, "cmdCancel"), Qt::LeftButton); }},
+        {"Cancel",
+         [](FCommProgSetup& w) { QTest::mouseClick(Child<QPushButton>(w, "cmdCancel"), Qt::LeftButton); }},
         {"close box", [](FCommProgSetup& w) { w.close(); }},
         {"Esc", [](FCommProgSetup& w) { QTest::keyClick(&w, Qt::Key_Escape); }},
     };
@@ -116,7 +118,8 @@ TEST_F(FCommProgSetupTest, AReadShowsItsProgressAndAWarningReturnsNoSecondRun) {
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Plant configuration..."));
     EXPECT_FALSE(w.ReturnValue());
-    EXPECT_EQ(boxes.seen, QStringList{QStringLiteral("COMMUNICATION ERROR  !!!|The used password doesn't allow to "
-                                                     "carry on the requested function !!!")});
+    EXPECT_EQ(boxes.seen,
+              QStringList{QStringLiteral("COMMUNICATION ERROR  !!!|The used password doesn't allow to "
+                                         "carry on the requested function !!!")});
     EXPECT_TRUE(PlantGroups(plant).empty());
 }

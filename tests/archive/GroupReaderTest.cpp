@@ -40,11 +40,14 @@ TEST_F(GroupReaderTest, ALaterGroupReadsOnlyItsOwnMainSettingsByFirmware) {
         std::vector<qint16> alarm;
         for (const CGruppoMaster& g : groups) {
             CQdxMMainParameter main;
-            main.LoadDataFromADORS(QStringLiteral("IDGruppo=%1").arg(
-                archive.Value(QStringLiteral("SELECT IDGruppo FROM CGruppoMaster WHERE IDImpianto = ? AND "
-                                             "m_NetworkAdd = ?"),
-                              {plant, g.NetworkAdd()})
-                    .toInt()));
+            main.LoadDataFromADORS(
+                QStringLiteral("IDGruppo=%1")
+                    .arg(archive
+                             .Value(
+                                 QStringLiteral("SELECT IDGruppo FROM CGruppoMaster WHERE IDImpianto = ? AND "
+                                                "m_NetworkAdd = ?"),
+                                 {plant, g.NetworkAdd()})
+                             .toInt()));
             alarm.push_back(main.AlarmNegativeCurrentString());
         }
         EXPECT_EQ(alarm, (std::vector<qint16>{0, qint16(c.reads5020 ? 1 : 0)}));
@@ -56,8 +59,8 @@ TEST_F(GroupReaderTest, ALaterGroupReadsOnlyItsOwnMainSettingsByFirmware) {
         EXPECT_EQ(Read(requests, 2, 144), c.reads8Ato90);
         EXPECT_EQ(Read(requests, 2, 0x5020), c.reads5020);
         const QStringList lines = trace.lines().mid(traced);
-        EXPECT_TRUE(lines.contains(
-            QStringLiteral("Leggo CQdxMMainParameter di un gruppo successivo al primo in un impianto complesso")));
+        EXPECT_TRUE(lines.contains(QStringLiteral(
+            "Leggo CQdxMMainParameter di un gruppo successivo al primo in un impianto complesso")));
         EXPECT_EQ(lines.contains(QStringLiteral(
                       "Non leggo i parametri &H8A, &H8B, &H8C e &H90 perchè versione FW <=A11 o <=B6")),
                   !c.reads8Ato90);

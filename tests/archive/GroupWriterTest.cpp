@@ -51,11 +51,11 @@ TEST_F(GroupWriterTest, OneGroupIsWrittenInOrderAndEndsWith3052h) {
     const auto objects = ObjectWrites(id, 1);
     expected.insert(expected.end(), objects.begin(), objects.end());
     const std::vector<Request> theft{
-        {1, ModbusRtu::Privileged, Guard, 1},       {1, ModbusRtu::WriteSingle, 0x5017, 1},
-        {1, ModbusRtu::WriteSingle, 0x5018, 1},     {1, ModbusRtu::WriteSingle, 0x501B, 1},
-        {1, ModbusRtu::WriteSingle, 0x5019, 1},     {1, ModbusRtu::WriteSingle, 0x501C, 1},
-        {1, ModbusRtu::WriteSingle, 0x501A, 1},     {1, ModbusRtu::WriteSingle, 0x501D, 1},
-        {1, ModbusRtu::Privileged, Guard, 0},       {1, ModbusRtu::WriteMultiple, 0x3053, 1},
+        {1, ModbusRtu::Privileged, Guard, 1},    {1, ModbusRtu::WriteSingle, 0x5017, 1},
+        {1, ModbusRtu::WriteSingle, 0x5018, 1},  {1, ModbusRtu::WriteSingle, 0x501B, 1},
+        {1, ModbusRtu::WriteSingle, 0x5019, 1},  {1, ModbusRtu::WriteSingle, 0x501C, 1},
+        {1, ModbusRtu::WriteSingle, 0x501A, 1},  {1, ModbusRtu::WriteSingle, 0x501D, 1},
+        {1, ModbusRtu::Privileged, Guard, 0},    {1, ModbusRtu::WriteMultiple, 0x3053, 1},
         {1, ModbusRtu::WriteMultiple, 0x3052, 1}};
     expected.insert(expected.end(), theft.begin(), theft.end());
     EXPECT_EQ(Writes(), expected);
@@ -78,10 +78,10 @@ TEST_F(GroupWriterTest, FirmwareDecidesWhatIsLeftOutOrAdjusted) {
         bool writes137, writes8Ato90, writes5020, writes1Bh;
         uint16_t register81;
     } cases[] = {
-        {'A', 9, false, false, false, false, 1},  {'B', 4, false, false, false, false, 1},
-        {'A', 10, true, false, true, true, 2},    {'A', 11, true, false, true, true, 2},
-        {'B', 5, true, false, true, true, 2},     {'B', 6, true, false, true, true, 2},
-        {'A', 12, true, true, true, true, 2},     {'B', 7, true, true, true, true, 2},
+        {'A', 9, false, false, false, false, 1}, {'B', 4, false, false, false, false, 1},
+        {'A', 10, true, false, true, true, 2},   {'A', 11, true, false, true, true, 2},
+        {'B', 5, true, false, true, true, 2},    {'B', 6, true, false, true, true, 2},
+        {'A', 12, true, true, true, true, 2},    {'B', 7, true, true, true, true, 2},
         {'C', 1, true, true, true, true, 2},
     };
     const qint32 id = AddGroup(NewPlant(), 1, 1, {CGruppoMaster::QdxPA}, [](CGestioneImpianti& set) {
@@ -100,8 +100,9 @@ TEST_F(GroupWriterTest, FirmwareDecidesWhatIsLeftOutOrAdjusted) {
         for (uint16_t reg : {137, 138, 139, 140, 144, 256 + 0x1B, 0x5020})
             device.setReg(reg, Sentinel);
         // The group's real address is the one of this case.
-        archive.Connection().Execute(QStringLiteral("UPDATE CGruppoMaster SET m_StartNetworkAdd = ? WHERE IDGruppo = ?"),
-                                     {address, id});
+        archive.Connection().Execute(
+            QStringLiteral("UPDATE CGruppoMaster SET m_StartNetworkAdd = ? WHERE IDGruppo = ?"),
+            {address, id});
         const qsizetype traced = trace.lines().size();
         one.setAction(ConfigTransfer::SendGroup);
         one.setIDImpianto(id);
@@ -116,15 +117,18 @@ TEST_F(GroupWriterTest, FirmwareDecidesWhatIsLeftOutOrAdjusted) {
         EXPECT_EQ(device.reg(0x3052), 1);
         EXPECT_FALSE(device.privileged());
         const QStringList lines = trace.lines().mid(traced);
-        EXPECT_EQ(lines.contains(QStringLiteral("Non scrivo i parametri &H8A, &H8B, &H8C e &H90 perchè versione "
-                                                "FW <=A11 o <=B6")),
-                  !c.writes8Ato90);
-        EXPECT_EQ(lines.contains(QStringLiteral("Modificato valore parametro &H51 per farlo rientrare nel range "
-                                                "previsto per le versioni FW<A10")),
-                  c.register81 == 1);
-        EXPECT_EQ(lines.contains(QStringLiteral("Non scrivo parametro Base+&H1B su modulo QDX-P per revisione fw "
-                                                "non idonea.")),
-                  !c.writes1Bh);
+        EXPECT_EQ(
+            lines.contains(QStringLiteral("Non scrivo i parametri &H8A, &H8B, &H8C e &H90 perchè versione "
+                                          "FW <=A11 o <=B6")),
+            !c.writes8Ato90);
+        EXPECT_EQ(
+            lines.contains(QStringLiteral("Modificato valore parametro &H51 per farlo rientrare nel range "
+                                          "previsto per le versioni FW<A10")),
+            c.register81 == 1);
+        EXPECT_EQ(
+            lines.contains(QStringLiteral("Non scrivo parametro Base+&H1B su modulo QDX-P per revisione fw "
+                                          "non idonea.")),
+            !c.writes1Bh);
     }
 }
 
@@ -137,18 +141,34 @@ TEST_F(GroupWriterTest, ClockResetsAndNetworkAddress) {
         qint32 resets;
         std::vector<Request> between; // the requests after the objects, before the anti-theft values
     } cases[] = {
-        {"clock", ConfigTransfer::SendGroup, CCommConfig::PlantRS485, 1, 0,
+        {"clock",
+         ConfigTransfer::SendGroup,
+         CCommConfig::PlantRS485,
+         1,
+         0,
          {{4, ModbusRtu::WriteMultiple, 103, 6}, {4, ModbusRtu::WriteMultiple, 0x3051, 1}}},
-        {"resets 0 to 2", ConfigTransfer::SendGroup, CCommConfig::PlantRS485, 0, 0b00111,
+        {"resets 0 to 2",
+         ConfigTransfer::SendGroup,
+         CCommConfig::PlantRS485,
+         0,
+         0b00111,
          {{4, ModbusRtu::WriteMultiple, 0x3000, 1},
           {4, ModbusRtu::WriteMultiple, 0x3001, 1},
           {4, ModbusRtu::WriteMultiple, 0x3002, 1}}},
-        {"log pointers", ConfigTransfer::SendGroup, CCommConfig::PlantRS485, 0, 0b11000,
+        {"log pointers",
+         ConfigTransfer::SendGroup,
+         CCommConfig::PlantRS485,
+         0,
+         0b11000,
          {{4, ModbusRtu::ReadInput, 737, 1},
           {4, ModbusRtu::WriteMultiple, 736, 1},
           {4, ModbusRtu::ReadInput, 739, 1},
           {4, ModbusRtu::WriteMultiple, 738, 1}}},
-        {"direct wire", ConfigTransfer::SendGroup, CCommConfig::DirectRS485, 0, 0,
+        {"direct wire",
+         ConfigTransfer::SendGroup,
+         CCommConfig::DirectRS485,
+         0,
+         0,
          {{4, ModbusRtu::WriteMultiple, 98, 1}}},
         {"reset bit 5 and up ignored", ConfigTransfer::SendGroup, CCommConfig::PlantRS485, 0, ~0x1F, {}},
     };

@@ -50,8 +50,8 @@ TEST_F(PlantAcquisitionTest, GroupsAtConsecutiveAddressesBecomeOnePlant) {
         EXPECT_EQ(one.NextNetworkAdd(), c.next);
         std::vector<Row> rows;
         for (const CGruppoMaster& g : PlantGroups(plant))
-            rows.push_back({g.NomeGruppo().toStdString(), g.StartNetworkAdd(), g.NetworkAdd(), g.TipoImpianto(),
-                            g.TipoComunicazione()});
+            rows.push_back({g.NomeGruppo().toStdString(), g.StartNetworkAdd(), g.NetworkAdd(),
+                            g.TipoImpianto(), g.TipoComunicazione()});
         EXPECT_EQ(rows, c.rows);
         int highest = 0;
         for (const Request& r : Requests())
@@ -74,11 +74,13 @@ TEST_F(PlantAcquisitionTest, AFailingGroupLeavesNoGroupOfThePlant) {
              g.injectFault(Fault::slow(0, 2));
              g.injectFault(Fault::noAnswer(Fault::UntilCleared));
          },
-         QStringLiteral("The instrument is not responding.\n\rCheck the connection or communication parameter "
-                        "settings and try again.")},
+         QStringLiteral(
+             "The instrument is not responding.\n\rCheck the connection or communication parameter "
+             "settings and try again.")},
         {"unknown module", [](SimGroup& g) { g.setModule(4, 12); },
-         QStringLiteral("The group reports a module of unknown type at bus position 4.\n\rThe group cannot be "
-                        "read.")},
+         QStringLiteral(
+             "The group reports a module of unknown type at bus position 4.\n\rThe group cannot be "
+             "read.")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,9 +104,10 @@ TEST_F(PlantAcquisitionTest, AFailingGroupLeavesNoGroupOfThePlant) {
         EXPECT_FALSE(one.ReturnValue());
         EXPECT_EQ(told, QStringList{c.warning});
         EXPECT_TRUE(PlantGroups(plant).empty());
-        EXPECT_EQ(archive.Value(QStringLiteral("SELECT COUNT(*) FROM CQdxMMainParameter m JOIN CGruppoMaster g "
-                                               "ON m.IDGruppo = g.IDGruppo WHERE g.IDImpianto = ?"),
-                                {plant})
+        EXPECT_EQ(archive
+                      .Value(QStringLiteral("SELECT COUNT(*) FROM CQdxMMainParameter m JOIN CGruppoMaster g "
+                                            "ON m.IDGruppo = g.IDGruppo WHERE g.IDImpianto = ?"),
+                             {plant})
                       .toInt(),
                   0);
     }
@@ -125,9 +128,10 @@ TEST_F(PlantAcquisitionTest, NamesFromTheDeviceAreCutTo50Characters) {
     const auto groups = PlantGroups(plant);
     ASSERT_EQ(groups.size(), 1u);
     // B4: the environment module's probe connection is not read and becomes 3.
-    EXPECT_TRUE(trace.lines().contains(QStringLiteral(
-        "Non leggo parametro Base+&H1B su modulo QDX-P per revisione FW <=A9 o <=B4 e lo forzo al valore 3.")));
-    EXPECT_TRUE(trace.lines().contains(QStringLiteral("Non leggo il parametro &H89 perchè versione FW <=A9 o <=B4")));
+    EXPECT_TRUE(trace.lines().contains(QStringLiteral("Non leggo parametro Base+&H1B su modulo QDX-P per "
+                                                      "revisione FW <=A9 o <=B4 e lo forzo al valore 3.")));
+    EXPECT_TRUE(
+        trace.lines().contains(QStringLiteral("Non leggo il parametro &H89 perchè versione FW <=A9 o <=B4")));
     // Nothing was written to the device.
     EXPECT_TRUE(Writes().empty());
 }

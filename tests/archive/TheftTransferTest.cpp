@@ -27,8 +27,8 @@ TEST_F(TheftTransferTest, PathsByFirmware) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.letter << c.number);
         ++address;
-        SimGroup& device = Device(address, c.letter, c.number, {CGruppoMaster::QdxS, CGruppoMaster::QdxSC,
-                                                                CGruppoMaster::QdxS});
+        SimGroup& device = Device(address, c.letter, c.number,
+                                  {CGruppoMaster::QdxS, CGruppoMaster::QdxSC, CGruppoMaster::QdxS});
         device.setModule(3, CGruppoMaster::QdxS, StringMissing);
         device.setCyclePeriod(2);
         device.setTheftStep(30);
@@ -46,14 +46,15 @@ TEST_F(TheftTransferTest, PathsByFirmware) {
             if (r.function == ModbusRtu::WriteSingle)
                 setPoints.push_back(r.first);
         const std::vector<int> expected =
-            c.perModule ? std::vector<int>{SetPoint(1, 6), SetPoint(1, 7), SetPoint(1, 8), SetPoint(2, 6),
-                                           SetPoint(2, 7), SetPoint(2, 8)}
+            c.perModule ? std::vector<int>{SetPoint(1, 6), SetPoint(1, 7), SetPoint(1, 8),
+                                           SetPoint(2, 6), SetPoint(2, 7), SetPoint(2, 8)}
                         : std::vector<int>{0x5017, 0x5018, 0x501B, 0x5019, 0x501C, 0x501A, 0x501D};
         EXPECT_EQ(setPoints, expected);
         EXPECT_EQ(progress.back(), c.perModule ? std::make_pair(17, 17) : std::make_pair(20, 20));
         EXPECT_EQ(device.reg(0x3052), 1);
         const auto all = Requests();
-        const bool asked3053 = std::any_of(all.begin(), all.end(), [](const Request& r) { return r.first == 0x3053; });
+        const bool asked3053 =
+            std::any_of(all.begin(), all.end(), [](const Request& r) { return r.first == 0x3053; });
         EXPECT_EQ(asked3053, !c.perModule);
         const QStringList lines = trace.lines().mid(traced);
         EXPECT_EQ(lines.contains(QStringLiteral(
@@ -75,7 +76,8 @@ TEST_F(TheftTransferTest, ADistributionThatStopsMovingFailsWithoutEndOfProgrammi
     const qint32 id = AddGroup(NewPlant(), 1, 1, {CGruppoMaster::QdxS});
     Run(ConfigTransfer::SendGroup, id);
 
-    EXPECT_TRUE(trace.lines().contains(QStringLiteral("Uscito per timeout 15 sec. nel ciclo di controllo !!!!")));
+    EXPECT_TRUE(
+        trace.lines().contains(QStringLiteral("Uscito per timeout 15 sec. nel ciclo di controllo !!!!")));
     EXPECT_EQ(warnings, QStringList{TheftFailed});
     EXPECT_NE(device.reg(0x3052), 1);
     for (const Request& r : Writes())

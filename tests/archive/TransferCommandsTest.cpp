@@ -45,7 +45,8 @@ TEST_F(TransferCommandsTest, KindOfTheReadPlant) {
         qint16 interface;
         qint32 remoteKind;
         qint16 kind;
-    } cases[] = {{CCommConfig::PlantRS485, 1, 0}, {CCommConfig::RemoteModem, 0, 2}, {CCommConfig::RemoteModem, 1, 1}};
+    } cases[] = {
+        {CCommConfig::PlantRS485, 1, 0}, {CCommConfig::RemoteModem, 0, 2}, {CCommConfig::RemoteModem, 1, 1}};
     for (const auto& c : cases) {
         CCommConfig settings;
         settings.setInterfaceType(c.interface);

@@ -4,12 +4,12 @@
 #include "common/Global.h"
 #include "platform/DialLinkObj.h"
 
-#include <QApplication>
-#include <QMessageBox>
 #include "model/ArchiveCatalogue.h"
 #include "platform/SettingsStore.h"
 #include "platform/TableRecordSet.h"
 #include "tests/sim/ModbusRtu.h"
+#include <QApplication>
+#include <QMessageBox>
 
 namespace {
 int WordAt(const std::vector<uint8_t>& frame, size_t at) {
@@ -31,7 +31,8 @@ TransferFixture::TransferFixture() {
     QObject::connect(&run, &ConfigTransfer::progressChanged,
                      [this](qint32 value, qint32 maximum) { progress.emplace_back(value, maximum); });
     QObject::connect(&run, &ConfigTransfer::stepChanged, [this](const QString& text) { steps << text; });
-    QObject::connect(&run, &ConfigTransfer::subjectChanged, [this](const QString& text) { subjects << text; });
+    QObject::connect(&run, &ConfigTransfer::subjectChanged,
+                     [this](const QString& text) { subjects << text; });
 }
 
 std::vector<TransferFixture::Request> TransferFixture::Requests() const {
@@ -70,8 +71,9 @@ qint32 TransferFixture::NewPlant(qint16 kind) {
     return ArchiveCatalogue::NewPlant(archive.Connection(), kind);
 }
 
-qint32 TransferFixture::AddGroup(qint32 plant, qint16 relative, qint16 start, const std::vector<qint32>& modules,
-                                 const SetEdit& edit, const QString& name, const QString& telephone) {
+qint32 TransferFixture::AddGroup(qint32 plant, qint16 relative, qint16 start,
+                                 const std::vector<qint32>& modules, const SetEdit& edit, const QString& name,
+                                 const QString& telephone) {
     CGruppoMaster group;
     group.setNomeGruppo(name);
     group.setNetworkAdd(relative);
@@ -91,7 +93,8 @@ qint32 TransferFixture::AddGroup(qint32 plant, qint16 relative, qint16 start, co
     return id;
 }
 
-SimGroup& TransferFixture::Device(int address, char letter, int number, const std::vector<uint16_t>& modules) {
+SimGroup& TransferFixture::Device(int address, char letter, int number,
+                                  const std::vector<uint16_t>& modules) {
     SimGroup& group = current->addGroup(address);
     group.setFirmware(letter, static_cast<uint8_t>(number));
     for (size_t i = 0; i < modules.size(); ++i)
@@ -117,7 +120,8 @@ std::vector<CGruppoMaster> TransferFixture::PlantGroups(qint32 plant) {
     std::vector<CGruppoMaster> groups;
     for (; !rs.Eof(); rs.MoveNext()) {
         groups.emplace_back();
-        groups.back().LoadDataFromADORS(QStringLiteral("IDGruppo=%1").arg(rs.Field(QStringLiteral("IDGruppo")).toInt()));
+        groups.back().LoadDataFromADORS(
+            QStringLiteral("IDGruppo=%1").arg(rs.Field(QStringLiteral("IDGruppo")).toInt()));
     }
     return groups;
 }
@@ -156,8 +160,8 @@ void TransferFixture::ShortModemWaits(ConfigTransfer& one) {
 int TransferFixture::EndsOfProgramming(SimPort& port) {
     int ends = 0;
     for (const auto& entry : port.requests().frames())
-        ends += entry.bytes.size() > 3 && entry.bytes[1] == ModbusRtu::WriteMultiple && entry.bytes[2] == 0x30 &&
-                entry.bytes[3] == 0x52;
+        ends += entry.bytes.size() > 3 && entry.bytes[1] == ModbusRtu::WriteMultiple &&
+                entry.bytes[2] == 0x30 && entry.bytes[3] == 0x52;
     return ends;
 }
 

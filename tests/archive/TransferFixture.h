@@ -32,7 +32,6 @@ public:
     using SetEdit = std::function<void(CGestioneImpianti&)>;
 
 protected:
-
     TransferFixture();
 
     // The requests received, the blocks of a split read or write joined.

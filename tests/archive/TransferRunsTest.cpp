@@ -4,9 +4,9 @@
 #include "archive/TransferRuns.h"
 #include "comm/CDialLink.h"
 #include "model/CQdxMMainParameter.h"
-#include "tests/archive/TransferFixture.h"
 #include "platform/DialLinkObj.h"
 #include "platform/SettingsStore.h"
+#include "tests/archive/TransferFixture.h"
 #include "tests/sim/ModbusRtu.h"
 #include "tests/sim/SimModem.h"
 
@@ -15,9 +15,11 @@
 namespace {
 using TransferRunsTest = TransferFixture;
 
-const QString Refused = QStringLiteral("The used password doesn't allow to carry on the requested function !!!");
-const QString Mismatch = QStringLiteral("The modules indicated in the configuration do not match with those in "
-                                        "the group !!!\n\rUnable to programme.");
+const QString Refused =
+    QStringLiteral("The used password doesn't allow to carry on the requested function !!!");
+const QString Mismatch =
+    QStringLiteral("The modules indicated in the configuration do not match with those in "
+                   "the group !!!\n\rUnable to programme.");
 } // namespace
 
 TEST_F(TransferRunsTest, APlantOnTheNetworkStopsAtARefusedPasswordAndSkipsAMismatch) {
@@ -72,8 +74,8 @@ TEST_F(TransferRunsTest, PasswordsThatOpenAGroup) {
         uint16_t device;
         qint16 typed;
         bool opens;
-    } cases[] = {{0, 0, true}, {0, 99, true}, {1234, 1234, true}, {1234, 5917, true}, {1234, 0, false},
-                 {1234, 1235, false}};
+    } cases[] = {{0, 0, true},       {0, 99, true},    {1234, 1234, true},
+                 {1234, 5917, true}, {1234, 0, false}, {1234, 1235, false}};
     SimGroup& device = Device(1, 'A', 12);
     const qint32 id = AddGroup(NewPlant(), 1, 1);
     for (const auto& c : cases) {
@@ -160,7 +162,8 @@ TEST_F(TransferRunsTest, CancelStopsTheRunAfterTheRunningRequest) {
         // that the anti-theft values may be half sent, when the Cancel came while they were.
         EXPECT_LE(line.requests().size(), seenAtCancel + 1);
         for (const QString& text : told)
-            EXPECT_TRUE(text.startsWith(QStringLiteral("An error occurs during the parameter setting"))) << text.toStdString();
+            EXPECT_TRUE(text.startsWith(QStringLiteral("An error occurs during the parameter setting")))
+                << text.toStdString();
     }
 }
 
@@ -174,7 +177,11 @@ TEST_F(TransferRunsTest, APlantByModemCallsEveryGroupAndStopsOnlyAtCancel) {
         QStringList warnings;
     } cases[] = {
         {"all reached", true, false, {"0422111", "0422222", "0422333"}, 3, {}},
-        {"the second number does not answer", false, false, {"0422111", "0422222", "0422333"}, 2,
+        {"the second number does not answer",
+         false,
+         false,
+         {"0422111", "0422222", "0422333"},
+         2,
          {QStringLiteral("Unable to connect.!!!")}},
         {"Cancel during the second call", true, true, {"0422111", "0422222"}, 1, {}},
     };
