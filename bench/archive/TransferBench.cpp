@@ -11,6 +11,7 @@
 #include "common/Global.h"
 #include "model/ArchiveCatalogue.h"
 #include "model/CGruppoMaster.h"
+#include "model/CQdxMMainParameter.h"
 #include "platform/DbConnection.h"
 #include "platform/SettingsStore.h"
 #include "platform/StringTable.h"
@@ -35,7 +36,8 @@ size_t ReplyBytes(const std::vector<uint8_t>& request) {
     }
 }
 
-qint32 AddGroup(DbConnection& archive, qint32 plant, qint16 relative) {
+// A group whose master runs at the line's speed (a single group is opened at its master's speed).
+qint32 AddGroup(DbConnection& archive, qint32 plant, qint16 relative, int baud) {
     CGruppoMaster group;
     group.setNetworkAdd(relative);
     group.setStartNetworkAdd(1);
@@ -43,6 +45,7 @@ qint32 AddGroup(DbConnection& archive, qint32 plant, qint16 relative) {
     group.SaveDataInADORS(QStringLiteral("IDGruppo=%1").arg(id));
     CGestioneImpianti set;
     set.Create(group);
+    set.QdxMMainParameter().setBaudRate(baud == 115200 ? 3 : 0);
     set.SaveDataInADORS(id);
     return id;
 }
@@ -62,7 +65,7 @@ void SendConfiguration(benchmark::State& state) {
     SimLine line;
     line.setWireTime(true);
     for (int g = 1; g <= groups; ++g) {
-        const qint32 id = AddGroup(archive, plant, static_cast<qint16>(g));
+        const qint32 id = AddGroup(archive, plant, static_cast<qint16>(g), baud);
         first = first ? first : id;
         line.addGroup(g, baud).setFirmware('A', 12);
     }
