@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
 
 namespace {
 // The reply's length to a request of the run.
@@ -77,6 +78,8 @@ void SendConfiguration(benchmark::State& state) {
     settings->setBaudRate(baud == 115200 ? CCommConfig::Baud115200 : CCommConfig::Baud9600);
 
     double measured = 0.0, wire = 0.0, replies = 0.0;
+    // Time before the first request arrived and after the last one: opening and closing the link.
+    double before = 0.0, after = 0.0;
     QElapsedTimer timer;
     for (auto _ : state) {
         line.requests().clear();
@@ -86,16 +89,23 @@ void SendConfiguration(benchmark::State& state) {
         run.Create(settings);
         run.setAction(groups == 1 ? ConfigTransfer::SendGroup : ConfigTransfer::SendPlantRs485);
         run.setIDImpianto(groups == 1 ? first : plant);
+        const auto start = std::chrono::steady_clock::now();
         timer.start();
         run.Run();
         const double seconds = timer.nsecsElapsed() / 1e9;
+        const auto end = std::chrono::steady_clock::now();
         if (line.group(groups)->reg(0x3052) != 1) {
             state.SkipWithError("the run did not reach the end of programming");
             break;
         }
         line.group(groups)->setReg(0x3052, 0);
         double requestBits = 0.0, replyBits = 0.0;
-        for (const auto& frame : line.requests().frames()) {
+        const auto frames = line.requests().frames();
+        if (!frames.empty()) {
+            before += std::chrono::duration<double>(frames.front().time - start).count();
+            after += std::chrono::duration<double>(end - frames.back().time).count();
+        }
+        for (const auto& frame : frames) {
             requestBits += 10.0 * static_cast<double>(frame.bytes.size());
             replyBits += 10.0 * static_cast<double>(ReplyBytes(frame.bytes));
         }
@@ -112,6 +122,8 @@ void SendConfiguration(benchmark::State& state) {
     state.counters["wire_ms"] = wire / n * 1000.0;
     state.counters["wire_ratio"] = wire / measured;
     state.counters["reply_ratio"] = replies / measured;
+    state.counters["before_first_ms"] = before / n * 1000.0;
+    state.counters["after_last_ms"] = after / n * 1000.0;
 }
 
 BENCHMARK(SendConfiguration)
