@@ -104,6 +104,11 @@ qint32 ArchiveCatalogue::NewPlant(DbConnection& connection, qint16 kind) {
     return static_cast<qint32>(connection.LastInsertId());
 }
 
+qint32 ArchiveCatalogue::NewGroup(DbConnection& connection, qint32 IDImpianto) {
+    connection.Execute(QStringLiteral("INSERT INTO CGruppoMaster (IDImpianto) VALUES (?)"), {IDImpianto});
+    return static_cast<qint32>(connection.LastInsertId());
+}
+
 void ArchiveCatalogue::RemoveGroup(DbConnection& connection, qint32 IDImpianto, qint32 IDGruppo, qint16 NetworkAdd,
                                    qint16 NextNetworkAdd, qint16 TipoComunicazione) {
     DbTransaction transaction(connection);

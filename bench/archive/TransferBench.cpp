@@ -1,0 +1,153 @@
+// Sending one group and a plant of 20 groups to simulated masters whose
+// replies take their wire time, beside the wire limit of the same run: the
+// bytes of every request and reply at 10 bits each at the line's speed.
+// "wire_ratio" is that limit over the measured time; the goal is at least
+// 0.9. The simulator delays only the bytes it sends, so the requests cross
+// the pseudo-terminal at once and the ratio can pass 1.0; "reply_ratio"
+// sets the replies' own wire time against the measure.
+#include "archive/CGestioneImpianti.h"
+#include "archive/ConfigTransfer.h"
+#include "comm/CCommConfig.h"
+#include "common/Global.h"
+#include "model/ArchiveCatalogue.h"
+#include "model/CGruppoMaster.h"
+#include "model/CQdxMMainParameter.h"
+#include "platform/DbConnection.h"
+#include "platform/SettingsStore.h"
+#include "platform/StringTable.h"
+#include "tests/sim/ModbusRtu.h"
+#include "tests/sim/SimLine.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <chrono>
+
+namespace {
+// The reply's length to a request of the run.
+size_t ReplyBytes(const std::vector<uint8_t>& request) {
+    switch (request[1]) {
+    case ModbusRtu::ReadHolding:
+    case ModbusRtu::ReadInput:
+        return 5 + 2 * static_cast<size_t>(request[4] << 8 | request[5]);
+    default:
+        return 8;
+    }
+}
+
+// A group whose master runs at the line's speed (a single group is opened at its master's speed).
+qint32 AddGroup(DbConnection& archive, qint32 plant, qint16 relative, int baud) {
+    CGruppoMaster group;
+    group.setNetworkAdd(relative);
+    group.setStartNetworkAdd(1);
+    const qint32 id = ArchiveCatalogue::NewGroup(archive, plant);
+    group.SaveDataInADORS(QStringLiteral("IDGruppo=%1").arg(id));
+    CGestioneImpianti set;
+    set.Create(group);
+    set.QdxMMainParameter().setBaudRate(baud == 115200 ? 3 : 0);
+    set.SaveDataInADORS(id);
+    return id;
+}
+
+void SendConfiguration(benchmark::State& state) {
+    const int groups = static_cast<int>(state.range(0));
+    const int baud = static_cast<int>(state.range(1));
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("InstrProgram.cfg"));
+    QFile::copy(QStringLiteral(IXA_PROGRAM_DIR "/InstrSetup.dll"), path);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    DbConnection archive;
+    archive.Open(path);
+    g_Connection = &archive;
+    const qint32 plant = ArchiveCatalogue::NewPlant(archive, 0);
+    qint32 first = 0;
+    SimLine line;
+    line.setWireTime(true);
+    for (int g = 1; g <= groups; ++g) {
+        const qint32 id = AddGroup(archive, plant, static_cast<qint16>(g), baud);
+        first = first ? first : id;
+        line.addGroup(g, baud).setFirmware('A', 12);
+    }
+    SettingsStore::SaveSetting(QStringLiteral("Ports"), QStringLiteral("COM1"),
+                               QString::fromStdString(line.path()));
+    auto settings = std::make_shared<CCommConfig>();
+    settings->setComPort(0);
+    settings->setInterfaceType(CCommConfig::PlantRS485);
+    settings->setBaudRate(baud == 115200 ? CCommConfig::Baud115200 : CCommConfig::Baud9600);
+
+    double measured = 0.0, wire = 0.0, replies = 0.0;
+    // Time before the first request arrived and after the last one: opening and closing the link.
+    double before = 0.0, after = 0.0;
+    QElapsedTimer timer;
+    for (auto _ : state) {
+        line.requests().clear();
+        settings->setSelNetworkAdd(1);
+        settings->setNetworkAdd(1);
+        ConfigTransfer run;
+        run.Create(settings);
+        run.setAction(groups == 1 ? ConfigTransfer::SendGroup : ConfigTransfer::SendPlantRs485);
+        run.setIDImpianto(groups == 1 ? first : plant);
+        const auto start = std::chrono::steady_clock::now();
+        timer.start();
+        run.Run();
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        const auto end = std::chrono::steady_clock::now();
+        if (line.group(groups)->reg(0x3052) != 1) {
+            state.SkipWithError("the run did not reach the end of programming");
+            break;
+        }
+        line.group(groups)->setReg(0x3052, 0);
+        double requestBits = 0.0, replyBits = 0.0;
+        const auto frames = line.requests().frames();
+        if (!frames.empty()) {
+            before += std::chrono::duration<double>(frames.front().time - start).count();
+            after += std::chrono::duration<double>(end - frames.back().time).count();
+        }
+        for (const auto& frame : frames) {
+            requestBits += 10.0 * static_cast<double>(frame.bytes.size());
+            replyBits += 10.0 * static_cast<double>(ReplyBytes(frame.bytes));
+        }
+        measured += seconds;
+        wire += (requestBits + replyBits) / baud;
+        replies += replyBits / baud;
+        state.SetIterationTime(seconds);
+    }
+    g_Connection = nullptr;
+    const auto n = static_cast<double>(state.iterations());
+    if (n == 0)
+        return;
+    state.counters["run_ms"] = measured / n * 1000.0;
+    state.counters["wire_ms"] = wire / n * 1000.0;
+    state.counters["wire_ratio"] = wire / measured;
+    state.counters["reply_ratio"] = replies / measured;
+    state.counters["before_first_ms"] = before / n * 1000.0;
+    state.counters["after_last_ms"] = after / n * 1000.0;
+}
+
+BENCHMARK(SendConfiguration)
+    ->ArgNames({"groups", "baud"})
+    ->Args({1, 9600})
+    ->Args({1, 115200})
+    ->Args({20, 9600})
+    ->Args({20, 115200})
+    ->Iterations(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (!StringTable::loadCompiled())
+        return 2;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
