@@ -43,6 +43,8 @@ const QHash<QString, Entry>& Catalogue() {
          {QStringLiteral("UPDATE CGruppoMaster SET m_StartNetworkAdd = ? WHERE IDImpianto = ?"), false}},
         {ArchiveCatalogue::Update_NextNetworkAdd,
          {QStringLiteral("UPDATE CGruppoMaster SET m_NextNetworkAdd = ? WHERE IDImpianto = ?"), false}},
+        {ArchiveCatalogue::Update_TipoImpianto,
+         {QStringLiteral("UPDATE CListaImpianti SET m_TipoImpianto = ? WHERE IDImpianto = ?"), false}},
         {ArchiveCatalogue::Update_NetworkAdd,
          {QStringLiteral("UPDATE CGruppoMaster SET m_NetworkAdd = m_NetworkAdd - 1 "
                          "WHERE m_NetworkAdd > ? AND IDImpianto = ?"),
@@ -101,6 +103,11 @@ int ArchiveCatalogue::RowCount(DbConnection& connection, const QString& name) {
 qint32 ArchiveCatalogue::NewPlant(DbConnection& connection, qint16 kind) {
     connection.Execute(QStringLiteral("INSERT INTO CListaImpianti (m_NomeImpianto, m_TipoImpianto) VALUES ('', ?)"),
                        {kind});
+    return static_cast<qint32>(connection.LastInsertId());
+}
+
+qint32 ArchiveCatalogue::NewGroup(DbConnection& connection, qint32 IDImpianto) {
+    connection.Execute(QStringLiteral("INSERT INTO CGruppoMaster (IDImpianto) VALUES (?)"), {IDImpianto});
     return static_cast<qint32>(connection.LastInsertId());
 }
 

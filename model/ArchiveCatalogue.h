@@ -44,6 +44,8 @@ public:
     static inline const QString Update_StartNetworkAdd = QStringLiteral("Update_StartNetworkAdd");
     static inline const QString Update_NextNetworkAdd = QStringLiteral("Update_NextNetworkAdd");
     static inline const QString Update_NetworkAdd = QStringLiteral("Update_NetworkAdd");
+    // Update_TipoImpianto (kind, IDImpianto): the plant's kind.
+    static inline const QString Update_TipoImpianto = QStringLiteral("Update_TipoImpianto");
 
     // Every query name, then every command name.
     static QStringList QueryNames();
@@ -62,6 +64,8 @@ public:
 
     // Adds a plant row of the given kind with an empty name; returns its IDImpianto.
     static qint32 NewPlant(DbConnection& connection, qint16 kind);
+    // Adds an empty group row to the plant; returns its IDGruppo.
+    static qint32 NewGroup(DbConnection& connection, qint32 IDImpianto);
 
     // Removes a group that is not the only one of its plant, with the
     // renumbering that goes with it, in one transaction: Canc_Gruppo, then
