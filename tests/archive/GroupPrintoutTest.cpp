@@ -239,6 +239,10 @@ TEST_F(GroupPrintoutTest, ThePreviewOfAGroupWithModules) {
     ASSERT_TRUE(control->StartPreviewDoc());
     EXPECT_GE(control->TotalPage(), 2);
     WindowTest::SaveShot(*control, "GroupPrintoutPreview");
+    // The next page, by its button: the module tables.
+    QTest::mouseClick(WindowTest::Child<QPushButton>(*control, "cbNextPage"), Qt::LeftButton);
+    EXPECT_EQ(control->CurrentPage(), 2);
+    WindowTest::SaveShot(*control, "GroupPrintoutPreviewPage2");
 }
 
 TEST_F(GroupPrintoutTest, ARefusedPasswordPrintsNothing) {

@@ -212,7 +212,6 @@ TEST(PlantFileReader, RefusesOtherProgramsVersionsAndDamagedFiles) {
 }
 
 TEST(PlantFileReader, LimitsTheGroupsAndTheSize) {
-    Complex(); // made before this test's archive opens
     TestArchive archive;
     struct Case {
         const char* what;
@@ -240,7 +239,10 @@ TEST(PlantFileReader, LimitsTheGroupsAndTheSize) {
         const std::optional<PlantFileContent> content = PlantFileReader::Parse(bytes);
         EXPECT_EQ(content ? int(content->groups.size()) : 0, c.groups);
     }
-    QByteArray huge = Complex().bytes;
+    QByteArray huge = Sample(archive, G::ComplexPlant, G::LocalRs485, 2).bytes;
+    ASSERT_TRUE(Accepted(huge));
     huge.append(int(PlantFileFormat::MaxFileSize), '\0');
-    EXPECT_FALSE(Accepted(huge));
+    QString reason;
+    EXPECT_FALSE(PlantFileReader::Parse(huge, &reason));
+    EXPECT_EQ(reason, "larger than any plant file");
 }
