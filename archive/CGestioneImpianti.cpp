@@ -1,5 +1,10 @@
 #include "archive/CGestioneImpianti.h"
 
+#include "archive/GroupPrintout.h"
+#include "archive/PlantFileImport.h"
+#include "archive/PlantFileReader.h"
+#include "archive/PlantFileWriter.h"
+
 #include "common/CTraceCode.h"
 #include "common/Global.h"
 #include "model/CGruppoMaster.h"
@@ -412,4 +417,39 @@ void CGestioneImpianti::ButtonBack(qint16 iTabs, WizardPages& CollTabs, WizardDa
 
 void CGestioneImpianti::ButtonOk(qint16 iTabs, WizardPages& CollTabs, WizardData& CollData) {
     m_Rules.ButtonOk(iTabs, CollTabs, CollData);
+}
+
+bool CGestioneImpianti::Export(const QString& NomeFile, qint32 IDImpianto, const QString& NomeImpianto) {
+    PlantFileWriter::Write(NomeFile, IDImpianto, NomeImpianto, *this);
+    return true;
+}
+
+bool CGestioneImpianti::Import(const QString& NomeFile, qint32 IDImpianto, QString& NomeImpianto,
+                               qint16& TipoImpianto) {
+    QString reason;
+    const std::optional<PlantFileContent> content = PlantFileReader::Read(NomeFile, &reason);
+    if (!content) {
+        g_Trace->BugMessage(QStringLiteral("File di impianto rifiutato: ") + reason);
+        return false;
+    }
+    try {
+        PlantFileImport::Store(*content, IDImpianto, *this, NomeImpianto);
+    } catch (const ProgramError& error) {
+        g_Trace->BugMessage(QStringLiteral("File di impianto rifiutato: ") + error.description());
+        return false;
+    } catch (const std::exception& error) {
+        g_Trace->BugMessage(QStringLiteral("File di impianto rifiutato: ") +
+                            QString::fromLocal8Bit(error.what()));
+        return false;
+    }
+    TipoImpianto = content->groups.front().tipoComunicazione;
+    return true;
+}
+
+void CGestioneImpianti::CreateForPrint(CGruppoMaster& DatiGruppoMaster) {
+    GroupPrintout::CreateForPrint(*this, DatiGruppoMaster);
+}
+
+void CGestioneImpianti::PreparaDatiDaStampare(Sheetcraft& control, qint32 IDGruppo) {
+    GroupPrintout::PreparaDatiDaStampare(*this, m_Group, control, IDGruppo);
 }

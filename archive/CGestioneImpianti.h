@@ -26,6 +26,7 @@ class FWQdxMTempParameter;
 class FWResetCmd;
 class IModuleProgramMemory;
 class IWizardPage;
+class Sheetcraft;
 
 // The configuration set of one group: the parameter objects of the master
 // (main, PV, temperature inputs, SMS forwarding), one object per bus position,
@@ -178,4 +179,18 @@ private:
     std::unique_ptr<FWLinkAlarm> m_FWLinkAlarm;
     std::vector<std::unique_ptr<IWizardPage>> m_BusPages;
     std::unique_ptr<CWizardTabs> m_Wizard;
+
+public:
+    // The plant file of plant IDImpianto, with NomeImpianto in every group
+    // record; a failure raises ProgramError and leaves an earlier file as it was.
+    bool Export(const QString& NomeFile, qint32 IDImpianto, const QString& NomeImpianto);
+    // Reads and checks the whole plant file, then adds its groups to plant
+    // IDImpianto in one transaction. False, with nothing added, for a file of
+    // another program or version or a damaged one; otherwise the plant's name
+    // and kind (its communication type) come back.
+    bool Import(const QString& NomeFile, qint32 IDImpianto, QString& NomeImpianto, qint16& TipoImpianto);
+    // The set of the group record for a printout, without wizard pages.
+    void CreateForPrint(CGruppoMaster& DatiGruppoMaster);
+    // Loads the objects of group IDGruppo and adds the printout's tables to the control.
+    void PreparaDatiDaStampare(Sheetcraft& control, qint32 IDGruppo);
 };

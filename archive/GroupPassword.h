@@ -13,3 +13,10 @@
 // A group without its main-parameter row raises the loader's ProgramError,
 // which the command's handler reports.
 bool CheckGroupPassword(qint32 IDGruppo);
+
+// The same check for a command on a whole plant (export, removal): the
+// password of every protected group of plant IDImpianto is asked, each
+// distinct one once, in the order of the plant's groups. The master code in
+// force, typed at any of the questions, opens the whole plant. A wrong
+// number is told with string 247 and ends the check; Cancel is silent.
+bool CheckPlantPassword(qint32 IDImpianto);

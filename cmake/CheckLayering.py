@@ -41,9 +41,14 @@ MAY_USE = {
     "tools": ["platform"],
     # The benchmarks measure any folder, with the simulator and the tests' helpers.
     "bench": [EVERYTHING],
+    # The fuzz targets build the code they exercise from any folder.
+    "fuzz": [EVERYTHING],
     "tests/support": ["common", "platform"],
     # The simulator names the device registers with the client (comm/QdxRegister.h).
     "tests/sim": ["comm"],
+    # The printout tests print to PDF through the printing tests' printer list.
+    "tests/archive": ["archive", "common", "model", "comm", "ui", "wizard", "printing", "platform",
+                      "tests/support", "tests/sim", "tests/printing"],
 }
 
 # The GUI-free core: no Qt Widgets.

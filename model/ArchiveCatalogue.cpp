@@ -43,6 +43,8 @@ const QHash<QString, Entry>& Catalogue() {
          {QStringLiteral("UPDATE CGruppoMaster SET m_StartNetworkAdd = ? WHERE IDImpianto = ?"), false}},
         {ArchiveCatalogue::Update_NextNetworkAdd,
          {QStringLiteral("UPDATE CGruppoMaster SET m_NextNetworkAdd = ? WHERE IDImpianto = ?"), false}},
+        {ArchiveCatalogue::Update_TipoImpianto,
+         {QStringLiteral("UPDATE CListaImpianti SET m_TipoImpianto = ? WHERE IDImpianto = ?"), false}},
         {ArchiveCatalogue::Update_NetworkAdd,
          {QStringLiteral("UPDATE CGruppoMaster SET m_NetworkAdd = m_NetworkAdd - 1 "
                          "WHERE m_NetworkAdd > ? AND IDImpianto = ?"),

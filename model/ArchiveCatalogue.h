@@ -44,6 +44,8 @@ public:
     static inline const QString Update_StartNetworkAdd = QStringLiteral("Update_StartNetworkAdd");
     static inline const QString Update_NextNetworkAdd = QStringLiteral("Update_NextNetworkAdd");
     static inline const QString Update_NetworkAdd = QStringLiteral("Update_NetworkAdd");
+    // Update_TipoImpianto (kind, IDImpianto): the plant's kind.
+    static inline const QString Update_TipoImpianto = QStringLiteral("Update_TipoImpianto");
 
     // Every query name, then every command name.
     static QStringList QueryNames();

@@ -10,6 +10,13 @@ PACKAGES=(
   python3-openpyxl sqlite3 fonts-liberation xvfb poppler-utils
 )
 
+# Developer tools, installed only with IXA_DEV_TOOLS=1: clang and its
+# runtime libraries build the libFuzzer targets (cmake -DIXA_FUZZ=ON).
+DEV_PACKAGES=(clang libclang-rt-14-dev)
+if [ "${IXA_DEV_TOOLS:-0}" = 1 ]; then
+  PACKAGES+=("${DEV_PACKAGES[@]}")
+fi
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -36,17 +36,8 @@ void Key(QWidget& login, Qt::Key key) {
     QTest::keyClick(Field(login), key);
 }
 
-// Steps the field to `number` as a user does: Ctrl moves the stepping to the
-// next digit from the thousands down, Up raises that digit; a last Ctrl leaves
-// the single-digit stepping.
 void StepTo(QWidget& login, int number) {
-    for (int power = 1000; power >= 1; power /= 10) {
-        Key(login, Qt::Key_Control);
-        for (int i = 0; i < number / power % 10; ++i)
-            Key(login, Qt::Key_Up);
-    }
-    Key(login, Qt::Key_Control);
-    EXPECT_EQ(Field(login)->text(), QString::number(number));
+    WindowTest::StepPassword(login, number);
 }
 
 // Clicks the upper or the lower arrow of the field's spinner.

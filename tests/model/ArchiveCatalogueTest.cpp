@@ -129,5 +129,5 @@ TEST(ArchiveCatalogue, RefusesUnknownNamesAndNeverPastesValues) {
     EXPECT_EQ(archive.Value("SELECT m_NomeGruppo FROM CGruppoMaster WHERE IDGruppo = ?", {archive.GroupId()}),
               hostile);
     EXPECT_EQ(ArchiveCatalogue::QueryNames().size(), 4);
-    EXPECT_EQ(ArchiveCatalogue::CommandNames().size(), 7);
+    EXPECT_EQ(ArchiveCatalogue::CommandNames().size(), 8);
 }
