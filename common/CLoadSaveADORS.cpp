@@ -28,7 +28,8 @@ void CLoadSaveADORS::Store(const QString& FieldName, const QVariant& value) {
         return;
     if (value.isValid())
         m_Recordset->SetField(FieldName, value);
-    m_Recordset->Update();
+    if (!m_DeferStore)
+        m_Recordset->Update();
 }
 
 void CLoadSaveADORS::SaveVariable(const QString& FieldName, qint16 Value) {

@@ -12,8 +12,13 @@ class CLoadSaveADORS {
 public:
     RecordSet* Recordset() const { return m_Recordset; }
     void setRecordset(RecordSet* recordset) { m_Recordset = recordset; }
+    // While the store is deferred, SaveVariable only sets the field and the
+    // owner of the record set stores the row once all its columns are set
+    // (RecordSet::Update): one write per row instead of one per column.
+    bool DeferStore() const { return m_DeferStore; }
+    void setDeferStore(bool defer) { m_DeferStore = defer; }
 
-    // Sets the field and updates (stores) the row, in every case. An empty
+    // Sets the field and, unless the store is deferred, updates (stores) the row. An empty
     // text is stored as an empty text: a cleared name must not keep its old value.
     // A byte member is skipped by the archive, as by the key stores.
     void SaveVariable(const QString& FieldName, qint16 Value);
@@ -49,4 +54,5 @@ private:
     double Real(const QString& FieldName) const;
 
     RecordSet* m_Recordset = nullptr;
+    bool m_DeferStore = false;
 };

@@ -32,12 +32,17 @@ bool IsGroupId(const QVariant& v) {
 }
 
 // Keeps the row accessor on a record set only while the row is worked on.
+// A row being written is stored once, by the writer, after its last column.
 class RecordsetScope {
 public:
-    RecordsetScope(CLoadSaveADORS& accessor, RecordSet& rs) : m_Accessor(accessor) {
+    RecordsetScope(CLoadSaveADORS& accessor, RecordSet& rs, bool deferStore = false) : m_Accessor(accessor) {
         m_Accessor.setRecordset(&rs);
+        m_Accessor.setDeferStore(deferStore);
     }
-    ~RecordsetScope() { m_Accessor.setRecordset(nullptr); }
+    ~RecordsetScope() {
+        m_Accessor.setRecordset(nullptr);
+        m_Accessor.setDeferStore(false);
+    }
 
 private:
     CLoadSaveADORS& m_Accessor;
@@ -52,13 +57,6 @@ public:
     TraceOnReturn& operator=(const TraceOnReturn&) = delete;
     ~TraceOnReturn() { g_Trace->BugTraceEnable(); }
 };
-
-bool FindGroupRow(TableRecordSet& rs, qint32 id) {
-    if (rs.RecordCount() == 0)
-        return false;
-    rs.MoveFirst();
-    return rs.Find(GroupColumn, id);
-}
 } // namespace
 
 std::optional<qint32> CParameterObject::ParseCriterion(const QString& criterion) {
@@ -89,11 +87,12 @@ void CParameterObject::SaveDataInADORS(const QVariant& v) {
 
     DbConnection& archive = Archive();
     g_Trace->BugMessage(QStringLiteral("Apertura tabella:") + TableName());
+    const qint32 id = criterionId ? *criterionId : v.toInt();
     TableRecordSet rs(archive);
-    rs.OpenTable(TableName());
+    rs.OpenTable(TableName(), GroupColumn, id);
     DbTransaction transaction(archive);
     if (criterionId) {
-        if (!FindGroupRow(rs, *criterionId)) {
+        if (rs.RecordCount() == 0) {
             const QString text = QStringLiteral("Record non trovato con il criterio:") + v.toString() +
                                  QStringLiteral(" nella tabella ") + ClassName();
             g_Trace->BugMessage(text);
@@ -101,14 +100,14 @@ void CParameterObject::SaveDataInADORS(const QVariant& v) {
         }
     } else {
         rs.AddNew();
-        rs.SetField(GroupColumn, v.toInt());
-        rs.Update();
+        rs.SetField(GroupColumn, id);
     }
     {
-        RecordsetScope scope(m_LoadSave, rs);
+        RecordsetScope scope(m_LoadSave, rs, true);
         CRowWriter writer(m_LoadSave);
         WriteRow(writer);
     }
+    rs.Update();
     transaction.Commit();
     rs.Close();
 }
@@ -127,8 +126,8 @@ void CParameterObject::LoadDataFromADORS(const QVariant& v) {
     DbConnection& archive = Archive();
     g_Trace->BugMessage(QStringLiteral("Apertura tabella:") + TableName());
     TableRecordSet rs(archive);
-    rs.OpenTable(TableName());
-    if (!FindGroupRow(rs, *id)) {
+    rs.OpenTable(TableName(), GroupColumn, *id);
+    if (rs.RecordCount() == 0) {
         const QString text = QStringLiteral("Record non trovato con il criterio:") + v.toString() +
                              QStringLiteral(" nella tabella ") + ClassName();
         g_Trace->BugTraceEnable();

@@ -24,6 +24,30 @@ QString ErrorText(const QSqlError& error) {
     return text.isEmpty() ? QStringLiteral("Unknown database error") : text;
 }
 
+// Statements that can change the schema are not kept, and running one drops
+// the kept ones.
+bool ChangesSchema(const QString& sql) {
+    static const QStringList keywords = {
+        QStringLiteral("CREATE"),  QStringLiteral("DROP"),   QStringLiteral("ALTER"),
+        QStringLiteral("ATTACH"),  QStringLiteral("DETACH"), QStringLiteral("VACUUM"),
+        QStringLiteral("REINDEX"),
+    };
+    const QStringView text = QStringView(sql).trimmed();
+    for (const QString& keyword : keywords) {
+        if (text.startsWith(keyword, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+// Reading the catalogue makes SQLite compare the schema it knows with the
+// file's and read it again when another connection changed it.
+const QString ReadSchema = QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1");
+const QString SchemaVersion = QStringLiteral("PRAGMA schema_version");
+
+// Enough for every statement of a group's tables; a full cache starts afresh.
+constexpr qsizetype MaxStatements = 256;
+
 QString SavepointName(int level) {
     return QStringLiteral("ixa_level_%1").arg(level);
 }
@@ -87,6 +111,8 @@ void DbConnection::Close() {
             // Closing the file rolls back as well.
         }
     }
+    m_Statements.clear();
+    m_SchemaVersion = -1;
     {
         QSqlDatabase db = QSqlDatabase::database(m_ConnectionName, false);
         db.close();
@@ -134,8 +160,10 @@ void DbConnection::RollbackTrans() {
 }
 
 int DbConnection::Execute(const QString& sql, const QVariantList& params) {
-    const QSqlQuery query = Run(sql, params);
-    return query.numRowsAffected();
+    QSqlQuery query = Run(sql, params);
+    const int changed = query.numRowsAffected();
+    Recycle(sql, std::move(query));
+    return changed;
 }
 
 QString DbConnection::QuoteName(const QString& name) {
@@ -146,12 +174,17 @@ QString DbConnection::QuoteName(const QString& name) {
 
 QSqlQuery DbConnection::Run(const QString& sql, const QVariantList& params) {
     CheckOpen();
-    QSqlQuery query(QSqlDatabase::database(m_ConnectionName, false));
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        RaiseDriverError(ErrorText(query.lastError()));
-    for (const QVariant& value : params)
-        query.addBindValue(Bindable(value));
+    if (ChangesSchema(sql))
+        m_Statements.clear();
+    // A '*' is expanded when the statement is prepared, from the schema this
+    // connection last read. Should another connection have changed the table
+    // since, SQLite prepares it again on the first step with other columns,
+    // which the driver does not survive: bring the schema up to date first.
+    if (sql.contains(u'*'))
+        FollowSchema();
+    QSqlQuery query = Prepared(sql, params.size());
+    for (qsizetype i = 0; i < params.size(); ++i)
+        query.bindValue(int(i), Bindable(params.at(i)));
     if (!query.exec())
         RaiseDriverError(ErrorText(query.lastError()));
     const QVariant id = query.lastInsertId();
@@ -160,8 +193,47 @@ QSqlQuery DbConnection::Run(const QString& sql, const QVariantList& params) {
     return query;
 }
 
+QSqlQuery DbConnection::Prepared(const QString& sql, qsizetype paramCount) {
+    const auto kept = m_Statements.find(sql);
+    if (kept != m_Statements.end()) {
+        QSqlQuery query = std::move(kept.value());
+        m_Statements.erase(kept);
+        // A kept statement still holds its last values: reuse it only when
+        // every one of them is bound anew; a fresh one lets the driver check the count.
+        if (query.boundValues().size() == paramCount)
+            return query;
+    }
+    QSqlQuery query(QSqlDatabase::database(m_ConnectionName, false));
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        RaiseDriverError(ErrorText(query.lastError()));
+    return query;
+}
+
+void DbConnection::Recycle(const QString& sql, QSqlQuery&& query) {
+    if (!m_Open || ChangesSchema(sql) || m_Statements.contains(sql))
+        return;
+    // Resets the statement: it no longer holds the rows it read nor a lock.
+    query.finish();
+    if (m_Statements.size() >= MaxStatements)
+        m_Statements.clear();
+    m_Statements.insert(sql, std::move(query));
+}
+
+void DbConnection::FollowSchema() {
+    RunPlain(ReadSchema);
+    QSqlQuery query = Run(SchemaVersion, {});
+    const qint64 version = query.next() ? query.value(0).toLongLong() : -1;
+    Recycle(SchemaVersion, std::move(query));
+    if (version != m_SchemaVersion) {
+        // Kept statements would be prepared again with other columns: drop them.
+        m_Statements.clear();
+        m_SchemaVersion = version;
+    }
+}
+
 void DbConnection::RunPlain(const QString& sql) {
-    Run(sql, {});
+    Recycle(sql, Run(sql, {}));
 }
 
 void DbConnection::CheckOpen() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
@@ -12,6 +13,11 @@
 //
 // Values always travel as bound parameters; the SQL text holds only names
 // the program itself wrote. Every failure raises ProgramError.
+//
+// Prepared statements are kept for reuse, keyed by their SQL text, and all
+// dropped when a statement that can change the schema runs or the file closes.
+// Before a statement with a '*' runs, the schema is brought up to date (see
+// FollowSchema).
 class DbConnection {
 public:
     DbConnection();
@@ -52,8 +58,16 @@ public:
 private:
     friend class TableRecordSet;
 
-    // Prepares, binds and runs one statement; the query is ready for reading.
+    // Prepares (or reuses), binds and runs one statement; the query is ready
+    // for reading and belongs to the caller alone.
     QSqlQuery Run(const QString& sql, const QVariantList& params);
+    // Hands a query Run returned back for reuse once the caller has read it.
+    // A query not handed back is simply dropped.
+    void Recycle(const QString& sql, QSqlQuery&& query);
+    QSqlQuery Prepared(const QString& sql, qsizetype paramCount);
+    // Reads the schema again if another connection changed it, and then
+    // drops the kept statements.
+    void FollowSchema();
     void RunPlain(const QString& sql);
     void CheckOpen() const;
     [[noreturn]] void RaiseDriverError(const QString& text) const;
@@ -64,4 +78,8 @@ private:
     bool m_Open = false;
     int m_Level = 0;
     qint64 m_LastInsertId = 0;
+    // Prepared statements not in use, by SQL text.
+    QHash<QString, QSqlQuery> m_Statements;
+    // The schema version the kept statements were prepared with; -1 unknown.
+    qint64 m_SchemaVersion = -1;
 };

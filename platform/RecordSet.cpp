@@ -34,6 +34,11 @@ QString RecordSet::FieldName(int index) const {
 }
 
 int RecordSet::FieldIndex(const QString& name) const {
+    // The program names its fields as the tables do: an exact match is found
+    // at the cost of a length check for most fields.
+    const int exact = int(m_FieldNames.indexOf(name));
+    if (exact >= 0)
+        return exact;
     for (int i = 0; i < m_FieldNames.size(); ++i) {
         if (m_FieldNames.at(i).compare(name, Qt::CaseInsensitive) == 0)
             return i;

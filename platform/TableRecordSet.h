@@ -7,6 +7,7 @@
 #include <QVariantList>
 
 class DbConnection;
+class QSqlQuery;
 
 // A record set over an SQLite database, in place of the archive's keyset
 // cursors: OpenTable takes the table's row ids in rowid order when it opens
@@ -26,6 +27,10 @@ public:
     // Opens every row of a table. The name is checked to be a plain
     // identifier, [A-Za-z_][A-Za-z0-9_]*, since it becomes part of the SQL.
     void OpenTable(const QString& tableName);
+    // Opens the rows of a table whose column equals value (bound), in rowid
+    // order; a column the table lacks is a driver error. Rows this record set
+    // adds join it whatever their value.
+    void OpenTable(const QString& tableName, const QString& columnName, const QVariant& value);
     // Opens the rows of a query, values bound in order.
     void OpenQuery(const QString& sql, const QVariantList& params = {});
 
@@ -40,6 +45,11 @@ protected:
 
 private:
     void CheckClosed() const;
+    // Names become part of the SQL: only plain identifiers, [A-Za-z_][A-Za-z0-9_]*.
+    void CheckName(const QString& name) const;
+    void OpenedTable(const QString& tableName, const QStringList& names, QList<qint64> rowIds);
+    // Keeps a row's values just read along with its id, for the read that follows at once.
+    void KeepFresh(int row, const QSqlQuery& query, int firstField);
 
     DbConnection& m_Connection;
     // Empty for a query.
@@ -47,4 +57,13 @@ private:
     QList<qint64> m_RowIds;
     // The rows of a query.
     QList<QVariantList> m_Rows;
+    // The table's columns, quoted and listed, and the SQL of the statements
+    // on its rows, written once at open.
+    QString m_Columns;
+    QString m_SelectRowSql;
+    QString m_DeleteRowSql;
+    // A row's values read together with its opening or its store, handed to
+    // the next ReadRow of that row instead of reading it again; -1 when none.
+    int m_FreshRow = -1;
+    QVariantList m_FreshValues;
 };

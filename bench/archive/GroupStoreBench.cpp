@@ -3,8 +3,11 @@
 // statements (one UPDATE and one SELECT per table, prepared once, in one
 // transaction) on the same file in the same iteration. "ratio" is ours over
 // the plain statements; the goal is at most 2. The archive also holds
-// `others` further groups, as a plant archive in use does.
+// `others` further groups, as a plant archive in use does. With `trace` 1 the
+// program's trace is on at the normal level, into a file (opened and closed
+// for every line, as always): what a run with /DEBUG costs.
 #include "archive/CGestioneImpianti.h"
+#include "common/CTraceCode.h"
 #include "common/Global.h"
 #include "model/CGruppoMaster.h"
 #include "platform/DbConnection.h"
@@ -16,6 +19,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <memory>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <vector>
@@ -87,8 +91,29 @@ private:
     std::vector<sqlite3_value*> m_Values;
 };
 
+// The normal-level trace into a file of the folder while it lives.
+class FileTrace {
+public:
+    explicit FileTrace(const QString& path) : m_Previous(g_Trace) {
+        m_Trace.setBugFileName(path);
+        m_Trace.setBugMode(CTraceCode::bmTraceFile);
+        m_Trace.setBugTraceMode(CTraceCode::tmTraceNormal);
+        m_Trace.setBugIdentifySystem(false);
+        m_Trace.BugStartTrace();
+        g_Trace = &m_Trace;
+    }
+    ~FileTrace() { g_Trace = m_Previous; }
+    FileTrace(const FileTrace&) = delete;
+    FileTrace& operator=(const FileTrace&) = delete;
+
+private:
+    CTraceCode m_Trace;
+    CTraceCode* m_Previous;
+};
+
 void GroupSaveAndLoad(benchmark::State& state) {
     const int others = static_cast<int>(state.range(0));
+    const bool traced = state.range(1) != 0;
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("InstrProgram.cfg"));
     QFile::copy(QStringLiteral(IXA_PROGRAM_DIR "/InstrSetup.dll"), path);
@@ -113,6 +138,9 @@ void GroupSaveAndLoad(benchmark::State& state) {
     const QString criterion = QStringLiteral("IDGruppo=%1").arg(id);
     CGestioneImpianti loaded;
     loaded.Create(group);
+    std::unique_ptr<FileTrace> trace;
+    if (traced)
+        trace = std::make_unique<FileTrace>(folder.filePath(QStringLiteral("bench.DBG")));
 
     sqlite3* db = nullptr;
     Check(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), db, "open");
@@ -144,6 +172,7 @@ void GroupSaveAndLoad(benchmark::State& state) {
         state.SetIterationTime(oursSeconds);
     }
     benchmark::DoNotOptimize(sink);
+    trace.reset();
     tables.clear();
     sqlite3_close(db);
     g_Connection = nullptr;
@@ -154,9 +183,10 @@ void GroupSaveAndLoad(benchmark::State& state) {
 }
 
 BENCHMARK(GroupSaveAndLoad)
-    ->ArgName("others")
-    ->Arg(0)
-    ->Arg(100)
+    ->ArgNames({"others", "trace"})
+    ->Args({0, 0})
+    ->Args({100, 0})
+    ->Args({0, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -135,6 +135,43 @@ TEST_F(ParameterRowTest, CriterionOverwritesTheGroupRowAndStoresEmptiedText) {
         "default");
 }
 
+// Each save stores the group's row with one statement, whatever the number
+// of columns, and each group reads its own row among the others.
+TEST_F(ParameterRowTest, EachSaveWritesTheRowOnceAndEachGroupReadsItsOwn) {
+    auto& db = archive.Connection();
+    db.Execute("CREATE TABLE Writes (kind TEXT)");
+    db.Execute("CREATE TRIGGER CountInserts AFTER INSERT ON TestParameter "
+               "BEGIN INSERT INTO Writes VALUES ('insert'); END");
+    db.Execute("CREATE TRIGGER CountUpdates AFTER UPDATE ON TestParameter "
+               "BEGIN INSERT INTO Writes VALUES ('update'); END");
+    const auto writes = [&] {
+        return archive.Value("SELECT group_concat(kind, ' ') FROM Writes").toString();
+    };
+    const qint32 groups[] = {archive.GroupId(), archive.AddGroup("G2"), archive.AddGroup("G3")};
+    for (qint32 g : groups) {
+        TestParameter p;
+        p.m_Short = static_cast<qint16>(g);
+        p.m_Text = QStringLiteral("group %1").arg(g);
+        p.SaveDataInADORS(QVariant(g));
+    }
+    EXPECT_EQ(writes(), "insert insert insert");
+
+    TestParameter p;
+    p.m_Short = 500;
+    p.m_Password = 12;
+    p.SaveDataInADORS(criterion(groups[1]));
+    EXPECT_EQ(writes(), "insert insert insert update");
+
+    for (qint32 g : groups) {
+        TestParameter read;
+        read.LoadDataFromADORS(criterion(g));
+        EXPECT_EQ(read.m_Short, g == groups[1] ? 500 : g) << g;
+        EXPECT_EQ(read.m_Text,
+                  g == groups[1] ? QStringLiteral("default") : QStringLiteral("group %1").arg(g));
+        EXPECT_EQ(read.m_Password, g == groups[1] ? 12 : 0) << g;
+    }
+}
+
 TEST_F(ParameterRowTest, MissingRowIsAnErrorWithATraceLine) {
     TestParameter p;
     for (auto action : {+[](TestParameter& t) { t.SaveDataInADORS(QStringLiteral("IDGruppo=999")); },

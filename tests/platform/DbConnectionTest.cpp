@@ -259,3 +259,44 @@ TEST_F(DbConnectionTest, ScopedTransactionRollsBackLevelsLeftOpenInsideIt) {
     db.CommitTrans();
     EXPECT_EQ(Names(QStringLiteral("plant")), QVariantList());
 }
+
+// Statements run again are taken from the kept prepared ones: each run must
+// bind its own values, refuse a short list of values rather than reuse the
+// last run's, and see a schema changed by this or another connection.
+TEST_F(DbConnectionTest, StatementsRunAgainBindTheirOwnValuesAndFollowTheSchema) {
+    const QString insert = QStringLiteral("INSERT INTO plant (name) VALUES (?)");
+    for (const QString& name : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")})
+        db.Execute(insert, {name});
+    EXPECT_EQ(Names(QStringLiteral("plant")),
+              (QVariantList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+
+    const ProgramError shortList = ErrorOf([&] { db.Execute(insert, {}); });
+    EXPECT_EQ(shortList.number(), ErrorNumber::DriverError);
+    EXPECT_EQ(Names(QStringLiteral("plant")).size(), 3) << "no row from the last run's value";
+    const ProgramError longList = ErrorOf([&] { db.Execute(insert, {QStringLiteral("d"), 1}); });
+    EXPECT_EQ(longList.number(), ErrorNumber::DriverError);
+
+    const QString widen = QStringLiteral("UPDATE plant SET name = name || ? WHERE id = ?");
+    EXPECT_EQ(db.Execute(widen, {QStringLiteral("!"), 1}), 1);
+    EXPECT_EQ(db.Execute(widen, {QStringLiteral("?"), 3}), 1);
+    EXPECT_EQ(db.Execute(widen, {QStringLiteral("?"), 99}), 0);
+    EXPECT_EQ(Names(QStringLiteral("plant")),
+              (QVariantList{QStringLiteral("a!"), QStringLiteral("b"), QStringLiteral("c?")}));
+
+    // A table dropped and made again, here and through another connection.
+    const QString copy = QStringLiteral("INSERT INTO grp (plant, name) SELECT id, name FROM plant");
+    EXPECT_EQ(db.Execute(copy), 3);
+    db.Execute(QStringLiteral("DROP TABLE grp"));
+    db.Execute(
+        QStringLiteral("CREATE TABLE grp (id INTEGER PRIMARY KEY, extra TEXT, plant INTEGER, name TEXT)"));
+    EXPECT_EQ(db.Execute(copy), 3);
+    {
+        DbConnection other;
+        other.Open(path);
+        other.Execute(QStringLiteral("DROP TABLE grp"));
+        other.Execute(QStringLiteral("CREATE TABLE grp (id INTEGER PRIMARY KEY, plant INTEGER)"));
+    }
+    const ProgramError gone = ErrorOf([&] { db.Execute(copy); });
+    EXPECT_EQ(gone.number(), ErrorNumber::DriverError);
+    EXPECT_TRUE(gone.description().contains(QStringLiteral("name"))) << gone.what();
+}

@@ -405,3 +405,130 @@ TEST_F(TableRecordSetTest, AClosedRecordSetRefusesWorkAndAnOpenOneRefusesToOpen)
     EXPECT_EQ(rs.FieldCount(), 0);
     EXPECT_EQ(Stored(QStringLiteral("m_A")).at(0), 70LL);
 }
+
+TEST_F(TableRecordSetTest, OpenByAColumnsValueTakesThoseRowsInRowidOrder) {
+    const struct {
+        QVariant value;
+        QVariantList ids;
+    } cases[] = {
+        {7, {21LL, 30LL}}, {qint16(9), {40LL}}, {3LL, {50LL}}, {QStringLiteral("7"), {21LL, 30LL}},
+        {4, {}},           {QVariant(), {}},
+    };
+    for (const auto& c : cases) {
+        const QString shown = c.value.toString();
+        TableRecordSet rs(db);
+        rs.OpenTable(QStringLiteral("Params"), QStringLiteral("idgruppo"), c.value);
+        EXPECT_EQ(rs.FieldCount(), 6) << shown.toStdString();
+        EXPECT_EQ(rs.FieldName(1), QStringLiteral("IDGruppo"));
+        EXPECT_EQ(rs.RecordCount(), c.ids.size()) << shown.toStdString();
+        EXPECT_EQ(rs.Bof() && rs.Eof(), c.ids.isEmpty()) << shown.toStdString();
+        QVariantList ids;
+        for (; !rs.Eof(); rs.MoveNext())
+            ids.append(rs.Field(QStringLiteral("ID")));
+        EXPECT_EQ(ids, c.ids) << shown.toStdString();
+        if (!c.ids.isEmpty()) {
+            rs.MoveFirst();
+            EXPECT_EQ(rs.Field(QStringLiteral("m_A")).typeId(), QMetaType::LongLong);
+        }
+    }
+}
+
+TEST_F(TableRecordSetTest, OpenByAColumnsValueIsAKeysetOfThoseRows) {
+    TableRecordSet rs(db);
+    rs.OpenTable(QStringLiteral("Params"), QStringLiteral("IDGruppo"), 7);
+    EXPECT_EQ(rs.Field(QStringLiteral("m_B")), QStringLiteral("seven"));
+    // Others' changes to its rows show when the cursor comes to them; rows
+    // they add, even with the value, do not.
+    db.Execute(QStringLiteral("UPDATE Params SET m_A = 711 WHERE ID = 30"));
+    db.Execute(QStringLiteral("INSERT INTO Params (IDGruppo) VALUES (7)"));
+    rs.MoveNext();
+    EXPECT_EQ(rs.Field(QStringLiteral("m_A")), 711LL);
+    db.Execute(QStringLiteral("UPDATE Params SET m_B = 'theirs' WHERE ID = 21"));
+    rs.MoveFirst();
+    EXPECT_EQ(rs.Field(QStringLiteral("m_B")), QStringLiteral("theirs"));
+
+    // A stored row reads back as the table keeps it: a text of a number in
+    // an integer column is a number, fields never set take their defaults.
+    rs.SetField(QStringLiteral("m_A"), QStringLiteral("12"));
+    rs.Update();
+    EXPECT_EQ(rs.Field(QStringLiteral("m_A")), 12LL);
+    EXPECT_EQ(rs.Field(QStringLiteral("m_B")), QStringLiteral("theirs"));
+    rs.AddNew();
+    rs.SetField(QStringLiteral("IDGruppo"), 3);
+    rs.SetField(QStringLiteral("m_Power"), QStringLiteral("2.5"));
+    rs.Update();
+    EXPECT_EQ(rs.Field(QStringLiteral("ID")), 52LL);
+    EXPECT_EQ(rs.Field(QStringLiteral("m_Power")), 2.5);
+    EXPECT_EQ(rs.Field(QStringLiteral("m_Count")), 5LL);
+    EXPECT_EQ(rs.RecordCount(), 3) << "its own new row joins, whatever the value";
+    EXPECT_EQ(db.LastInsertId(), 52);
+    rs.MoveFirst();
+    EXPECT_EQ(rs.Field(QStringLiteral("m_A")), 12LL);
+
+    // A row deleted meanwhile has no fields and cannot be updated.
+    db.Execute(QStringLiteral("DELETE FROM Params WHERE ID = 30"));
+    rs.MoveNext();
+    EXPECT_EQ(ErrorOf([&] { rs.Field(0); }).number(), ErrorNumber::NoCurrentRecord);
+    rs.MoveFirst();
+    rs.SetField(QStringLiteral("m_A"), 1);
+    db.Execute(QStringLiteral("DELETE FROM Params WHERE ID = 21"));
+    EXPECT_EQ(ErrorOf([&] { rs.Update(); }).number(), ErrorNumber::DriverError);
+    EXPECT_EQ(Stored(QStringLiteral("ID")), (QVariantList{40LL, 50LL, 51LL, 52LL}));
+}
+
+TEST_F(TableRecordSetTest, OpenByAColumnsValueNeedsAColumnOfTheTable) {
+    const struct {
+        const char* table;
+        const char* column;
+        qint32 error;
+    } cases[] = {
+        {"Params", "m_Nothing", ErrorNumber::DriverError},
+        {"Params", "IDGruppo = 7 OR 1", ErrorNumber::InvalidName},
+        {"Params", "\"IDGruppo\"", ErrorNumber::InvalidName},
+        {"Params; DROP TABLE Empty", "IDGruppo", ErrorNumber::InvalidName},
+        {"Nowhere", "IDGruppo", ErrorNumber::DriverError},
+    };
+    for (const auto& c : cases) {
+        TableRecordSet rs(db);
+        const ProgramError error =
+            ErrorOf([&] { rs.OpenTable(QString::fromUtf8(c.table), QString::fromUtf8(c.column), 7); });
+        EXPECT_EQ(error.number(), c.error) << c.table << " / " << c.column;
+        EXPECT_FALSE(rs.IsOpen()) << c.column;
+    }
+    EXPECT_EQ(Stored(QStringLiteral("COUNT(*)")), QVariantList{4LL});
+}
+
+// The columns of a query run again follow the table, whoever changed it.
+TEST_F(TableRecordSetTest, QueryRunAgainHasTheColumnsTheTableHasNow) {
+    const auto fieldCount = [&] {
+        TableRecordSet rs(db);
+        rs.OpenQuery(QStringLiteral("SELECT * FROM Empty"));
+        return rs.FieldCount();
+    };
+    EXPECT_EQ(fieldCount(), 2);
+    db.Execute(QStringLiteral("ALTER TABLE Empty ADD COLUMN m_B TEXT"));
+    EXPECT_EQ(fieldCount(), 3);
+    // A record set open meanwhile goes on with the columns it opened with.
+    TableRecordSet open(db);
+    open.OpenTable(QStringLiteral("Params"), QStringLiteral("IDGruppo"), 7);
+    open.SetField(QStringLiteral("m_A"), 1);
+    open.Update();
+    {
+        DbConnection other;
+        other.Open(db.Path());
+        other.Execute(QStringLiteral("ALTER TABLE Empty ADD COLUMN m_C TEXT"));
+        other.Execute(QStringLiteral("INSERT INTO Empty (m_A, m_C) VALUES (1, 'c')"));
+        other.Execute(QStringLiteral("ALTER TABLE Params ADD COLUMN m_New TEXT"));
+    }
+    EXPECT_EQ(fieldCount(), 4);
+    open.MoveNext();
+    open.SetField(QStringLiteral("m_A"), 2);
+    open.Update();
+    open.MoveFirst();
+    EXPECT_EQ(open.Field(QStringLiteral("m_A")), 1LL);
+    EXPECT_EQ(open.FieldCount(), 6);
+    EXPECT_EQ(Stored(QStringLiteral("m_A")), (QVariantList{1LL, 2LL, 90LL, 30LL}));
+    TableRecordSet rs(db);
+    rs.OpenTable(QStringLiteral("Empty"), QStringLiteral("m_A"), 1);
+    EXPECT_EQ(rs.Field(QStringLiteral("m_C")), QStringLiteral("c"));
+}
