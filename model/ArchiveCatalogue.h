@@ -62,6 +62,8 @@ public:
 
     // Adds a plant row of the given kind with an empty name; returns its IDImpianto.
     static qint32 NewPlant(DbConnection& connection, qint16 kind);
+    // Adds a group row of the plant with nothing but its keys; returns its IDGruppo.
+    static qint32 NewGroup(DbConnection& connection, qint32 IDImpianto);
 
     // Removes a group that is not the only one of its plant, with the
     // renumbering that goes with it, in one transaction: Canc_Gruppo, then
