@@ -25,24 +25,20 @@ const QHash<QString, Entry>& Catalogue() {
                          "ORDER BY IDImpianto"),
           true}},
         {ArchiveCatalogue::ListaImpiantiGSM,
-         {QStringLiteral(
-              "SELECT IDImpianto, m_NomeImpianto FROM CListaImpianti WHERE m_TipoImpianto IN (1, 2) "
-              "ORDER BY IDImpianto"),
+         {QStringLiteral("SELECT IDImpianto, m_NomeImpianto FROM CListaImpianti WHERE m_TipoImpianto IN (1, 2) "
+                         "ORDER BY IDImpianto"),
           true}},
         {ArchiveCatalogue::GruppiPerImpianto,
-         {QStringLiteral(
-              "SELECT IDGruppo, m_NomeGruppo, m_TipoComunicazione, m_NetworkAdd, m_StartNetworkAdd, "
-              "m_TelephoneNumber, m_NextNetworkAdd FROM CGruppoMaster WHERE IDImpianto = ? "
-              "ORDER BY m_NetworkAdd, IDGruppo"),
+         {QStringLiteral("SELECT IDGruppo, m_NomeGruppo, m_TipoComunicazione, m_NetworkAdd, m_StartNetworkAdd, "
+                         "m_TelephoneNumber, m_NextNetworkAdd FROM CGruppoMaster WHERE IDImpianto = ? "
+                         "ORDER BY m_NetworkAdd, IDGruppo"),
           true}},
         {ArchiveCatalogue::Rename_Impianto,
          {QStringLiteral("UPDATE CListaImpianti SET m_NomeImpianto = ? WHERE IDImpianto = ?"), false}},
         {ArchiveCatalogue::Rename_Gruppo,
          {QStringLiteral("UPDATE CGruppoMaster SET m_NomeGruppo = ? WHERE IDGruppo = ?"), false}},
-        {ArchiveCatalogue::Canc_Impianto,
-         {QStringLiteral("DELETE FROM CListaImpianti WHERE IDImpianto = ?"), false}},
-        {ArchiveCatalogue::Canc_Gruppo,
-         {QStringLiteral("DELETE FROM CGruppoMaster WHERE IDGruppo = ?"), false}},
+        {ArchiveCatalogue::Canc_Impianto, {QStringLiteral("DELETE FROM CListaImpianti WHERE IDImpianto = ?"), false}},
+        {ArchiveCatalogue::Canc_Gruppo, {QStringLiteral("DELETE FROM CGruppoMaster WHERE IDGruppo = ?"), false}},
         {ArchiveCatalogue::Update_StartNetworkAdd,
          {QStringLiteral("UPDATE CGruppoMaster SET m_StartNetworkAdd = ? WHERE IDImpianto = ?"), false}},
         {ArchiveCatalogue::Update_NextNetworkAdd,
@@ -103,8 +99,8 @@ int ArchiveCatalogue::RowCount(DbConnection& connection, const QString& name) {
 }
 
 qint32 ArchiveCatalogue::NewPlant(DbConnection& connection, qint16 kind) {
-    connection.Execute(
-        QStringLiteral("INSERT INTO CListaImpianti (m_NomeImpianto, m_TipoImpianto) VALUES ('', ?)"), {kind});
+    connection.Execute(QStringLiteral("INSERT INTO CListaImpianti (m_NomeImpianto, m_TipoImpianto) VALUES ('', ?)"),
+                       {kind});
     return static_cast<qint32>(connection.LastInsertId());
 }
 
@@ -113,8 +109,8 @@ qint32 ArchiveCatalogue::NewGroup(DbConnection& connection, qint32 IDImpianto) {
     return static_cast<qint32>(connection.LastInsertId());
 }
 
-void ArchiveCatalogue::RemoveGroup(DbConnection& connection, qint32 IDImpianto, qint32 IDGruppo,
-                                   qint16 NetworkAdd, qint16 NextNetworkAdd, qint16 TipoComunicazione) {
+void ArchiveCatalogue::RemoveGroup(DbConnection& connection, qint32 IDImpianto, qint32 IDGruppo, qint16 NetworkAdd,
+                                   qint16 NextNetworkAdd, qint16 TipoComunicazione) {
     DbTransaction transaction(connection);
     Execute(connection, Canc_Gruppo, {IDGruppo});
     Execute(connection, Update_NextNetworkAdd, {qint16(NextNetworkAdd - 1), IDImpianto});
