@@ -142,6 +142,7 @@ FGestioneImpianti::FGestioneImpianti(QWidget* parent) : QDialog(parent), m_Comma
     m_lvGruppi->Create(lvGruppi);
     m_lvGruppi->AddColumn(LoadResString(TextGroupName), 70, CListView::AlignLeft);
     m_lvGruppi->AddColumn(QString(), 30, CListView::AlignLeft);
+    LayoutControls();
     connect(m_lvImpianti, &CListView::Click, this,
             [this] { Guarded("m_lvImpianti_Click", [this] { m_lvImpianti_Click(); }); });
     connect(m_lvGruppi, &CListView::Click, this,
@@ -291,6 +292,12 @@ void FGestioneImpianti::LayoutControls() {
 
 void FGestioneImpianti::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    LayoutControls();
+    // The lists know their client width once they are laid out on the screen.
+    QTimer::singleShot(0, this, [this] {
+        m_lvImpianti->ResizeColumns();
+        m_lvGruppi->ResizeColumns();
+    });
     if (const QScreen* shown = screen()) {
         QRect frame = frameGeometry();
         frame.moveCenter(shown->availableGeometry().center());
@@ -540,6 +547,16 @@ void FGestioneImpianti::AddGroupRow(qint32 IDGruppo) {
     RowOf(lvGruppi, IDGruppo)->setIcon(0, m_RowIcons[GroupIcon - 1]);
 }
 
+bool FGestioneImpianti::EditNewRows(qint32 mode, qint32 formerPlant, qint32 formerGroup) {
+    try {
+        return EditNewImpiantoGruppo(mode);
+    } catch (...) {
+        m_CurrentIDImpianto = formerPlant;
+        m_CurrentIDGruppo = formerGroup;
+        throw;
+    }
+}
+
 void FGestioneImpianti::NewPlant(qint32 mode) {
     DbConnection& db = *g_Connection;
     const qint32 formerPlant = m_CurrentIDImpianto;
@@ -548,15 +565,7 @@ void FGestioneImpianti::NewPlant(qint32 mode) {
     const qint16 kind = mode == ModeNewPlantRS485 ? 0 : 1;
     m_CurrentIDImpianto = ArchiveCatalogue::NewPlant(db, kind);
     m_CurrentIDGruppo = ArchiveCatalogue::NewGroup(db, m_CurrentIDImpianto);
-    bool saved = false;
-    try {
-        saved = EditNewImpiantoGruppo(mode);
-    } catch (...) {
-        m_CurrentIDImpianto = formerPlant;
-        m_CurrentIDGruppo = formerGroup;
-        throw;
-    }
-    if (!saved) {
+    if (!EditNewRows(mode, formerPlant, formerGroup)) {
         g_Trace->BugMessage(QStringLiteral("Annullato nuovo impianto"));
         transaction.Rollback();
         m_CurrentIDGruppo = -1;
@@ -587,14 +596,7 @@ void FGestioneImpianti::NewGroup() {
     const qint32 formerGroup = m_CurrentIDGruppo;
     DbTransaction transaction(db);
     m_CurrentIDGruppo = ArchiveCatalogue::NewGroup(db, m_CurrentIDImpianto);
-    bool saved = false;
-    try {
-        saved = EditNewImpiantoGruppo(ModeNewGroup);
-    } catch (...) {
-        m_CurrentIDGruppo = formerGroup;
-        throw;
-    }
-    if (!saved) {
+    if (!EditNewRows(ModeNewGroup, m_CurrentIDImpianto, formerGroup)) {
         g_Trace->BugMessage(QStringLiteral("Annullato nuovo gruppo"));
         transaction.Rollback();
         m_CurrentIDGruppo = -1;

@@ -116,6 +116,8 @@ private:
     void ReloadLists();
     void LayoutControls();
     bool EditNewImpiantoGruppo(qint32 mode);
+    // The editor over rows a command has just added; a failure puts the former current plant and group back.
+    bool EditNewRows(qint32 mode, qint32 formerPlant, qint32 formerGroup);
     void PropagateMasterGroup(qint16 oldStart);
     void DeletePlant();
     void AddGroupRow(qint32 IDGruppo);

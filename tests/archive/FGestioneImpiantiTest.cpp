@@ -9,11 +9,13 @@
 #include "tests/archive/WindowTestTools.h"
 #include "tests/support/PageScript.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -448,4 +450,59 @@ TEST(FGestioneImpianti, TheCommandsOfOtherWindowsAreReachedThroughTheirHooks) {
     ClickButton(w, "ExportImpianto");
     ClickButton(w, "ImportImpianto");
     EXPECT_EQ(calls, (QStringList{"5", "6", QStringLiteral("export %1").arg(p.plant)}));
+}
+
+TEST(FGestioneImpianti, AFailingArchiveIsToldAndBothListsShowItAsItIs) {
+    Archive a;
+    LocalPlant p(a, 10, 2);
+    FGestioneImpianti w;
+    w.show();
+    // The archive refuses every change of a plant or a group row.
+    for (const char* sql : {"CREATE TRIGGER refuse_rename BEFORE UPDATE ON CListaImpianti "
+                            "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                            "CREATE TRIGGER refuse_delete BEFORE DELETE ON CGruppoMaster "
+                            "BEGIN SELECT RAISE(ABORT, 'refused'); END"})
+        a.archive.Connection().Execute(QString::fromLatin1(sql));
+    QStringList boxes;
+    QTimer boxWatch;
+    QObject::connect(&boxWatch, &QTimer::timeout, [&boxes] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            boxes << box->text();
+            box->accept();
+        }
+    });
+    boxWatch.start(2);
+
+    w.findChild<QTreeWidget*>(QStringLiteral("lvImpianti"))
+        ->topLevelItem(0)
+        ->setText(0, QStringLiteral("South"));
+    QTRY_COMPARE(boxes.size(), 1);
+    EXPECT_EQ(Rows(w, "lvImpianti"), QStringList{QStringLiteral("North")});
+
+    ClickRow(w, "lvGruppi", QStringLiteral("G2"));
+    ClickButton(w, "DelGruppo");
+    EXPECT_EQ(boxes.size(), 2);
+    EXPECT_EQ(Rows(w, "lvGruppi"), (QStringList{"G1|10", "G2|11"}));
+    EXPECT_EQ(w.CurrentIDGruppo(), p.ids[1]);
+    EXPECT_EQ(Selected(w, "lvGruppi"), QStringLiteral("G2"));
+    EXPECT_EQ(a.Count(QStringLiteral("SELECT COUNT(*) FROM CGruppoMaster")), 2);
+}
+
+TEST(FGestioneImpianti, ACopyIsAddedAsTheNextGroupWithItsRowsAndSelected) {
+    Archive a;
+    LocalPlant p(a, 10, 2);
+    FGestioneImpianti w;
+    w.show();
+    ClickRow(w, "lvGruppi", QStringLiteral("G1"));
+    ClickButton(w, "CopyGruppo");
+    EXPECT_EQ(Rows(w, "lvGruppi"), (QStringList{"G1|10", "G2|11", "Copy of G1|12"}));
+    EXPECT_EQ(Selected(w, "lvGruppi"), QStringLiteral("Copy of G1"));
+    const qint32 copy = w.CurrentIDGruppo();
+    EXPECT_NE(copy, p.ids[0]);
+    EXPECT_EQ(w.CurrentGroup().NetworkAdd(), 3);
+    EXPECT_EQ(a.Count(QStringLiteral("SELECT COUNT(*) FROM CResetCmd WHERE IDGruppo = ?"), {copy}), 1);
+    EXPECT_EQ(a.Count(QStringLiteral("SELECT COUNT(*) FROM CGruppoMaster WHERE m_NextNetworkAdd = 4")), 3);
+    // Removing the highlighted row removes the copy, not the source.
+    ClickButton(w, "DelGruppo");
+    EXPECT_EQ(Rows(w, "lvGruppi"), (QStringList{"G1|10", "G2|11"}));
 }
