@@ -10,6 +10,7 @@
 #include "tests/support/PageScript.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -417,18 +418,30 @@ TEST(FGestioneImpianti, RemovingAPlantAsksEveryDistinctGroupPassword) {
     EXPECT_EQ(a.Count(QStringLiteral("SELECT COUNT(*) FROM CListaImpianti")), 1);
 }
 
-TEST(FGestioneImpianti, OptionsAreWrittenOnlyWhenTheWindowCloses) {
+TEST(FGestioneImpianti, OptionsChosenInTheOptionsWindowAreWrittenOnlyWhenTheWindowCloses) {
     Archive a;
     SettingsStore::DeleteSetting(QStringLiteral("COption"));
     auto w = std::make_unique<FGestioneImpianti>();
     w->show();
-    w->Option().setNotePiePagina1(QStringLiteral("note"));
+    const bool numbered = w->Option().PrintPageNumber();
+    PageScript script;
+    script.Then([](QWidget& options) {
+        QTest::mouseClick(options.findChild<QCheckBox*>(QStringLiteral("chkNumPagine")), Qt::LeftButton, {},
+                          QPoint(5, 5));
+        PageScript::Click(options, "cmdDialogOk");
+    });
+    ClickButton(*w, "PrintOption");
+    ASSERT_TRUE(script.Done());
+    EXPECT_EQ(w->Option().PrintPageNumber(), !numbered);
     EXPECT_TRUE(
-        SettingsStore::GetSetting(QStringLiteral("COption"), QStringLiteral("m_NotePiePagina1")).isEmpty());
+        SettingsStore::GetSetting(QStringLiteral("COption"), QStringLiteral("m_bPrintPageNumber")).isEmpty());
     QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmdDialogOk")), Qt::LeftButton);
     EXPECT_EQ(w->ButtonRet(), 1);
-    EXPECT_EQ(SettingsStore::GetSetting(QStringLiteral("COption"), QStringLiteral("m_NotePiePagina1")),
-              QStringLiteral("note"));
+    EXPECT_FALSE(
+        SettingsStore::GetSetting(QStringLiteral("COption"), QStringLiteral("m_bPrintPageNumber")).isEmpty());
+    COption stored;
+    stored.LoadData(QString());
+    EXPECT_EQ(stored.PrintPageNumber(), !numbered);
 }
 
 TEST(FGestioneImpianti, TheCommandsOfOtherWindowsAreReachedThroughTheirHooks) {
