@@ -21,7 +21,7 @@ namespace {
 constexpr int TextProgramTitle = 301;
 constexpr int TextFileFilter = 1006;
 constexpr int TextNotCompatible = 1007;
-constexpr int TextNotWritten = 1008;
+constexpr int TextNotWritten = 1040;
 constexpr int TextNoName = 1686;
 
 // "QDX file (*.QDX)|*.QDX": the part the file dialog shows.
