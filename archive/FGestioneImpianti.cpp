@@ -3,7 +3,6 @@
 #include "archive/CGestioneImpianti.h"
 #include "archive/FOption.h"
 #include "archive/GroupPassword.h"
-#include "archive/PlantPasswords.h"
 #include "common/CTraceCode.h"
 #include "common/Global.h"
 #include "model/ArchiveCatalogue.h"
@@ -771,7 +770,7 @@ void FGestioneImpianti::PropagateMasterGroup(qint16 oldStart) {
 
 void FGestioneImpianti::DeletePlantCommand() {
     // The command removes every group of the plant: each protected one must be opened.
-    if (!CheckPlantPasswords(m_CurrentIDImpianto))
+    if (!CheckPlantPassword(m_CurrentIDImpianto))
         return;
     if (!AskYesNo(this, TextRemovePlant))
         return;
