@@ -36,10 +36,7 @@ void CQDX_MVariable::ProcessDataVariable(const QByteArray& ab) {
     BeginDecode();
     const qint16 status = T::Word(ab, 2);
     const QString trace = QStringLiteral("CQDX_MVariable::CodificaValore(|1,|2,|3");
-    const auto value = [&](int at, float factor) {
-        return T::CodificaValore(static_cast<quint8>(ab.at(at)), static_cast<quint8>(ab.at(at + 1)), factor,
-                                 trace);
-    };
+    const auto value = [&](int at, float factor) { return T::CodificaValore(ab, at, factor, trace); };
     m_TempCh1 = value(4, 0.1f);
     m_TempCh2 = value(6, 0.1f);
     m_DigInput = T::Word(ab, 10);

@@ -55,10 +55,7 @@ void CQDX_PVariable::ProcessDataVariable(const QByteArray& ab) {
     BeginDecode();
     const qint16 status = T::Word(ab, b + 2);
     const QString trace = QStringLiteral("CQDX_PVariable::CodificaValore(|1,|2,|3)");
-    const auto value = [&](int at, float factor) {
-        return T::CodificaValore(static_cast<quint8>(ab.at(at)), static_cast<quint8>(ab.at(at + 1)), factor,
-                                 trace);
-    };
+    const auto value = [&](int at, float factor) { return T::CodificaValore(ab, at, factor, trace); };
     m_TempModulePV = value(b + 4, 0.1f);
     m_TempAir = value(b + 6, 0.1f);
     m_SolarIrradiation = value(b + 8, 1.0f);

@@ -120,10 +120,7 @@ void CRowVariable::ProcessDataVariable(const QByteArray& ab) {
 
 void CRowVariable::DecodeString(const QByteArray& ab, int b, qint16 status) {
     const QString trace = QStringLiteral("CRowVariable::CodificaValore(|1,|2,|3)");
-    const auto value = [&](int at, float factor) {
-        return T::CodificaValore(static_cast<quint8>(ab.at(at)), static_cast<quint8>(ab.at(at + 1)), factor,
-                                 trace);
-    };
+    const auto value = [&](int at, float factor) { return T::CodificaValore(ab, at, factor, trace); };
     m_Voltage = value(b + 4, 0.1f);
     m_Current = value(b + 6, 0.01f);
     m_Potenza = value(b + 8, 0.01f);

@@ -9,6 +9,7 @@
 #include "displaycontrols/ctrlViewVariableQDX_X.h"
 #include "download/CDownloadImpianto.h"
 #include "liveview/CGruppoMasterVariable.h"
+#include "liveview/LiveGroupView.h"
 #include "liveview/LiveValueText.h"
 #include "model/ArchiveCatalogue.h"
 #include "platform/ProgramError.h"
@@ -45,7 +46,6 @@ constexpr int StrWatt = 2608;
 constexpr int StrAmpere = 2609;
 constexpr int StrVolt = 2610;
 constexpr int StrNone = 1829;
-constexpr int StrFirmware = 1831;
 constexpr int StrPlantGone = 1835;
 constexpr int StrFirstKey = 1850;
 constexpr int KeyTexts = 14;
@@ -175,6 +175,8 @@ void FViewVariable::BuildControls() {
             Make<QLabel>(frmErrorKey, "Label1", 60 + KeyLefts[k / 4], 210 + KeyTops[k % 4], KeyWidth, 255);
         Label1[k]->setObjectName(QStringLiteral("Label1(%1)").arg(k));
     }
+    m_View =
+        std::make_unique<LiveGroupView>(ctrlViewVariableQDX_M_, ctrlViewVariableQDX_P_, QDX_S_Total, QDX_X);
     cmdClose = Make<QPushButton>(this, "cmdClose", 6113, 11190, 3075, 375);
     connect(cmdClose, &QPushButton::clicked, this, [this] { CloseRequested(); });
 
@@ -447,48 +449,9 @@ void FViewVariable::ShowPlantTotals() {
 }
 
 void FViewVariable::ShowGroupLayout() {
-    const CGruppoMasterVariable& g = *m_Groups.at(static_cast<size_t>(m_DisplayedGroup));
-    ctrlViewVariableQDX_M_->setFunctInputChannel(g.FunctInputChannel());
-    ctrlViewVariableQDX_P_->setEnabledPanel(g.QDX_PVariable().ModulePos() != -1);
-    ctrlViewVariableQDX_P_->setCaption(g.QDX_PVariable().Caption());
-    for (int r = 0; r < TableRows; ++r) {
-        ctrlViewVariableQDX_X* row = QDX_X[r];
-        const qint32 type = g.RowVariable(r).ModuleType();
-        if (type == CRowVariable::EmptyRow) {
-            row->setVisible(false);
-            continue;
-        }
-        const bool title = type == CRowVariable::TitleRowQDX_O;
-        row->setFontBold(title);
-        row->setTypeRow(g.RowVariable(r).IsStringRow() ? type
-                        : title                        ? ctrlViewVariableQDX_X::trTitleQDX_O
-                                                       : ctrlViewVariableQDX_X::trModuleQDX_O);
-        row->setViewStatusLed(!title);
-        row->setVisible(true);
-    }
-    ShowGroupValues();
+    m_View->ShowLayout(*m_Groups.at(static_cast<size_t>(m_DisplayedGroup)));
 }
 
 void FViewVariable::ShowGroupValues() {
-    const CGruppoMasterVariable& g = *m_Groups.at(static_cast<size_t>(m_DisplayedGroup));
-    const CQDX_MVariable& m = g.QDX_MVariable();
-    ctrlViewVariableQDX_M_->setCaption(m.Caption() + FormatResString(StrFirmware, g.FirmwareVersion()));
-    ctrlViewVariableQDX_M_->setTempCh1(m.TextTempCh1());
-    ctrlViewVariableQDX_M_->setTempCh2(m.TextTempCh2());
-    ctrlViewVariableQDX_M_->setDigInput(m.TextDigInput());
-    ctrlViewVariableQDX_M_->setLedStatus(static_cast<qint16>(m.ErrorBit()));
-    const CQDX_PVariable& p = g.QDX_PVariable();
-    ctrlViewVariableQDX_P_->setTempModulePV(p.TextTempModulePV());
-    ctrlViewVariableQDX_P_->setTempAir(p.TextTempAir());
-    ctrlViewVariableQDX_P_->setSolarIrradiation(p.TextSolarIrradiation());
-    ctrlViewVariableQDX_P_->setWindSpeed(p.TextWindSpeed());
-    ctrlViewVariableQDX_P_->setLedStatus(static_cast<qint16>(p.ErrorBit()));
-    for (int c = 0; c <= 6; ++c)
-        QDX_S_Total->setTextCol(static_cast<qint16>(c), g.TextCol(c));
-    for (int r = 0; r < TableRows; ++r) {
-        const CRowVariable& row = g.RowVariable(r);
-        for (int c = 0; c <= 6; ++c)
-            QDX_X[r]->setTextCol(static_cast<qint16>(c), row.TextCol(c));
-        QDX_X[r]->setLedStatus(static_cast<qint16>(row.ErrorBit()));
-    }
+    m_View->ShowValues(*m_Groups.at(static_cast<size_t>(m_DisplayedGroup)));
 }

@@ -13,6 +13,7 @@ class CComboBox;
 class CDownloadImpianto;
 class CGruppoMasterVariable;
 class LabelExIXA;
+class LiveGroupView;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -114,4 +115,5 @@ private:
     CComboBox* m_SelectGroup = nullptr;
     CComboBox* m_GroupAlarm = nullptr;
     CComboBox* m_GroupError = nullptr;
+    std::unique_ptr<LiveGroupView> m_View;
 };

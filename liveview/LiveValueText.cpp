@@ -15,6 +15,10 @@ float LiveValueText::CodificaValore(quint8 lo, quint8 hi, float factor, const QS
     return value * factor;
 }
 
+float LiveValueText::CodificaValore(const QByteArray& ab, int at, float factor, const QString& trace) {
+    return CodificaValore(static_cast<quint8>(ab.at(at)), static_cast<quint8>(ab.at(at + 1)), factor, trace);
+}
+
 QString LiveValueText::CodificaTestoValore(float value, bool alarm, const QString& pattern,
                                            const QString& unit) {
     if (value == NotAvailable)

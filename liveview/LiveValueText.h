@@ -32,6 +32,8 @@ public:
     // times `factor` in single precision. `trace` holds |1 |2 |3 for the
     // bytes and the factor.
     static float CodificaValore(quint8 lo, quint8 hi, float factor, const QString& trace);
+    // The same for the word at byte `at` of a memory image.
+    static float CodificaValore(const QByteArray& ab, int at, float factor, const QString& trace);
     // The marker's text, or the head (alarm or default), the value in
     // `pattern` and `unit`. The unit never follows a marker.
     static QString CodificaTestoValore(float value, bool alarm, const QString& pattern,

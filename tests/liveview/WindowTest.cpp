@@ -15,6 +15,7 @@
 #include "tests/liveview/LiveGroupBuilder.h"
 #include "tests/sim/SimLine.h"
 #include "tests/sim/SimLiveValues.h"
+#include "tests/sim/SimModem.h"
 #include "tests/support/TestArchive.h"
 #include "tests/support/TestFolders.h"
 #include "tests/support/TestTrace.h"
@@ -277,4 +278,46 @@ TEST_F(WindowTest, PlantGoneFromTheArchiveIsToldAndTheWindowCloses) {
                   QStringList{"COMMUNICATION ERROR  !!!|The plant or one of its groups is no longer "
                               "in the archive."});
     }
+}
+
+TEST_F(WindowTest, ModemPlantCallsTheGroupChosenInTheList) {
+    SimModem modem;
+    modem.setGuardTime(10);
+    SimLiveValues::setString(modem.addGroup(10), 1, 2, 0, 4000, 125, 50, 985, 1000);
+    SimLiveValues::setString(modem.addGroup(11), 1, 5, 0x0001, 4100, 130, 52, 950, 1000);
+    EXPECT_TRUE(SettingsStore::SaveSetting("Modems", "Field modem", QString::fromStdString(modem.path())));
+    EXPECT_TRUE(SettingsStore::SaveSetting("DialingLocations", "Office", "39;0422;"));
+    cc.setInterfaceType(CCommConfig::RemoteModem);
+    cc.setCurrentDevice("Field modem");
+    cc.setCurrentLocation("Office");
+    cc.setMaxTimeConnection(0);
+    LiveGroupBuilder first({{1, 2}}, "North"), second({{1, 5}}, "South");
+    first.group.setTipoComunicazione(CGruppoMaster::Gsm);
+    first.group.setTelephoneNumber("111");
+    second.group.setTipoComunicazione(CGruppoMaster::Gsm);
+    second.group.setTelephoneNumber("222");
+    StorePlant(CGruppoMaster::ComplexPlant, {first, second});
+    FViewVariable window;
+    QStringList titles;
+    RunWindow(window, [&](int pass) {
+        EXPECT_FALSE(window.findChild<QComboBox*>("cmbGroupAlarm")->isEnabled());
+        EXPECT_FALSE(window.findChild<QComboBox*>("cmbGroupError")->isEnabled());
+        if (pass == 1) {
+            EXPECT_EQ(modem.dialledNumber(), "111");
+            EXPECT_EQ(Cell(&window, "QDX_X(0)", 0), "QDX-S/SB (Pos. 1)");
+            auto* select = window.findChild<QComboBox*>("cmbSelectGroup");
+            select->setFocus();
+            QTest::keyClick(select, Qt::Key_Down);
+            // Laid out only when its call starts.
+            EXPECT_EQ(Cell(&window, "QDX_X(0)", 0), "QDX-S/SB (Pos. 1)");
+            return true;
+        }
+        // The new call shows the second group and its own totals only.
+        EXPECT_EQ(modem.dialledNumber(), "222");
+        EXPECT_EQ(Cell(&window, "QDX_X(0)", 0), "QDX-SC (Pos. 1)");
+        EXPECT_EQ(window.findChild<LabelExIXA*>("lblTotalError")->Caption(), "1");
+        return false;
+    });
+    EXPECT_EQ(window.DisplayedGroup(), 1);
+    EXPECT_FALSE(modem.connected());
 }
