@@ -21,9 +21,6 @@ constexpr int StrGroupAddress = 201;
 constexpr int StrDetection = 217;
 constexpr int StrCalling = 239;
 constexpr int StrDisconnecting = 241;
-
-constexpr qint16 VariableMemory = 768;
-constexpr qint16 VariableMemoryWords = 128;
 } // namespace
 
 LiveViewPolling::LiveViewPolling(std::vector<CGruppoMasterVariable*> groups, const CCommConfig& cc,
@@ -171,7 +168,8 @@ bool LiveViewPolling::PollGroup(int k) {
     }
     group.setRevisionNumberFirmware(static_cast<quint8>(m_Image.at(0)));
     group.setVersionLetterFirmware(static_cast<quint8>(m_Image.at(1)));
-    if (!m_Connection.ReadMemory(address, VariableMemory, VariableMemoryWords, m_Image)) {
+    if (!m_Connection.ReadMemory(address, static_cast<qint16>(QdxRegister::VariableMemory),
+                                 static_cast<qint16>(QdxRegister::VariableMemoryWords), m_Image)) {
         if (!alive || !HandleLinkError())
             return false;
         group.ProcessNoAnswer();

@@ -509,3 +509,13 @@ TEST(DecoderTest, FirmwareVersionText) {
     live.setVersionLetterFirmware(255);
     EXPECT_EQ(live.FirmwareVersion(), "**");
 }
+
+TEST(DecoderTest, SecondCreateOfARowIsAProgrammingError) {
+    EXPECT_DEATH(
+        {
+            CRowVariable row;
+            row.Create(2, 1);
+            row.Create(2, 1);
+        },
+        "Impossibile creare 2 volte CRowVariable \\(ModuleType=2 ModulePos=1\\)");
+}

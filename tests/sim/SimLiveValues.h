@@ -1,5 +1,7 @@
 #pragma once
 
+#include "comm/QdxRegister.h"
+
 #include <array>
 #include <cstdint>
 
@@ -11,7 +13,7 @@ class SimGroup;
 // values.
 class SimLiveValues {
 public:
-    static constexpr uint16_t FirstRegister = 768;
+    static constexpr uint16_t FirstRegister = QdxRegister::VariableMemory;
     static constexpr int BlockWords = 8;
 
     // Writes the 8 words of block k (0..15).
