@@ -387,10 +387,13 @@ void FViewVariable::Activate() {
 }
 
 void FViewVariable::CloseRequested() {
-    if (m_Running)
+    if (m_Running) {
         m_Polling->Cancel();
-    else if (!m_Activated || !m_Loaded)
-        CloseByProgram(QDialog::Rejected);
+        return;
+    }
+    // Closed before its first activation: no polling at all.
+    m_Activated = true;
+    CloseByProgram(QDialog::Rejected);
 }
 
 void FViewVariable::m_SelectGroup_Change() {

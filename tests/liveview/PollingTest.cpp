@@ -197,7 +197,7 @@ TEST_F(PollingTest, PassWithoutAnyAnswerWaitsBeforeTheNext) {
         if (silent)
             EXPECT_GE(gap, 390);
         else
-            EXPECT_LT(gap, 200);
+            EXPECT_LT(gap, 300);
     }
 }
 

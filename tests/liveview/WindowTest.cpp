@@ -321,3 +321,16 @@ TEST_F(WindowTest, ModemPlantCallsTheGroupChosenInTheList) {
     EXPECT_EQ(window.DisplayedGroup(), 1);
     EXPECT_FALSE(modem.connected());
 }
+
+TEST_F(WindowTest, CloseBeforeTheFirstActivationPollsNothing) {
+    StorePlant(CGruppoMaster::ComplexPlant, {LiveGroupBuilder({{1, 2}}, "Only")});
+    line.addGroup(10, 38400);
+    FViewVariable window;
+    ASSERT_TRUE(window.Create(cc, di));
+    window.show();
+    Click(&window, "cmdClose");
+    QTest::qWait(300);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(line.requests().frames().empty());
+    EXPECT_FALSE(window.Polling()->Cancelled());
+}
