@@ -334,3 +334,19 @@ TEST_F(WindowTest, CloseBeforeTheFirstActivationPollsNothing) {
     EXPECT_TRUE(line.requests().frames().empty());
     EXPECT_FALSE(window.Polling()->Cancelled());
 }
+
+TEST_F(WindowTest, MainWindowEntryShowsTheWindowUntilItsPollingEnds) {
+    StorePlant(CGruppoMaster::ComplexPlant, {LiveGroupBuilder({{1, 2}}, "Only")});
+    line.addGroup(10, 38400);
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto* window = qobject_cast<FViewVariable*>(QApplication::activeModalWidget());
+        // Closed once its first pass has read the group.
+        if (window && line.requests().size() >= 4)
+            Click(window, "cmdClose");
+    });
+    closer.start(50);
+    FViewVariable::ShowLiveView(cc, di);
+    EXPECT_GE(line.requests().size(), 4u);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
