@@ -5,6 +5,7 @@
 // replies) into random groups. Each window is closed by a click on Close at
 // a random moment. Reports the resident memory after the first window and at
 // the end, and the longest time from a click on Close to the window's end.
+// A message box (a link that did not open) is accepted at once and counted.
 #include "comm/CCommConfig.h"
 #include "common/Global.h"
 #include "download/CDownloadImpianto.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -116,6 +118,17 @@ int main(int argc, char** argv) {
     });
     faults.start(500);
 
+    // A link that does not open is told by a message box: accept it as the user would.
+    int boxes = 0;
+    QTimer boxCloser;
+    QObject::connect(&boxCloser, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            ++boxes;
+            box->accept();
+        }
+    });
+    boxCloser.start(100);
+
     QElapsedTimer run;
     run.start();
     const qint64 end = static_cast<qint64>(minutes) * 60000;
@@ -138,7 +151,7 @@ int main(int argc, char** argv) {
             firstKiB = ResidentKiB();
     }
     QTextStream out(stdout);
-    out << "windows " << windows << ", passes " << passes << "\n";
+    out << "windows " << windows << ", passes " << passes << ", message boxes " << boxes << "\n";
     out << "resident memory after the first window " << firstKiB << " KiB, at the end " << ResidentKiB()
         << " KiB\n";
     out << "longest time from Close to the window's end " << longestCloseMs << " ms\n";
