@@ -72,6 +72,7 @@ void LiveViewPolling::Run() {
 void LiveViewPolling::Cancel() {
     m_Cancelled = true;
     m_Connection.CancelTxRx();
+    emit Cancelling();
 }
 
 void LiveViewPolling::PollPlantBus() {
@@ -299,6 +300,8 @@ void LiveViewPolling::SwitchBaud(qint32 code) {
 
 bool LiveViewPolling::IdleWait() {
     const OwnerLife::Operation operation(m_Life);
-    return OwnerLife::Wait(operation.watch(), m_IdlePassWaitMs, [this] { return m_Cancelled; }) &&
-           !m_Cancelled;
+    const bool alive = OwnerLife::WaitForSignal(
+        operation.watch(), this, &LiveViewPolling::Cancelling, [this] { return m_Cancelled; },
+        m_IdlePassWaitMs);
+    return alive && !m_Cancelled;
 }

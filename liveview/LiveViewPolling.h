@@ -96,6 +96,8 @@ signals:
     // A new call to the displayed group begins: its values were cleared.
     void CallStarting(int index);
     void LinkMessage(LiveViewPolling::Message message);
+    // Cancel was called: ends a wait between passes at once.
+    void Cancelling();
 
 private:
     CGruppoMasterVariable& First() const { return *m_Groups.front(); }

@@ -201,6 +201,30 @@ TEST_F(PollingTest, PassWithoutAnyAnswerWaitsBeforeTheNext) {
     }
 }
 
+TEST_F(PollingTest, CloseDuringTheWaitAfterASilentPassEndsAtOnce) {
+    SimGroup& g10 = line().addGroup(10, 38400);
+    AddGroup(LiveGroupBuilder({{1, 2}}));
+    LiveViewPolling& p = Polling();
+    p.setIdlePassWaitMs(5000);
+    QObject::connect(&p, &LiveViewPolling::Caption, [&](const QString& text) {
+        if (text.startsWith("Group"))
+            g10.injectFault(Fault::noAnswer(Fault::UntilCleared));
+    });
+    QElapsedTimer clock;
+    QObject::connect(&p, &LiveViewPolling::PlantTotals, [&] {
+        QTimer::singleShot(100, &p, [&] {
+            clock.start();
+            p.Cancel();
+        });
+    });
+
+    p.Run();
+
+    EXPECT_EQ(passes, 1);
+    ASSERT_TRUE(clock.isValid());
+    EXPECT_LT(clock.elapsed(), 1000);
+}
+
 TEST_F(PollingTest, RemoteNetworkIsDialledAtTheFirstGroupsNumber) {
     SimModem modem;
     modem.setGuardTime(10);
