@@ -147,6 +147,8 @@ int main(int argc, char** argv) {
         if (closing.isValid())
             longestCloseMs = std::max(longestCloseMs, closing.elapsed());
         ++windows;
+        // The simulator logs every request frame; that log is not the program's memory.
+        line.requests().clear();
         if (firstKiB < 0)
             firstKiB = ResidentKiB();
     }
