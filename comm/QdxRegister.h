@@ -13,6 +13,11 @@ inline constexpr std::uint16_t Password = 80;
 inline constexpr std::uint16_t ModuleTable = 776;
 inline constexpr std::uint16_t ModuleEntryWords = 8;
 inline constexpr int BusPositions = 15;
+// The group's instantaneous values: 16 blocks of 8 words, block 0 the
+// master, block k the module at bus position k (its type and status words
+// are the module table above).
+inline constexpr std::uint16_t VariableMemory = 768;
+inline constexpr std::uint16_t VariableMemoryWords = 128;
 // The master's firmware: number in the low byte, letter in the high byte.
 inline constexpr std::uint16_t Firmware = 1024;
 inline constexpr std::uint16_t FirmwareWords = 16;

@@ -27,7 +27,7 @@ public:
     static constexpr uint16_t PresenceRegister = QdxRegister::Presence;
     static constexpr uint16_t PasswordRegister = QdxRegister::Password;
     static constexpr uint16_t AddressRegister = 98;
-    static constexpr uint16_t VariableMemory = 768;
+    static constexpr uint16_t VariableMemory = QdxRegister::VariableMemory;
     static constexpr uint16_t ModuleTable = QdxRegister::ModuleTable; // type 776 + 8i, status 777 + 8i
     static constexpr uint16_t FirmwareRegister = QdxRegister::Firmware;
     static constexpr uint16_t NamesBlock = 1280;
