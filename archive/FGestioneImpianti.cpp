@@ -3,6 +3,8 @@
 #include "archive/CGestioneImpianti.h"
 #include "archive/FOption.h"
 #include "archive/GroupPassword.h"
+#include "archive/GroupPrintout.h"
+#include "archive/PlantFileCommands.h"
 #include "common/CTraceCode.h"
 #include "common/Global.h"
 #include "model/ArchiveCatalogue.h"
@@ -10,6 +12,7 @@
 #include "platform/DbTransaction.h"
 #include "platform/DialLinkObj.h"
 #include "platform/ErrorNumber.h"
+#include "platform/MemoryRecordSet.h"
 #include "platform/ProgramError.h"
 #include "platform/TableRecordSet.h"
 #include "platform/Twips.h"
@@ -509,10 +512,10 @@ void FGestioneImpianti::ButtonClick(const QString& key) {
             NewPlant(ModeNewPlantGSM);
         else if (key == QLatin1String("DelImpianto"))
             DeletePlantCommand();
-        else if (key == QLatin1String("ExportImpianto") && m_Commands.ExportPlant)
-            m_Commands.ExportPlant(*this);
-        else if (key == QLatin1String("ImportImpianto") && m_Commands.ImportPlant)
-            m_Commands.ImportPlant(*this);
+        else if (key == QLatin1String("ExportImpianto"))
+            m_Commands.ExportPlant ? m_Commands.ExportPlant(*this) : ExportPlantCommand();
+        else if (key == QLatin1String("ImportImpianto"))
+            m_Commands.ImportPlant ? m_Commands.ImportPlant(*this) : ImportPlantCommand();
         else if (key == QLatin1String("SendImpianto") && m_Commands.SendConfiguration)
             m_Commands.SendConfiguration(*this, modem ? 12 : 5);
         else if (key == QLatin1String("ReadImpianto") && m_Commands.ReadPlant)
@@ -527,8 +530,8 @@ void FGestioneImpianti::ButtonClick(const QString& key) {
             DeleteGroup();
         else if (key == QLatin1String("SendGruppo") && m_Commands.SendConfiguration)
             m_Commands.SendConfiguration(*this, modem ? 13 : 6);
-        else if (key == QLatin1String("PrintGruppo") && m_Commands.PrintGroup)
-            m_Commands.PrintGroup(*this);
+        else if (key == QLatin1String("PrintGruppo"))
+            m_Commands.PrintGroup ? m_Commands.PrintGroup(*this) : PrintGroupCommand();
         else if (key == QLatin1String("PrintOption"))
             ShowPrintOptions();
     });
@@ -874,4 +877,40 @@ void FGestioneImpianti::GroupLabelEdited(bool& cancel, QString& newString) {
                     [&message] { throw ProgramError(ErrorNumber::DriverError, Source, message); });
         });
     }
+}
+
+void FGestioneImpianti::ExportPlantCommand() {
+    PlantFileCommands::ExportPlant(m_CurrentIDImpianto, m_lvImpianti->Text(), this);
+}
+
+void FGestioneImpianti::ImportPlantCommand() {
+    const qint32 plant = PlantFileCommands::ImportPlant(this);
+    if (plant > 0)
+        ShowNewPlant(plant);
+}
+
+void FGestioneImpianti::PrintGroupCommand() {
+    // The plant's name comes from the list: the group record may hold a former plant's.
+    GroupPrintout::PrintGroup(m_CurrentIDGruppo, m_lvImpianti->Text(), m_Option, *m_Printer, m_rsHeaderDoc,
+                              m_rsGridStyle);
+}
+
+void FGestioneImpianti::ShowNewPlant(qint32 IDImpianto) {
+    g_Trace->BugMessage(
+        QStringLiteral("Importata nuova configurazione; aggiornamento griglia configurazioni"));
+    TableRecordSet rs(*g_Connection);
+    ArchiveCatalogue::Open(rs, ArchiveCatalogue::ListaImpianti);
+    if (!rs.Find(QStringLiteral("IDImpianto"), IDImpianto))
+        throw ProgramError(ErrorNumber::NoCurrentRecord, QStringLiteral("FGestioneImpianti"),
+                           QStringLiteral("The plant %1 is not in the archive.").arg(IDImpianto));
+    const qint16 kind = qint16(rs.Field(QStringLiteral("m_TipoImpianto")).toInt());
+    m_lvImpianti->AddRow(rs.Field(QStringLiteral("m_NomeImpianto")).toString(), IDImpianto, qint16(kind + 1));
+    rs.Close();
+    if (kind >= 0 && kind <= 2)
+        RowOf(lvImpianti, IDImpianto)->setIcon(0, m_RowIcons[kind]);
+    m_CurrentIDImpianto = -1;
+    m_lvImpianti->setSelectID(IDImpianto);
+    if (m_CurrentIDImpianto != IDImpianto)
+        m_lvImpianti_Click();
+    UpdatePlantToolbar();
 }

@@ -25,6 +25,7 @@ class QTreeWidget;
 class Sheetcraft;
 
 class FGestioneImpianti;
+class MemoryRecordSet;
 
 // The commands of the plant window that live with the transfer, the plant
 // file and the printout. Each runs inside the window, on its state; a hook
@@ -96,6 +97,12 @@ public:
     void DeletePlantCommand();
     void DeleteGroup();
     void ShowPrintOptions();
+    // The plant file and printout commands; a hook attached in Commands() takes their place.
+    void ExportPlantCommand();
+    void ImportPlantCommand();
+    void PrintGroupCommand();
+    // Lists a plant just added to the archive (imported or read) and makes it current.
+    void ShowNewPlant(qint32 IDImpianto);
 
     // The group page the editor runs, kept from one run to the next.
     FWGruppoMaster& GroupPage() { return m_FWGruppoMaster; }
@@ -154,6 +161,9 @@ private:
     CListView* m_lvGruppi = nullptr;
     DialLinkObj* tcPhoneInfo = nullptr;
     Sheetcraft* m_Printer = nullptr;
+    // The printout's header and styles stay alive while the control may show them.
+    std::shared_ptr<MemoryRecordSet> m_rsHeaderDoc;
+    std::shared_ptr<MemoryRecordSet> m_rsGridStyle;
     QHash<QString, QAction*> m_Buttons;
     QIcon m_RowIcons[3];
 };

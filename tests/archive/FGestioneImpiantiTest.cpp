@@ -11,10 +11,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -455,6 +458,7 @@ TEST(FGestioneImpianti, TheCommandsOfOtherWindowsAreReachedThroughTheirHooks) {
     attached.ExportPlant = [&calls](FGestioneImpianti& w) {
         calls << QStringLiteral("export %1").arg(w.CurrentIDImpianto());
     };
+    attached.ImportPlant = [&calls](FGestioneImpianti&) { calls << QStringLiteral("import"); };
     FGestioneImpianti w;
     attached = PlantWindowCommands();
     w.show();
@@ -462,7 +466,40 @@ TEST(FGestioneImpianti, TheCommandsOfOtherWindowsAreReachedThroughTheirHooks) {
     ClickButton(w, "SendGruppo");
     ClickButton(w, "ExportImpianto");
     ClickButton(w, "ImportImpianto");
-    EXPECT_EQ(calls, (QStringList{"5", "6", QStringLiteral("export %1").arg(p.plant)}));
+    EXPECT_EQ(calls, (QStringList{"5", "6", QStringLiteral("export %1").arg(p.plant), "import"}));
+}
+
+TEST(FGestioneImpianti, ThePlantFileButtonsSaveAPlantAndOpenItAsANewCurrentPlant) {
+    Archive a;
+    LocalPlant p(a, 10, 2);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("north.QDX"));
+    FGestioneImpianti w;
+    w.show();
+    const auto chooseFile = [&](QWidget& shown) {
+        auto* dialog = qobject_cast<QFileDialog*>(&shown);
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();
+    };
+    {
+        PageScript script;
+        script.Then(chooseFile);
+        ClickButton(w, "ExportImpianto");
+        EXPECT_TRUE(script.Done());
+    }
+    ASSERT_TRUE(QFileInfo::exists(path));
+    {
+        PageScript script;
+        script.Then(chooseFile);
+        ClickButton(w, "ImportImpianto");
+        EXPECT_TRUE(script.Done());
+    }
+    EXPECT_EQ(Rows(w, "lvImpianti"), (QStringList{"North", "North"}));
+    EXPECT_NE(w.CurrentIDImpianto(), p.plant) << "the imported plant is current";
+    EXPECT_EQ(Selected(w, "lvImpianti"), "North");
+    EXPECT_EQ(Rows(w, "lvGruppi"), (QStringList{"G1|10", "G2|11"}));
+    EXPECT_EQ(w.PlantIcon(w.CurrentIDImpianto()), 1);
 }
 
 TEST(FGestioneImpianti, AFailingArchiveIsToldAndBothListsShowItAsItIs) {
