@@ -5,6 +5,12 @@
 // 0.9. The simulator delays only the bytes it sends, so the requests cross
 // the pseudo-terminal at once and the ratio can pass 1.0; "reply_ratio"
 // sets the replies' own wire time against the measure.
+// The opening of the link waits a second after the first open, before the
+// re-open at the speed found and after it; "open_ms" measures that sequence
+// (up to the first request and from the presence test to the request after
+// it) and "link_ratio" sets the wire limit against the rest of the run.
+// "request_gap_ms" is the median time from a reply's last byte to the next
+// request: the client's own share of each exchange.
 #include "archive/CGestioneImpianti.h"
 #include "archive/ConfigTransfer.h"
 #include "comm/CCommConfig.h"
@@ -22,8 +28,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <vector>
 
 namespace {
 // The reply's length to a request of the run.
@@ -80,6 +88,9 @@ void SendConfiguration(benchmark::State& state) {
     double measured = 0.0, wire = 0.0, replies = 0.0;
     // Time before the first request arrived and after the last one: opening and closing the link.
     double before = 0.0, after = 0.0;
+    // The wait from the presence test's reply to the next request: the re-open at the speed found.
+    double reopen = 0.0;
+    std::vector<double> gaps;
     QElapsedTimer timer;
     for (auto _ : state) {
         line.requests().clear();
@@ -105,6 +116,16 @@ void SendConfiguration(benchmark::State& state) {
             before += std::chrono::duration<double>(frames.front().time - start).count();
             after += std::chrono::duration<double>(end - frames.back().time).count();
         }
+        for (size_t i = 0; i + 1 < frames.size(); ++i) {
+            const double reply = 10.0 * static_cast<double>(ReplyBytes(frames[i].bytes)) / baud;
+            const double gap =
+                std::chrono::duration<double>(frames[i + 1].time - frames[i].time).count() - reply;
+            // The first request is the presence test.
+            if (i == 0)
+                reopen += gap;
+            else
+                gaps.push_back(gap);
+        }
         for (const auto& frame : frames) {
             requestBits += 10.0 * static_cast<double>(frame.bytes.size());
             replyBits += 10.0 * static_cast<double>(ReplyBytes(frame.bytes));
@@ -124,6 +145,12 @@ void SendConfiguration(benchmark::State& state) {
     state.counters["reply_ratio"] = replies / measured;
     state.counters["before_first_ms"] = before / n * 1000.0;
     state.counters["after_last_ms"] = after / n * 1000.0;
+    state.counters["open_ms"] = (before + reopen) / n * 1000.0;
+    state.counters["link_ratio"] = wire / (measured - before - reopen);
+    if (!gaps.empty()) {
+        std::nth_element(gaps.begin(), gaps.begin() + gaps.size() / 2, gaps.end());
+        state.counters["request_gap_ms"] = gaps[gaps.size() / 2] * 1000.0;
+    }
 }
 
 BENCHMARK(SendConfiguration)
