@@ -1,0 +1,3 @@
+#include "shell/FAbout.h"
+
+FAbout::FAbout(QWidget* owner) : QDialog(owner) {}

@@ -1,0 +1,5 @@
+#include "shell/FMain.h"
+
+FMain::FMain(QWidget* parent) : QWidget(parent) {}
+
+FMain::~FMain() = default;
