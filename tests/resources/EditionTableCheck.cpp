@@ -1,5 +1,7 @@
 #include "tests/resources/EditionTableCheck.h"
 
+#include "platform/StringTable.h"
+
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -55,44 +57,34 @@ void CompareIdOrder(const QList<int>& english, const QList<int>& edition, QStrin
                                                          .arg(Id(*differ.second), Id(*differ.first)));
 }
 
-} // namespace
-
-QList<EditionTableCheck::Row> EditionTableCheck::Rows(const QByteArray& file, QStringList* problems) {
-    QList<Row> rows;
-    const QStringList lines = QString::fromUtf8(file).split(u'\n');
-    for (qsizetype n = 0; n < lines.size(); ++n) {
-        QString line = lines.at(n);
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        if (line.trimmed().isEmpty() || line.startsWith(u'#'))
-            continue;
-        const qsizetype tab = line.indexOf(u'\t');
-        bool ok = false;
-        const int id = tab > 0 ? line.left(tab).toInt(&ok) : 0;
-        if (ok)
-            rows.append({id, line.mid(tab + 1)});
-        else if (problems)
-            problems->append(QStringLiteral("line %1 is not id<TAB>text: %2").arg(Id(n + 1), line));
-    }
+// The rows of a table or list in file order; a line that is not "id<TAB>text"
+// is a problem of the file.
+QList<StringTable::Row> Rows(const QByteArray& file, const char* name, QStringList& problems) {
+    int bad = 0;
+    const QList<StringTable::Row> rows = StringTable::rows(file, &bad);
+    if (bad > 0)
+        problems.append(QStringLiteral("%1: %2 line(s) not id<TAB>text").arg(QLatin1String(name)).arg(bad));
     return rows;
 }
+
+} // namespace
 
 QStringList EditionTableCheck::Problems(const QByteArray& english, const QByteArray& edition,
                                         const QByteArray& untranslated) {
     QStringList problems;
     QList<int> englishIds, editionIds;
     QHash<int, QString> englishText, editionText;
-    for (const Row& row : Rows(english, &problems)) {
+    for (const StringTable::Row& row : Rows(english, "English table", problems)) {
         englishIds.append(row.id);
         englishText.insert(row.id, row.text);
     }
-    for (const Row& row : Rows(edition, &problems)) {
+    for (const StringTable::Row& row : Rows(edition, "edition", problems)) {
         editionIds.append(row.id);
         editionText.insert(row.id, row.text);
     }
-    const QList<Row> listed = Rows(untranslated, &problems);
+    const QList<StringTable::Row> listed = Rows(untranslated, "untranslated list", problems);
     QSet<int> listedIds;
-    for (const Row& row : listed)
+    for (const StringTable::Row& row : listed)
         listedIds.insert(row.id);
     CompareIdOrder(englishIds, editionIds, problems);
 
@@ -117,7 +109,7 @@ QStringList EditionTableCheck::Problems(const QByteArray& english, const QByteAr
         else if (!equal && listedIds.contains(id))
             problems.append(QStringLiteral("id %1 is listed as untranslated but is translated").arg(id));
     }
-    for (const Row& row : listed) {
+    for (const StringTable::Row& row : listed) {
         if (!englishText.contains(row.id))
             problems.append(QStringLiteral("listed id %1 is not an English id").arg(row.id));
         if (row.text.trimmed().isEmpty())

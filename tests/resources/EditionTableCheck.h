@@ -1,8 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QList>
-#include <QString>
 #include <QStringList>
 
 // Compares an edition's string table with the English one in the tables' file
@@ -12,15 +10,6 @@
 // untranslated ids ("id<TAB>reason") names it.
 class EditionTableCheck {
 public:
-    struct Row {
-        int id = 0;
-        QString text;
-    };
-
-    // The rows of a table or list in file order; comment and blank lines are
-    // skipped, a line that is not "id<TAB>text" is a problem.
-    static QList<Row> Rows(const QByteArray& file, QStringList* problems);
-
     // Every difference found, one line each; empty when the edition is sound.
     static QStringList Problems(const QByteArray& english, const QByteArray& edition,
                                 const QByteArray& untranslated);

@@ -104,7 +104,7 @@ TEST(StringTablesCheck, ReportsEachFaultOfAnEdition) {
          Edition,
          "301\t",
          "Text ohne Nummer\n301\t",
-         {"line 4 is not id<TAB>text: Text ohne Nummer"}},
+         {"edition: 1 line(s) not id<TAB>text"}},
         {"sheet query translated",
          Edition,
          "[Alarm$]",
