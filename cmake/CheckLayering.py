@@ -46,6 +46,8 @@ MAY_USE = {
     "tests/support": ["common", "platform"],
     # The simulator names the device registers with the client (comm/QdxRegister.h).
     "tests/sim": ["comm"],
+    # The string-table tests read the tables as files, through the program's table reader.
+    "tests/resources": ["platform", "tests/support"],
     # The printout tests print to PDF through the printing tests' printer list.
     "tests/archive": ["archive", "common", "model", "comm", "ui", "wizard", "printing", "platform",
                       "tests/support", "tests/sim", "tests/printing"],

@@ -53,8 +53,8 @@ QString unescape(const QString& raw) {
 }
 } // namespace
 
-QHash<int, QString> StringTable::parse(const QByteArray& source, int* badLines) {
-    QHash<int, QString> strings;
+QList<StringTable::Row> StringTable::rows(const QByteArray& source, int* badLines) {
+    QList<Row> rows;
     int bad = 0;
     const QString all = QString::fromUtf8(source);
     for (QStringView line : QStringView(all).split(u'\n')) {
@@ -69,10 +69,17 @@ QHash<int, QString> StringTable::parse(const QByteArray& source, int* badLines) 
             ++bad;
             continue;
         }
-        strings.insert(id, unescape(line.mid(tab + 1).toString()));
+        rows.append({id, line.mid(tab + 1).toString()});
     }
     if (badLines)
         *badLines = bad;
+    return rows;
+}
+
+QHash<int, QString> StringTable::parse(const QByteArray& source, int* badLines) {
+    QHash<int, QString> strings;
+    for (const Row& row : rows(source, badLines))
+        strings.insert(row.id, unescape(row.text));
     return strings;
 }
 
