@@ -60,7 +60,8 @@ AutomaticControl::~AutomaticControl() {
     Shutdown();
 }
 
-bool AutomaticControl::IsDue(const QDate& nextDate, const QTime& nextTime, const QDate& today, const QTime& now) {
+bool AutomaticControl::IsDue(const QDate& nextDate, const QTime& nextTime, const QDate& today,
+                             const QTime& now) {
     if (nextDate > today)
         return false;
     return !(nextDate == today && nextTime > now);
@@ -91,7 +92,8 @@ void AutomaticControl::CreateIcon() {
     try {
         m_TrayIcon->Create(&m_Main, m_Main.windowIcon(), NextEventTip());
     } catch (const std::exception& error) {
-        g_Trace->BugMessage(QStringLiteral("Icona di notifica non creata: ") + QString::fromUtf8(error.what()));
+        g_Trace->BugMessage(QStringLiteral("Icona di notifica non creata: ") +
+                            QString::fromUtf8(error.what()));
         m_TrayMissing = true;
     }
     if (m_TrayMissing)
@@ -177,9 +179,10 @@ void AutomaticControl::Tick() {
     const QTime now = ScheduleClock::TimeOfDay();
     if (!IsDue(schedule.NextEventDate(), schedule.NextEventTime(), today, now))
         return;
-    g_Trace->BugMessage(QStringLiteral("Evento scaduto!! Data ora impostati:") + DateText(schedule.NextEventDate()) +
-                        QStringLiteral(" ") + TimeText(schedule.NextEventTime()) +
-                        QStringLiteral("Data ora attuale:") + DateText(today) + QStringLiteral(" ") + TimeText(now));
+    g_Trace->BugMessage(QStringLiteral("Evento scaduto!! Data ora impostati:") +
+                        DateText(schedule.NextEventDate()) + QStringLiteral(" ") +
+                        TimeText(schedule.NextEventTime()) + QStringLiteral("Data ora attuale:") +
+                        DateText(today) + QStringLiteral(" ") + TimeText(now));
     {
         BusyFlag::Scope busy(m_Main.Busy());
         [&] {
@@ -198,9 +201,11 @@ void AutomaticControl::Tick() {
             if (!RunAutomaticDownload())
                 return;
             schedule.SetNextEvent();
-            if (QDateTime(schedule.NextEventDate(), schedule.NextEventTime()) <= QDateTime(dueDate, dueTime)) {
+            if (QDateTime(schedule.NextEventDate(), schedule.NextEventTime()) <=
+                QDateTime(dueDate, dueTime)) {
                 // The same due time would run the download at every tick.
-                g_Trace->BugMessage(QStringLiteral("Scadenza successiva non avanzata: controllo automatico fermato"));
+                g_Trace->BugMessage(
+                    QStringLiteral("Scadenza successiva non avanzata: controllo automatico fermato"));
                 Stop();
                 m_Main.ShowMessage(LoadResString(TextDueNotMoved));
                 return;
@@ -213,8 +218,8 @@ void AutomaticControl::Tick() {
 }
 
 bool AutomaticControl::Confirmed() {
-    QMessageBox question(QMessageBox::Question, LoadResString(TextProgramTitle), LoadResString(TextConfirmDownload),
-                         QMessageBox::Yes | QMessageBox::No, &m_Main);
+    QMessageBox question(QMessageBox::Question, LoadResString(TextProgramTitle),
+                         LoadResString(TextConfirmDownload), QMessageBox::Yes | QMessageBox::No, &m_Main);
     question.setObjectName(QStringLiteral("ConfirmDownload"));
     m_Question = &question;
     const int answer = question.exec();

@@ -30,20 +30,22 @@
 #include "wizard/FWResetCmd.h"
 
 #include <QAction>
-#include <algorithm>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSessionManager>
 #include <QToolBar>
+#include <algorithm>
 
 namespace {
 // Layout in twips.
-constexpr qint32 MessageHeight = 735;
+constexpr qint32 MessageHeight = 960;
 constexpr qint32 OkWidth = 735;
 constexpr qint32 StatusHeight = 372;
 
@@ -60,9 +62,8 @@ bool IsPlantSelection(const QString& className) {
 // A stored placement number; text that is no number gives the default.
 qint32 StoredNumber(const QString& key, qint32 defaultValue) {
     bool ok = false;
-    const qint32 value = SettingsStore::GetSetting(PlacementSection, key, QString::number(defaultValue))
-                             .trimmed()
-                             .toInt(&ok);
+    const qint32 value =
+        SettingsStore::GetSetting(PlacementSection, key, QString::number(defaultValue)).trimmed().toInt(&ok);
     return ok ? value : defaultValue;
 }
 } // namespace
@@ -70,8 +71,9 @@ qint32 StoredNumber(const QString& key, qint32 defaultValue) {
 FMain::FMain(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("FMain"));
     // Fixed single border, no maximize box.
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     setWindowIcon(ToolbarPictures::ProgramIcon());
     m_FileDirManagerConnect.setClassName(QStringLiteral("CFileDirManagerManual"));
     m_CommConfigAutomatic.setClassName(QStringLiteral("CCommConfigAutomatic"));
@@ -84,6 +86,10 @@ FMain::FMain(QWidget* parent) : QWidget(parent) {
     };
     BuildControls();
     m_Automatic = std::make_unique<AutomaticControl>(*this);
+    // The desktop session ends (log-out, shut-down).
+    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(application, &QGuiApplication::commitDataRequest, this,
+                [this](QSessionManager&) { EndOfSession(); });
 }
 
 FMain::~FMain() {
@@ -193,9 +199,9 @@ void FMain::Load() {
 
 void FMain::LoadSettings() {
     g_Trace->BugMessage(QStringLiteral("LoadData m_CommConfigConnect"));
-    ICopyClass* objects[] = {&m_CommConfigConnect,      &m_DownloadImpiantoConnect,   &m_FileDirManagerConnect,
-                             &m_ResetCmdConnect,        &m_CommConfigAutomatic,       &m_DownloadImpiantoAutomatic,
-                             &m_FileDirManagerAutomatic, &m_EventSetup};
+    ICopyClass* objects[] = {
+        &m_CommConfigConnect,   &m_DownloadImpiantoConnect,   &m_FileDirManagerConnect,   &m_ResetCmdConnect,
+        &m_CommConfigAutomatic, &m_DownloadImpiantoAutomatic, &m_FileDirManagerAutomatic, &m_EventSetup};
     for (ICopyClass* object : objects) {
         // A key that does not convert leaves its member at its default; the
         // other keys of the section are read all the same.
@@ -232,7 +238,8 @@ bool FMain::OpenArchive() {
         g_Connection->Close();
     // Nothing works without the archive: the program ends.
     m_Ended = true;
-    QMessageBox::critical(this, LoadResString(TextCaption), FormatResString(TextArchiveUnusable, path, reason));
+    QMessageBox::critical(this, LoadResString(TextCaption),
+                          FormatResString(TextArchiveUnusable, path, reason));
     hide();
     m_EndProgram(1);
     return false;
@@ -242,7 +249,8 @@ void FMain::CheckPlantTables() {
     g_Trace->BugMessage(QStringLiteral("Verifica impianti RS485 nella tabella ") +
                         ArchiveCatalogue::ListaImpiantiRS485);
     m_bImpiantiRS485 = ArchiveCatalogue::RowCount(*g_Connection, ArchiveCatalogue::ListaImpiantiRS485) > 0;
-    g_Trace->BugMessage(QStringLiteral("Verifica impianti GSM nella tabella ") + ArchiveCatalogue::ListaImpiantiGSM);
+    g_Trace->BugMessage(QStringLiteral("Verifica impianti GSM nella tabella ") +
+                        ArchiveCatalogue::ListaImpiantiGSM);
     m_bImpiantiGSM = ArchiveCatalogue::RowCount(*g_Connection, ArchiveCatalogue::ListaImpiantiGSM) > 0;
 }
 
@@ -260,8 +268,8 @@ void FMain::RestorePlacement() {
     const qint32 width = StoredNumber(QStringLiteral("MainWidth"), 5900);
     const qint32 state = StoredNumber(QStringLiteral("WindowState"), 0);
     ApplyLayout(std::max(1, Twips::ToPixels(width, logicalDpiX())));
-    const QRect stored(Twips::ToPixels(left, logicalDpiX()), Twips::ToPixels(top, logicalDpiY()), this->width(),
-                       height());
+    const QRect stored(Twips::ToPixels(left, logicalDpiX()), Twips::ToPixels(top, logicalDpiY()),
+                       this->width(), height());
     const QRect placed = WindowPlacement::OntoScreen(stored);
     if (placed != stored)
         g_Trace->BugMessage(QStringLiteral("Posizione della finestra fuori dagli schermi: spostata"));
@@ -273,12 +281,17 @@ void FMain::RestorePlacement() {
 void FMain::SavePlacement() {
     const bool minimized = isMinimized();
     if (windowState() == Qt::WindowNoState) {
-        const auto x = [this](int pixels) { return QString::number(Twips::FromPixels(pixels, logicalDpiX())); };
-        const auto y = [this](int pixels) { return QString::number(Twips::FromPixels(pixels, logicalDpiY())); };
+        const auto x = [this](int pixels) {
+            return QString::number(Twips::FromPixels(pixels, logicalDpiX()));
+        };
+        const auto y = [this](int pixels) {
+            return QString::number(Twips::FromPixels(pixels, logicalDpiY()));
+        };
         SettingsStore::SaveSetting(PlacementSection, QStringLiteral("MainLeft"), x(pos().x()));
         SettingsStore::SaveSetting(PlacementSection, QStringLiteral("MainTop"), y(pos().y()));
         SettingsStore::SaveSetting(PlacementSection, QStringLiteral("MainWidth"), x(width()));
-        SettingsStore::SaveSetting(PlacementSection, QStringLiteral("MainHeight"), y(frameGeometry().height()));
+        SettingsStore::SaveSetting(PlacementSection, QStringLiteral("MainHeight"),
+                                   y(frameGeometry().height()));
     }
     const int state = minimized ? 0 : (isMaximized() ? 2 : 0);
     SettingsStore::SaveSetting(PlacementSection, QStringLiteral("WindowState"), QString::number(state));
@@ -336,7 +349,8 @@ void FMain::StopAutomaticControl() {
 void FMain::ShowMessage(const QString& text) {
     // The table's line ends are pairs; the text box wants one.
     QString shown = text;
-    shown.replace(QStringLiteral("\n\r"), QStringLiteral("\n")).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QStringLiteral("\n\r"), QStringLiteral("\n"))
+        .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     txtMessage->setPlainText(shown);
     txtMessage->setVisible(true);
     cmdOK->setVisible(true);
@@ -420,22 +434,25 @@ bool FMain::RunWizard(int caption, const std::vector<WizardPage>& pages) {
     return ended;
 }
 
+void FMain::PrepareCommPage(FWCommConfig& page, qint32 action) const {
+    page.setAction(action);
+    page.setbImpiantiGSM(m_bImpiantiGSM);
+    page.setbImpiantiRS485(m_bImpiantiRS485);
+}
+
 void FMain::LiveViewWizard() {
     FWCommConfig comm;
-    comm.setAction(FViewVariable::LiveViewAction);
-    comm.setbImpiantiGSM(m_bImpiantiGSM);
-    comm.setbImpiantiRS485(m_bImpiantiRS485);
+    PrepareCommPage(comm, FViewVariable::LiveViewAction);
     FWDownloadImpianto plant;
     FWFinalSetupMessage end;
-    if (RunWizard(1509, {{&comm, &m_CommConfigConnect}, {&plant, &m_DownloadImpiantoConnect}, {&end, nullptr}}))
+    if (RunWizard(1509,
+                  {{&comm, &m_CommConfigConnect}, {&plant, &m_DownloadImpiantoConnect}, {&end, nullptr}}))
         FViewVariable::ShowLiveView(m_CommConfigConnect, m_DownloadImpiantoConnect, this);
 }
 
 void FMain::AutomaticDownloadWizard() {
     FWCommConfig comm;
-    comm.setAction(DownloadRun::ScheduledDownload);
-    comm.setbImpiantiGSM(m_bImpiantiGSM);
-    comm.setbImpiantiRS485(m_bImpiantiRS485);
+    PrepareCommPage(comm, DownloadRun::ScheduledDownload);
     FWDownloadImpianto plant;
     FWFileDirManager options;
     options.setAction(DownloadRun::ScheduledDownload);
@@ -452,9 +469,7 @@ void FMain::AutomaticDownloadWizard() {
 
 void FMain::ManualDownloadWizard() {
     FWCommConfig comm;
-    comm.setAction(DownloadRun::ManualDownload);
-    comm.setbImpiantiGSM(m_bImpiantiGSM);
-    comm.setbImpiantiRS485(m_bImpiantiRS485);
+    PrepareCommPage(comm, DownloadRun::ManualDownload);
     FWDownloadImpianto plant;
     FWFileDirManager options;
     options.setAction(DownloadRun::ManualDownload);
@@ -468,9 +483,7 @@ void FMain::ManualDownloadWizard() {
 
 void FMain::ResetWizard() {
     FWCommConfig comm;
-    comm.setAction(DownloadRun::ResetRun);
-    comm.setbImpiantiGSM(m_bImpiantiGSM);
-    comm.setbImpiantiRS485(m_bImpiantiRS485);
+    PrepareCommPage(comm, DownloadRun::ResetRun);
     FWDownloadImpianto plant;
     FWResetCmd reset;
     FWFinalSetupMessage end;
@@ -489,8 +502,8 @@ void FMain::RunManualDownload() {
 void FMain::RunResetCommands() {
     if (m_ResetCmdConnect.ListResetCmd() == 0)
         return;
-    FCommDownloadData::Execute(this, m_CommConfigConnect, m_DownloadImpiantoConnect, nullptr, DownloadRun::ResetRun,
-                               m_ResetCmdConnect.ListResetCmd());
+    FCommDownloadData::Execute(this, m_CommConfigConnect, m_DownloadImpiantoConnect, nullptr,
+                               DownloadRun::ResetRun, m_ResetCmdConnect.ListResetCmd());
 }
 
 void FMain::AfterShowNextTabs(qint16& iTabs, WizardPages& CollData, const QString& ClassName) {

@@ -17,6 +17,7 @@
 
 class AutomaticControl;
 class CWizardTabs;
+class FWCommConfig;
 class IWizardPage;
 class QAction;
 class QLabel;
@@ -96,6 +97,8 @@ private:
         ICopyClass* data;
     };
     bool RunWizard(int caption, const std::vector<WizardPage>& pages);
+    // The communication page of a command: its operation and the plants there are.
+    void PrepareCommPage(FWCommConfig& page, qint32 action) const;
     void LiveViewWizard();
     void AutomaticDownloadWizard();
     void ManualDownloadWizard();

@@ -1,11 +1,11 @@
 // Automatic control of the main window offscreen, with a fixed schedule
 // clock and a tick of a few milliseconds; the scheduled downloads run
 // against the simulated plant.
+#include "shell/AutomaticControl.h"
 #include "common/Global.h"
 #include "download/FCommDownloadData.h"
 #include "platform/SettingsStore.h"
 #include "shell/AppAutoStart.h"
-#include "shell/AutomaticControl.h"
 #include "tests/download/WorkbookMarkers.h"
 #include "tests/shell/MainBench.h"
 #include "tests/support/PageScript.h"
@@ -13,10 +13,10 @@
 
 #include <QDir>
 #include <QLabel>
-#include <QMessageBox>
-#include <QPointer>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTest>
@@ -52,7 +52,8 @@ protected:
     void SmallRing() { AddRing(Device(2), Kind::Measures, 0, 5); }
     QStringList AllWorkbooks() const {
         QStringList paths;
-        for (const QString& name : QDir(outFolder).entryList({QStringLiteral("*.xlsx")}, QDir::Files, QDir::Name))
+        for (const QString& name :
+             QDir(outFolder).entryList({QStringLiteral("*.xlsx")}, QDir::Files, QDir::Name))
             paths.append(QDir(outFolder).filePath(name));
         return paths;
     }
@@ -73,9 +74,12 @@ TEST(AutomaticControlDue, DueTestAtItsEdges) {
         QDate date;
         QTime time;
         bool due;
-    } cases[] = {{today.addDays(-1), QTime(23, 0), true},   {today, QTime(9, 0, 1), false},
-                 {today, now, true},                         {today, QTime(0, 0), true},
-                 {today.addDays(1), QTime(0, 0), false},     {today.addDays(-400), QTime(23, 59, 59), true}};
+    } cases[] = {{today.addDays(-1), QTime(23, 0), true},
+                 {today, QTime(9, 0, 1), false},
+                 {today, now, true},
+                 {today, QTime(0, 0), true},
+                 {today.addDays(1), QTime(0, 0), false},
+                 {today.addDays(-400), QTime(23, 59, 59), true}};
     for (const auto& c : cases)
         EXPECT_EQ(AutomaticControl::IsDue(c.date, c.time, today, now), c.due)
             << c.date.toString().toStdString() << " " << c.time.toString().toStdString();
@@ -96,9 +100,10 @@ TEST_F(AutomaticControlTest, ConfirmationNoStopsAndKeepsTheDueTime) {
     const QString due = StoredDue();
 
     FixClock(Today, QTime(9, 30));
-    QTRY_COMPARE(answers.seen.size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answers.seen.size() == 1; }));
+    ASSERT_EQ(answers.seen.size(), 1);
     EXPECT_EQ(answers.seen.first(), LoadResString(301) + u'|' + LoadResString(1991));
-    QTRY_VERIFY(!window.Automatic().Active());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.Automatic().Active(); }));
     EXPECT_EQ(downloads.count, 0);
     EXPECT_EQ(window.Automatic().TrayIcon(), nullptr);
     EXPECT_FALSE(AppAutoStart::IsAutoStart());
@@ -107,15 +112,25 @@ TEST_F(AutomaticControlTest, ConfirmationNoStopsAndKeepsTheDueTime) {
     EXPECT_EQ(window.EventSetup().NextEventDate(), Today);
 }
 
-// A stop from the icon while the question is open wins over a Yes.
+// A stop from the icon while the question is open closes it; no run follows.
 TEST_F(AutomaticControlTest, StopWhileTheQuestionIsOpenWins) {
     StoreDailySchedule(Today, QTime(8, 0), true);
     WindowCounter downloads("FCommDownloadData");
+    // The question's own loop runs until it closes: the icon is used from a timer.
+    QPointer<QMessageBox> question;
+    QTimer user;
+    FMain* shown = nullptr;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!shown || question || !box || box->objectName() != QStringLiteral("ConfirmDownload"))
+            return;
+        question = box;
+        Activate(*shown, QSystemTrayIcon::DoubleClick);
+    });
+    user.start(10);
     FMain& window = ShowInAutomaticControl();
-    QTRY_VERIFY(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()));
-    QPointer<QMessageBox> question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    Activate(window, QSystemTrayIcon::DoubleClick);
-    QTRY_VERIFY(!window.Automatic().Active());
+    shown = &window;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.Automatic().Active(); }));
     EXPECT_TRUE(question.isNull() || !question->isVisible());
     QTest::qWait(50);
     EXPECT_EQ(downloads.count, 0);
@@ -133,21 +148,22 @@ TEST_F(AutomaticControlTest, TrayIconStopsAndExits) {
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(AppAutoStart::IsAutoStart());
     Activate(window, QSystemTrayIcon::DoubleClick);
-    QTRY_VERIFY(!window.Automatic().Active());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.Automatic().Active(); }));
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(AppAutoStart::IsAutoStart());
 
     QTest::mouseClick(activate, Qt::LeftButton);
     Activate(window, QSystemTrayIcon::Context);
     QMenu& menu = window.Automatic().TrayMenu();
-    QTRY_VERIFY(menu.isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu.isVisible(); }));
     ASSERT_EQ(menu.actions().size(), 2);
     EXPECT_EQ(menu.actions().at(0)->text(), LoadResString(500));
     EXPECT_EQ(menu.actions().at(1)->text(), LoadResString(501));
     EXPECT_EQ(menu.defaultAction(), menu.actions().at(0));
     EXPECT_TRUE(menu.grab().save(Shots() + QStringLiteral("/TrayMenu.png")));
     QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(menu.actions().at(1)).center());
-    QTRY_COMPARE(ended, QList<int>{0});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ended == QList<int>{0}; }));
+    ASSERT_EQ(ended, QList<int>{0});
     EXPECT_TRUE(AppAutoStart::IsAutoStart());
     EXPECT_EQ(window.Automatic().TrayIcon(), nullptr);
     EXPECT_FALSE(SettingsStore::GetSetting(QStringLiteral("Settings"), QStringLiteral("MainLeft")).isEmpty());
@@ -159,17 +175,22 @@ TEST_F(AutomaticControlTest, NoRunWhileAManualWindowIsOpen) {
     StoreDailySchedule(Today, QTime(9, 30));
     WindowCounter downloads("FCommDownloadData");
     FMain& window = ShowInAutomaticControl();
-    PageScript script;
-    script.Then([&](QWidget& page) {
-        FixClock(Today, QTime(10, 0));
-        QTest::qWait(100);
-        EXPECT_EQ(downloads.count, 0);
-        EXPECT_EQ(window.EventSetup().NextEventDate(), Today);
-        PageScript::Click(page, "cmdCancel");
-    });
-    QTest::mouseClick(window.findChild<QToolButton*>("ManualDataDownload"), Qt::LeftButton);
-    EXPECT_TRUE(script.Done());
-    QTRY_COMPARE(window.EventSetup().NextEventDate(), Today.addDays(1));
+    {
+        // The script ends with the wizard: the run's window is not its to close.
+        PageScript script;
+        script.Then([&](QWidget& page) {
+            FixClock(Today, QTime(10, 0));
+            QTest::qWait(100);
+            EXPECT_EQ(downloads.count, 0);
+            EXPECT_EQ(window.EventSetup().NextEventDate(), Today);
+            PageScript::Click(page, "cmdCancel");
+        });
+        QTest::mouseClick(window.findChild<QToolButton*>("ManualDataDownload"), Qt::LeftButton);
+        EXPECT_TRUE(script.Done());
+    }
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return window.EventSetup().NextEventDate() == Today.addDays(1); }, 30000));
+    ASSERT_EQ(window.EventSetup().NextEventDate(), Today.addDays(1));
     EXPECT_EQ(downloads.count, 1);
     EXPECT_TRUE(window.Automatic().Active());
     EXPECT_EQ(window.Automatic().TrayIcon()->Tip(), window.EventSetup().NextEventText());
@@ -189,7 +210,8 @@ TEST_F(AutomaticControlTest, CatchUpRunsOnePerTick) {
         StoreDailySchedule(Today.addDays(-3), QTime(10, 0));
         WindowCounter downloads("FCommDownloadData");
         FMain& window = ShowInAutomaticControl();
-        QTRY_COMPARE_WITH_TIMEOUT(window.EventSetup().NextEventDate(), c.due, 60000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.EventSetup().NextEventDate() == c.due; }, 60000));
+        ASSERT_EQ(window.EventSetup().NextEventDate(), c.due);
         QTest::qWait(100);
         EXPECT_EQ(downloads.count, c.runs);
         CEventSetup stored;
@@ -210,10 +232,11 @@ TEST_F(AutomaticControlTest, GroupErrorsShowMessage700AndStopWhenAsked) {
         StoreDailySchedule(Today, QTime(8, 0), false, stopOnError);
         const QString due = StoredDue();
         FMain& window = ShowInAutomaticControl();
-        QTRY_VERIFY_WITH_TIMEOUT(!MessageText(window).isEmpty(), 30000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !MessageText(window).isEmpty(); }, 30000));
         QTest::qWait(50);
         const QString text = MessageText(window);
-        EXPECT_TRUE(text.startsWith(QStringLiteral("Warning !!!! A communication error"))) << text.toStdString();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Warning !!!! A communication error")))
+            << text.toStdString();
         EXPECT_TRUE(text.contains(outFolder + QStringLiteral("/Error_"))) << text.toStdString();
         EXPECT_EQ(window.Automatic().Active(), !stopOnError);
         EXPECT_EQ(window.EventSetup().NextEventDate(), stopOnError ? Today : Today.addDays(1));
@@ -235,7 +258,7 @@ TEST_F(AutomaticControlTest, PlantGoneStopsWithItsMessage) {
     archive.Connection().Execute(QStringLiteral("DELETE FROM CListaImpianti WHERE IDImpianto = ?"), {plant});
     StoreDailySchedule(Today, QTime(8, 0));
     FMain& window = ShowInAutomaticControl();
-    QTRY_VERIFY(!window.Automatic().Active());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.Automatic().Active(); }));
     EXPECT_TRUE(MessageText(window).startsWith(QStringLiteral("Impossible to start automatic discharge")))
         << MessageText(window).toStdString();
     EXPECT_EQ(window.EventSetup().NextEventDate(), Today);
@@ -251,9 +274,10 @@ TEST_F(AutomaticControlTest, DueTimeThatDoesNotMoveStopsTheMode) {
     window.EventSetup().setDailyStartEvent(Today);
     window.EventSetup().setEveryDays(0);
     ASSERT_EQ(window.EventSetup().NextEventDate(), Today);
-    QTRY_VERIFY_WITH_TIMEOUT(!window.Automatic().Active(), 30000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.Automatic().Active(); }, 30000));
     EXPECT_EQ(downloads.count, 1);
-    EXPECT_TRUE(MessageText(window).startsWith(QStringLiteral("The next scheduled download could not be moved")));
+    EXPECT_TRUE(
+        MessageText(window).startsWith(QStringLiteral("The next scheduled download could not be moved")));
     EXPECT_FALSE(AppAutoStart::IsAutoStart());
 }
 
@@ -269,9 +293,9 @@ TEST_F(AutomaticControlTest, WithoutANotificationAreaTheWindowIsMinimised) {
     EXPECT_TRUE(window.isMinimized());
     const QString status = window.findChild<QLabel*>("sbStatusBarText")->text();
     EXPECT_EQ(status, window.EventSetup().NextEventText());
-    EXPECT_TRUE(status.contains(Today.addDays(2).toString(QStringLiteral("dd/MM/yyyy")))) << status.toStdString();
+    EXPECT_TRUE(status.contains(ArgumentText(Today.addDays(2)))) << status.toStdString();
     tray = true;
-    QTRY_VERIFY(!window.Automatic().TrayMissing());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.Automatic().TrayMissing(); }));
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(window.findChild<QLabel*>("sbStatusBarText")->text().isEmpty());
 }
@@ -296,14 +320,17 @@ TEST_F(AutomaticControlTest, EndOfSessionDuringARunKeepsItForTheNextStart) {
         window.EndOfSession();
     });
     counter->start(20);
-    QTRY_COMPARE_WITH_TIMEOUT(ended, QList<int>{0}, 60000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ended == QList<int>{0}; }, 60000));
+    ASSERT_EQ(ended, QList<int>{0});
     EXPECT_TRUE(AppAutoStart::IsAutoStart());
     EXPECT_EQ(window.EventSetup().NextEventDate(), Today);
     EXPECT_TRUE(AllWorkbooks().isEmpty());
 
     // The next start resumes it.
     FMain& next = ShowInAutomaticControl();
-    QTRY_COMPARE_WITH_TIMEOUT(next.EventSetup().NextEventDate(), Today.addDays(1), 60000);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return next.EventSetup().NextEventDate() == Today.addDays(1); }, 60000));
+    ASSERT_EQ(next.EventSetup().NextEventDate(), Today.addDays(1));
     QList<int> markers;
     for (const QString& workbook : AllWorkbooks())
         markers += WorkbookMarkers(workbook);

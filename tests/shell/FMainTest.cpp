@@ -16,12 +16,12 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 
@@ -106,14 +106,17 @@ TEST_F(FMainTest, PlacementIsKeptInTwips) {
     EXPECT_EQ(Setting("MainWidth"), QString::number(Twips::FromPixels(px(5900), fresh.logicalDpiX())));
     EXPECT_EQ(Setting("WindowState"), QStringLiteral("0"));
 
-    SettingsStore::SaveSetting(QStringLiteral("Settings"), QStringLiteral("MainLeft"), QStringLiteral("9000000"));
-    SettingsStore::SaveSetting(QStringLiteral("Settings"), QStringLiteral("MainTop"), QStringLiteral("-9000000"));
+    SettingsStore::SaveSetting(QStringLiteral("Settings"), QStringLiteral("MainLeft"),
+                               QStringLiteral("9000000"));
+    SettingsStore::SaveSetting(QStringLiteral("Settings"), QStringLiteral("MainTop"),
+                               QStringLiteral("-9000000"));
     FMain& away = ShowMain();
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_TRUE(screen.intersects(away.frameGeometry())) << away.x() << "," << away.y();
 
     SettingsStore::SaveSetting(QStringLiteral("Settings"), QStringLiteral("MainLeft"), QStringLiteral("300"));
-    SettingsStore::SaveSetting(QStringLiteral("Settings"), QStringLiteral("WindowState"), QStringLiteral("1"));
+    SettingsStore::SaveSetting(QStringLiteral("Settings"), QStringLiteral("WindowState"),
+                               QStringLiteral("1"));
     FMain& minimised = ShowMain();
     EXPECT_TRUE(minimised.isMinimized());
     minimised.close();
@@ -136,7 +139,8 @@ TEST_F(FMainTest, WizardsSkipThePlantPageForAWiredGroup) {
                    {"ResetCmd", true, "FWResetCmd", 1508}};
     AddGroup(AddPlant(QStringLiteral("Far plant"), 1), QStringLiteral("Far group"), 9, nullptr, 1,
              QStringLiteral("0422"));
-    SettingsStore::SaveSetting(QStringLiteral("Modems"), QStringLiteral("Field modem"), QStringLiteral("/dev/null"));
+    SettingsStore::SaveSetting(QStringLiteral("Modems"), QStringLiteral("Field modem"),
+                               QStringLiteral("/dev/null"));
     FMain& window = ShowMain();
     const auto plants = [](QWidget& page) {
         QStringList names;
@@ -183,8 +187,10 @@ TEST_F(FMainTest, WizardsSkipThePlantPageForAWiredGroup) {
         ClickButton(window, w.key);
         EXPECT_TRUE(script.Done());
         EXPECT_EQ(script.Unexpected(), 0);
-        const QString second = w.wiredOffered ? QString::fromLatin1(w.thirdPage) : QStringLiteral("FWDownloadImpianto");
-        EXPECT_EQ(script.Shown(), (QStringList{"FWCommConfig", second, "FWCommConfig", "FWDownloadImpianto"}));
+        const QString second =
+            w.wiredOffered ? QString::fromLatin1(w.thirdPage) : QStringLiteral("FWDownloadImpianto");
+        EXPECT_EQ(script.Shown(),
+                  (QStringList{"FWCommConfig", second, "FWCommConfig", "FWDownloadImpianto"}));
         EXPECT_EQ(rs485, (QStringList{"Plant of G1", "Solar farm"}));
         if (!w.wiredOffered) {
             EXPECT_EQ(modem, QStringList{"Far plant"});
@@ -228,7 +234,8 @@ TEST_F(FMainTest, ArchiveThatCannotBeOpenedEndsTheProgram) {
     file.close();
     BoxAnswerer answers(true);
     FMain& window = ShowMain();
-    QTRY_COMPARE(ended, QList<int>{1});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ended == QList<int>{1}; }));
+    ASSERT_EQ(ended, QList<int>{1});
     ASSERT_EQ(answers.seen.size(), 1);
     EXPECT_TRUE(answers.seen.first().contains(path)) << answers.seen.first().toStdString();
     EXPECT_FALSE(window.isVisible());
@@ -243,5 +250,6 @@ TEST_F(FMainTest, ArchiveThatCannotBeOpenedEndsTheProgram) {
     const QString said = QString::fromLocal8Bit(program.readAllStandardError());
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 1) << said.toStdString();
-    EXPECT_TRUE(said.contains(QStringLiteral("box[Ixa-LumenDesk|The plant archive ") + path)) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("box[Ixa-LumenDesk|The plant archive ") + path))
+        << said.toStdString();
 }

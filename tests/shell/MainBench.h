@@ -6,8 +6,8 @@
 #include <QDateTime>
 #include <QList>
 #include <QObject>
-#include <QTimer>
 #include <QStringList>
+#include <QTimer>
 #include <memory>
 
 // The main window over a test archive and, where a run is needed, the
