@@ -236,8 +236,10 @@ bool FMain::OpenArchive() {
     g_Trace->BugMessage(QStringLiteral("Archivio non utilizzabile: ") + path + QStringLiteral(" ") + reason);
     if (g_Connection)
         g_Connection->Close();
-    // Nothing works without the archive: the program ends.
+    // Nothing works without the archive: the program ends, and no
+    // scheduled run starts while the message is open.
     m_Ended = true;
+    m_Automatic->Shutdown();
     QMessageBox::critical(this, LoadResString(TextCaption),
                           FormatResString(TextArchiveUnusable, path, reason));
     hide();

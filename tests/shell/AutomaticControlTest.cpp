@@ -112,29 +112,39 @@ TEST_F(AutomaticControlTest, ConfirmationNoStopsAndKeepsTheDueTime) {
     EXPECT_EQ(window.EventSetup().NextEventDate(), Today);
 }
 
-// A stop from the icon while the question is open closes it; no run follows.
-TEST_F(AutomaticControlTest, StopWhileTheQuestionIsOpenWins) {
-    StoreDailySchedule(Today, QTime(8, 0), true);
-    WindowCounter downloads("FCommDownloadData");
-    // The question's own loop runs until it closes: the icon is used from a timer.
-    QPointer<QMessageBox> question;
-    QTimer user;
-    FMain* shown = nullptr;
-    QObject::connect(&user, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!shown || question || !box || box->objectName() != QStringLiteral("ConfirmDownload"))
-            return;
-        question = box;
-        Activate(*shown, QSystemTrayIcon::DoubleClick);
-    });
-    user.start(10);
-    FMain& window = ShowInAutomaticControl();
-    shown = &window;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.Automatic().Active(); }));
-    EXPECT_TRUE(question.isNull() || !question->isVisible());
-    QTest::qWait(50);
-    EXPECT_EQ(downloads.count, 0);
-    EXPECT_EQ(window.EventSetup().NextEventDate(), Today);
+// A stop or an exit chosen from the icon while the question is open closes
+// it; no run follows. The exit ends the program with the mode kept on.
+TEST_F(AutomaticControlTest, StopOrExitWhileTheQuestionIsOpenWins) {
+    for (const bool exit : {false, true}) {
+        SCOPED_TRACE(exit);
+        StoreDailySchedule(Today, QTime(8, 0), true);
+        WindowCounter downloads("FCommDownloadData");
+        // The question's own loop runs until it closes: the icon is used from a timer.
+        QPointer<QMessageBox> question;
+        QTimer user;
+        FMain* shown = nullptr;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!shown || question || !box || box->objectName() != QStringLiteral("ConfirmDownload"))
+                return;
+            question = box;
+            if (exit)
+                shown->Automatic().TrayMenu().actions().at(1)->trigger();
+            else
+                Activate(*shown, QSystemTrayIcon::DoubleClick);
+        });
+        user.start(10);
+        ended.clear();
+        FMain& window = ShowInAutomaticControl();
+        shown = &window;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window.Automatic().Active(); }));
+        EXPECT_TRUE(question.isNull() || !question->isVisible());
+        QTest::qWait(50);
+        EXPECT_EQ(downloads.count, 0);
+        EXPECT_EQ(window.EventSetup().NextEventDate(), Today);
+        EXPECT_EQ(ended, exit ? QList<int>{0} : QList<int>{});
+        EXPECT_EQ(AppAutoStart::IsAutoStart(), exit);
+    }
 }
 
 // The icon: a double-click stops the mode; the right button shows the two

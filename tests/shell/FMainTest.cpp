@@ -7,6 +7,7 @@
 #include "platform/DbConnection.h"
 #include "platform/SettingsStore.h"
 #include "platform/Twips.h"
+#include "shell/AppAutoStart.h"
 #include "shell/AutomaticControl.h"
 #include "tests/shell/MainBench.h"
 #include "tests/support/PageScript.h"
@@ -232,6 +233,10 @@ TEST_F(FMainTest, ArchiveThatCannotBeOpenedEndsTheProgram) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(QByteArray(4096, 'x'));
     file.close();
+    // Automatic control was on and a download is due: none starts.
+    AppAutoStart::SetAutoStart();
+    StoreDailySchedule(QDate(2024, 3, 11), QTime(8, 0));
+    WindowCounter downloads("FCommDownloadData");
     BoxAnswerer answers(true);
     FMain& window = ShowMain();
     EXPECT_TRUE(QTest::qWaitFor([&] { return ended == QList<int>{1}; }));
@@ -239,6 +244,8 @@ TEST_F(FMainTest, ArchiveThatCannotBeOpenedEndsTheProgram) {
     ASSERT_EQ(answers.seen.size(), 1);
     EXPECT_TRUE(answers.seen.first().contains(path)) << answers.seen.first().toStdString();
     EXPECT_FALSE(window.isVisible());
+    QTest::qWait(50);
+    EXPECT_EQ(downloads.count, 0);
 
     // The same as a program of its own: its event loop returns 1.
     QProcess program;
