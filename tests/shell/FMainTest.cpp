@@ -3,12 +3,14 @@
 // the program when the archive cannot be opened.
 #include "archive/FGestioneImpianti.h"
 #include "common/Global.h"
+#include "download/DownloadRun.h"
 #include "model/CResetCmd.h"
 #include "platform/DbConnection.h"
 #include "platform/SettingsStore.h"
 #include "platform/Twips.h"
 #include "shell/AppAutoStart.h"
 #include "shell/AutomaticControl.h"
+#include "tests/download/WorkbookMarkers.h"
 #include "tests/shell/MainBench.h"
 #include "tests/support/PageScript.h"
 #include "tests/support/TestFolders.h"
@@ -24,7 +26,9 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+#include <optional>
 
 namespace {
 const QStringList PlantCommands = {"ViewInstrData", "ActivateControl", "AutomaticDataDownload", "ResetCmd"};
@@ -259,4 +263,51 @@ TEST_F(FMainTest, ArchiveThatCannotBeOpenedEndsTheProgram) {
     EXPECT_EQ(program.exitCode(), 1) << said.toStdString();
     EXPECT_TRUE(said.contains(QStringLiteral("box[Ixa-LumenDesk|The plant archive ") + path))
         << said.toStdString();
+}
+
+// The manual download and the reset run follow their wizards' End: the
+// download writes the group's measures into a workbook, the reset moves the
+// group's measures log past its last record.
+TEST_F(FMainTest, ManualDownloadAndResetRunAfterTheirWizards) {
+    AddRing(Device(2), LogRing::Kind::Measures, 0, 5);
+    CCommConfig comm;
+    comm.SetData(config);
+    comm.SaveData(QString());
+    selection.SaveData(QString());
+    CFileDirManager manual;
+    manual.setClassName(QStringLiteral("CFileDirManagerManual"));
+    manual.SetData(options);
+    manual.SaveData(QString());
+    CResetCmd reset;
+    reset.setListResetCmd(DownloadRun::ResetMeasuresLog);
+    reset.SaveData(QString());
+    FMain& window = ShowMain();
+    BoxAnswerer answers(true);
+    // Next through the pages, End on the last; the script ends with the
+    // wizard, so that the run's window is left to its run.
+    const auto wizard = [&](const char* key) {
+        std::optional<PageScript> script(std::in_place);
+        QStringList shown;
+        for (int i = 0; i < 3; ++i)
+            script->Then([](QWidget& page) { PageScript::Click(page, "cmdNext"); });
+        script->Then([&](QWidget& page) {
+            PageScript::Click(page, "cmdEnd");
+            shown = script->Shown();
+            QTimer::singleShot(0, [&script] { script.reset(); });
+        });
+        ClickButton(window, key);
+        return shown;
+    };
+    WindowCounter downloads("FCommDownloadData");
+    EXPECT_EQ(wizard("ManualDataDownload"),
+              (QStringList{"FWCommConfig", "FWDownloadImpianto", "FWFileDirManager", "FWFinalSetupMessage"}));
+    EXPECT_EQ(downloads.count, 1);
+    ASSERT_EQ(Workbooks(QStringLiteral("Measures")).size(), 1);
+    EXPECT_EQ(WorkbookMarkers(Workbooks(QStringLiteral("Measures")).first()), RingRange(1, 5));
+    EXPECT_EQ(Device(2).reg(736), 0);
+    EXPECT_EQ(wizard("ResetCmd"),
+              (QStringList{"FWCommConfig", "FWDownloadImpianto", "FWResetCmd", "FWFinalSetupMessage"}));
+    EXPECT_EQ(downloads.count, 2);
+    EXPECT_EQ(Device(2).reg(736), 5);
+    EXPECT_EQ(answers.seen, QStringList());
 }
