@@ -4,6 +4,11 @@
 #include "archive/FGestioneImpianti.h"
 #include "common/Global.h"
 #include "download/DownloadRun.h"
+#include "liveview/CGruppoMasterVariable.h"
+#include "liveview/FViewVariable.h"
+#include "liveview/LiveViewPolling.h"
+#include "model/CLinkAlarm.h"
+#include "model/CQdxMTempParameter.h"
 #include "model/CResetCmd.h"
 #include "platform/DbConnection.h"
 #include "platform/SettingsStore.h"
@@ -16,6 +21,7 @@
 #include "tests/support/TestFolders.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QGuiApplication>
@@ -310,4 +316,59 @@ TEST_F(FMainTest, ManualDownloadAndResetRunAfterTheirWizards) {
     EXPECT_EQ(downloads.count, 2);
     EXPECT_EQ(Device(2).reg(736), 5);
     EXPECT_EQ(answers.seen, QStringList());
+}
+
+// The live view follows its wizard's End and polls the chosen plant's group
+// until it is closed.
+TEST_F(FMainTest, LiveViewAfterItsWizard) {
+    // The rows the live view reads besides those of the download.
+    CQdxMTempParameter().SaveDataInADORS(group);
+    CLinkAlarm().SaveDataInADORS(group);
+    CCommConfig comm;
+    comm.SetData(config);
+    comm.SaveData(QString());
+    selection.SaveData(QString());
+    FMain& window = ShowMain();
+    std::optional<PageScript> script(std::in_place);
+    QStringList shown;
+    for (int i = 0; i < 2; ++i)
+        script->Then([](QWidget& page) { PageScript::Click(page, "cmdNext"); });
+    script->Then([&](QWidget& page) {
+        PageScript::Click(page, "cmdEnd");
+        shown = script->Shown();
+        QTimer::singleShot(0, [&script] { script.reset(); });
+    });
+    // Closed by its button once the group was read.
+    int groups = -1;
+    QString plantName;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* view = qobject_cast<FViewVariable*>(QApplication::activeModalWidget());
+        if (!view || groups >= 0 || !view->Polling())
+            return;
+        groups = view->GroupCount();
+        plantName = view->Group(0).GruppoMaster().NomeGruppo();
+        QObject::connect(view->Polling(), &LiveViewPolling::GroupRead, view, [view] {
+            QTimer::singleShot(0, view, [view] {
+                QTest::mouseClick(view->findChild<QPushButton*>("cmdClose"), Qt::LeftButton);
+            });
+        });
+    });
+    user.start(10);
+    BoxAnswerer answers(true);
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+        if (QWidget* stuck = QApplication::activeModalWidget()) {
+            ADD_FAILURE() << "still open: " << stuck->metaObject()->className();
+            stuck->close();
+        }
+    });
+    watchdog.start(20000);
+    ClickButton(window, "ViewInstrData");
+    EXPECT_EQ(answers.seen, QStringList());
+    EXPECT_EQ(shown, (QStringList{"FWCommConfig", "FWDownloadImpianto", "FWFinalSetupMessage"}));
+    EXPECT_EQ(groups, 1);
+    EXPECT_EQ(plantName, QStringLiteral("Roof"));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }

@@ -4,6 +4,7 @@
 #include "platform/SettingsStore.h"
 #include "shell/AutomaticControl.h"
 #include "tests/support/TestFolders.h"
+#include "ui/ProgramFont.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -13,6 +14,8 @@
 #include <QTimer>
 
 MainBench::MainBench() {
+    // As the start-up does before it makes the main window.
+    InitProgramFont();
     plant = AddPlant(QStringLiteral("Solar farm"));
     group = AddGroup(plant, QStringLiteral("Roof"), 2);
     Select(plant);
