@@ -29,7 +29,7 @@ protected:
     // Stores the settings of the scheduled download (RunBench's settings).
     void StoreScheduledSettings();
     static void FixClock(const QDate& day, const QTime& time);
-    // Message-box texts seen by an answerer.
+    // The folder the screenshots are saved in.
     static QString Shots();
 
     qint32 plant = 0;
