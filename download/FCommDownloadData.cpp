@@ -110,6 +110,11 @@ void FCommDownloadData::CancelRun() {
         m_Run.Cancel();
 }
 
+void FCommDownloadData::CancelToResume() {
+    m_ResumeOnCancel = true;
+    CancelRun();
+}
+
 void FCommDownloadData::closeEvent(QCloseEvent* event) {
     // The close box cancels; the window closes when the run has ended.
     if (m_Running) {
@@ -129,6 +134,8 @@ void FCommDownloadData::reject() {
 }
 
 bool FCommDownloadData::AskYesNo(const QString& text) {
+    if (m_ResumeOnCancel && text == LoadResString(244))
+        return true;
     return QMessageBox::question(this, LoadResString(209), text, QMessageBox::Yes | QMessageBox::No) ==
            QMessageBox::Yes;
 }

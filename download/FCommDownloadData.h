@@ -39,6 +39,10 @@ public:
     DownloadRunReport Report() const;
     DownloadRun& Run() { return m_Run; }
     bool Running() const { return m_Running; }
+    // Cancels the run as Cancel does, but answers its question whether to
+    // resume later with Yes without asking: when the desktop session ends
+    // there is nobody to ask, and the records read so far are kept.
+    void CancelToResume();
 
     // The shell's entry point for a manual (7), scheduled (8) or reset (9)
     // run: creates the window, shows it modally and gives its results.
@@ -74,4 +78,5 @@ private:
     bool m_Activated = false;
     bool m_Running = false;
     bool m_Created = false;
+    bool m_ResumeOnCancel = false;
 };

@@ -1,0 +1,348 @@
+// Automatic control of the main window offscreen, with a fixed schedule
+// clock and a tick of a few milliseconds; the scheduled downloads run
+// against the simulated plant.
+#include "shell/AutomaticControl.h"
+#include "common/Global.h"
+#include "download/FCommDownloadData.h"
+#include "platform/SettingsStore.h"
+#include "shell/AppAutoStart.h"
+#include "tests/download/WorkbookMarkers.h"
+#include "tests/shell/MainBench.h"
+#include "tests/support/PageScript.h"
+#include "ui/CTrayIcon.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSystemTrayIcon>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+using Kind = LogRing::Kind;
+const QDate Today(2024, 3, 12);
+
+// The icon's picture as the desktop would activate it.
+void Activate(FMain& window, QSystemTrayIcon::ActivationReason reason) {
+    CTrayIcon* icon = window.Automatic().TrayIcon();
+    ASSERT_NE(icon, nullptr);
+    auto* tray = icon->findChild<QSystemTrayIcon*>();
+    ASSERT_NE(tray, nullptr);
+    emit tray->activated(reason);
+}
+
+QString MessageText(FMain& window) {
+    auto* text = window.findChild<QPlainTextEdit*>("txtMessage");
+    return text->isVisible() ? text->toPlainText() : QString();
+}
+
+QString StoredDue() {
+    return SettingsStore::GetSetting(QStringLiteral("CEventSetup"), QStringLiteral("m_NextEventDate"));
+}
+} // namespace
+
+class AutomaticControlTest : public MainBench {
+protected:
+    AutomaticControlTest() { StoreScheduledSettings(); }
+    // Five records to download.
+    void SmallRing() { AddRing(Device(2), Kind::Measures, 0, 5); }
+    QStringList AllWorkbooks() const {
+        QStringList paths;
+        for (const QString& name :
+             QDir(outFolder).entryList({QStringLiteral("*.xlsx")}, QDir::Files, QDir::Name))
+            paths.append(QDir(outFolder).filePath(name));
+        return paths;
+    }
+    // A window loaded with automatic control on.
+    FMain& ShowInAutomaticControl(bool trayAvailable = true) {
+        AppAutoStart::SetAutoStart();
+        FMain& window = ShowMain(trayAvailable);
+        EXPECT_TRUE(window.Automatic().Active());
+        return window;
+    }
+};
+
+// Due when the date is before today, or is today at a time not later than now.
+TEST(AutomaticControlDue, DueTestAtItsEdges) {
+    const QDate today(2024, 3, 12);
+    const QTime now(9, 0, 0);
+    const struct {
+        QDate date;
+        QTime time;
+        bool due;
+    } cases[] = {{today.addDays(-1), QTime(23, 0), true},
+                 {today, QTime(9, 0, 1), false},
+                 {today, now, true},
+                 {today, QTime(0, 0), true},
+                 {today.addDays(1), QTime(0, 0), false},
+                 {today.addDays(-400), QTime(23, 59, 59), true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(AutomaticControl::IsDue(c.date, c.time, today, now), c.due)
+            << c.date.toString().toStdString() << " " << c.time.toString().toStdString();
+}
+
+// At a start with "AutoStart" on the mode runs with the window visible; a
+// tick before the due time does nothing; a due time asks question 1991
+// (at the second it is reached); No stops the mode and keeps the due time.
+TEST_F(AutomaticControlTest, ConfirmationNoStopsAndKeepsTheDueTime) {
+    StoreDailySchedule(Today, QTime(9, 30), true);
+    BoxAnswerer answers(false);
+    WindowCounter downloads("FCommDownloadData");
+    FMain& window = ShowInAutomaticControl();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.Automatic().TrayIcon()->Tip(), window.EventSetup().NextEventText());
+    QTest::qWait(100);
+    EXPECT_TRUE(answers.seen.isEmpty());
+    const QString due = StoredDue();
+
+    FixClock(Today, QTime(9, 30));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answers.seen.size() == 1; }));
+    ASSERT_EQ(answers.seen.size(), 1);
+    EXPECT_EQ(answers.seen.first(), LoadResString(301) + u'|' + LoadResString(1991));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.Automatic().Active(); }));
+    EXPECT_EQ(downloads.count, 0);
+    EXPECT_EQ(window.Automatic().TrayIcon(), nullptr);
+    EXPECT_FALSE(AppAutoStart::IsAutoStart());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(StoredDue(), due);
+    EXPECT_EQ(window.EventSetup().NextEventDate(), Today);
+}
+
+// A stop or an exit chosen from the icon while the question is open closes
+// it; no run follows. The exit ends the program with the mode kept on.
+TEST_F(AutomaticControlTest, StopOrExitWhileTheQuestionIsOpenWins) {
+    for (const bool exit : {false, true}) {
+        SCOPED_TRACE(exit);
+        StoreDailySchedule(Today, QTime(8, 0), true);
+        WindowCounter downloads("FCommDownloadData");
+        // The question's own loop runs until it closes: the icon is used from a timer.
+        QPointer<QMessageBox> question;
+        QTimer user;
+        FMain* shown = nullptr;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!shown || question || !box || box->objectName() != QStringLiteral("ConfirmDownload"))
+                return;
+            question = box;
+            if (exit)
+                shown->Automatic().TrayMenu().actions().at(1)->trigger();
+            else
+                Activate(*shown, QSystemTrayIcon::DoubleClick);
+        });
+        user.start(10);
+        ended.clear();
+        FMain& window = ShowInAutomaticControl();
+        shown = &window;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window.Automatic().Active(); }));
+        EXPECT_TRUE(question.isNull() || !question->isVisible());
+        QTest::qWait(50);
+        EXPECT_EQ(downloads.count, 0);
+        EXPECT_EQ(window.EventSetup().NextEventDate(), Today);
+        EXPECT_EQ(ended, exit ? QList<int>{0} : QList<int>{});
+        EXPECT_EQ(AppAutoStart::IsAutoStart(), exit);
+    }
+}
+
+// The icon: a double-click stops the mode; the right button shows the two
+// entries; Exit ends the program with "AutoStart" still on.
+TEST_F(AutomaticControlTest, TrayIconStopsAndExits) {
+    StoreDailySchedule(Today.addDays(1), QTime(8, 0));
+    FMain& window = ShowMain();
+    QToolButton* activate = window.findChild<QToolButton*>("ActivateControl");
+    QTest::mouseClick(activate, Qt::LeftButton);
+    EXPECT_TRUE(window.Automatic().Active());
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(AppAutoStart::IsAutoStart());
+    Activate(window, QSystemTrayIcon::DoubleClick);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.Automatic().Active(); }));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(AppAutoStart::IsAutoStart());
+
+    QTest::mouseClick(activate, Qt::LeftButton);
+    Activate(window, QSystemTrayIcon::Context);
+    QMenu& menu = window.Automatic().TrayMenu();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu.isVisible(); }));
+    ASSERT_EQ(menu.actions().size(), 2);
+    EXPECT_EQ(menu.actions().at(0)->text(), LoadResString(500));
+    EXPECT_EQ(menu.actions().at(1)->text(), LoadResString(501));
+    EXPECT_EQ(menu.defaultAction(), menu.actions().at(0));
+    EXPECT_TRUE(menu.grab().save(Shots() + QStringLiteral("/TrayMenu.png")));
+    QTest::mouseClick(&menu, Qt::LeftButton, {}, menu.actionGeometry(menu.actions().at(1)).center());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ended == QList<int>{0}; }));
+    ASSERT_EQ(ended, QList<int>{0});
+    EXPECT_TRUE(AppAutoStart::IsAutoStart());
+    EXPECT_EQ(window.Automatic().TrayIcon(), nullptr);
+    EXPECT_FALSE(SettingsStore::GetSetting(QStringLiteral("Settings"), QStringLiteral("MainLeft")).isEmpty());
+}
+
+// A run that falls due while a command's window is open waits until it has closed.
+TEST_F(AutomaticControlTest, NoRunWhileAManualWindowIsOpen) {
+    SmallRing();
+    StoreDailySchedule(Today, QTime(9, 30));
+    WindowCounter downloads("FCommDownloadData");
+    FMain& window = ShowInAutomaticControl();
+    {
+        // The script ends with the wizard: the run's window is not its to close.
+        PageScript script;
+        script.Then([&](QWidget& page) {
+            FixClock(Today, QTime(10, 0));
+            QTest::qWait(100);
+            EXPECT_EQ(downloads.count, 0);
+            EXPECT_EQ(window.EventSetup().NextEventDate(), Today);
+            PageScript::Click(page, "cmdCancel");
+        });
+        QTest::mouseClick(window.findChild<QToolButton*>("ManualDataDownload"), Qt::LeftButton);
+        EXPECT_TRUE(script.Done());
+    }
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return window.EventSetup().NextEventDate() == Today.addDays(1); }, 30000));
+    ASSERT_EQ(window.EventSetup().NextEventDate(), Today.addDays(1));
+    EXPECT_EQ(downloads.count, 1);
+    EXPECT_TRUE(window.Automatic().Active());
+    EXPECT_EQ(window.Automatic().TrayIcon()->Tip(), window.EventSetup().NextEventText());
+}
+
+// Missed periods are caught up one run per tick from the stored due time.
+TEST_F(AutomaticControlTest, CatchUpRunsOnePerTick) {
+    SmallRing();
+    const struct {
+        QTime now;
+        int runs;
+        QDate due;
+    } cases[] = {{QTime(9, 0), 3, Today}, {QTime(11, 0), 4, Today.addDays(1)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.runs);
+        FixClock(Today, c.now);
+        StoreDailySchedule(Today.addDays(-3), QTime(10, 0));
+        WindowCounter downloads("FCommDownloadData");
+        FMain& window = ShowInAutomaticControl();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.EventSetup().NextEventDate() == c.due; }, 60000));
+        ASSERT_EQ(window.EventSetup().NextEventDate(), c.due);
+        QTest::qWait(100);
+        EXPECT_EQ(downloads.count, c.runs);
+        CEventSetup stored;
+        stored.LoadData(QString());
+        EXPECT_EQ(stored.NextEventDate(), c.due);
+        EXPECT_TRUE(window.Automatic().Active());
+        EXPECT_TRUE(MessageText(window).isEmpty());
+    }
+}
+
+// A group that refuses the run is written to the error file: message 700
+// with its path; the mode stays on with the due time advanced unless the
+// schedule asks to stop on errors. OK clears the message.
+TEST_F(AutomaticControlTest, GroupErrorsShowMessage700AndStopWhenAsked) {
+    Device(2).setPassword(4321);
+    for (const bool stopOnError : {false, true}) {
+        SCOPED_TRACE(stopOnError);
+        StoreDailySchedule(Today, QTime(8, 0), false, stopOnError);
+        const QString due = StoredDue();
+        FMain& window = ShowInAutomaticControl();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !MessageText(window).isEmpty(); }, 30000));
+        QTest::qWait(50);
+        const QString text = MessageText(window);
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Warning !!!! A communication error")))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(outFolder + QStringLiteral("/Error_"))) << text.toStdString();
+        EXPECT_EQ(window.Automatic().Active(), !stopOnError);
+        EXPECT_EQ(window.EventSetup().NextEventDate(), stopOnError ? Today : Today.addDays(1));
+        EXPECT_EQ(StoredDue() == due, stopOnError);
+        if (!stopOnError) {
+            EXPECT_EQ(window.Automatic().TrayIcon()->Tip(), window.EventSetup().NextEventText());
+        } else {
+            window.show();
+            EXPECT_TRUE(window.grab().save(Shots() + QStringLiteral("/FMain_message700.png")));
+        }
+        QTest::mouseClick(window.findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+        EXPECT_TRUE(MessageText(window).isEmpty());
+        EXPECT_FALSE(window.findChild<QPushButton*>("cmdOK")->isVisible());
+    }
+}
+
+// A plant removed from the archive: message 246 and the mode stops.
+TEST_F(AutomaticControlTest, PlantGoneStopsWithItsMessage) {
+    archive.Connection().Execute(QStringLiteral("DELETE FROM CListaImpianti WHERE IDImpianto = ?"), {plant});
+    StoreDailySchedule(Today, QTime(8, 0));
+    FMain& window = ShowInAutomaticControl();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.Automatic().Active(); }));
+    EXPECT_TRUE(MessageText(window).startsWith(QStringLiteral("Impossible to start automatic discharge")))
+        << MessageText(window).toStdString();
+    EXPECT_EQ(window.EventSetup().NextEventDate(), Today);
+}
+
+// A schedule whose next due time does not move would run at every tick:
+// the mode stops with a message.
+TEST_F(AutomaticControlTest, DueTimeThatDoesNotMoveStopsTheMode) {
+    SmallRing();
+    StoreDailySchedule(Today.addDays(1), QTime(8, 0));
+    WindowCounter downloads("FCommDownloadData");
+    FMain& window = ShowInAutomaticControl();
+    window.EventSetup().setDailyStartEvent(Today);
+    window.EventSetup().setEveryDays(0);
+    ASSERT_EQ(window.EventSetup().NextEventDate(), Today);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.Automatic().Active(); }, 30000));
+    EXPECT_EQ(downloads.count, 1);
+    EXPECT_TRUE(
+        MessageText(window).startsWith(QStringLiteral("The next scheduled download could not be moved")));
+    EXPECT_FALSE(AppAutoStart::IsAutoStart());
+}
+
+// Without a notification area the window is minimised and the status strip
+// shows the next due time; once the area is there the icon takes over.
+TEST_F(AutomaticControlTest, WithoutANotificationAreaTheWindowIsMinimised) {
+    StoreDailySchedule(Today.addDays(2), QTime(8, 0));
+    bool tray = false;
+    FMain& window = ShowMain();
+    window.Automatic().setTrayAvailable([&tray] { return tray; });
+    QTest::mouseClick(window.findChild<QToolButton*>("ActivateControl"), Qt::LeftButton);
+    EXPECT_TRUE(window.Automatic().TrayMissing());
+    EXPECT_TRUE(window.isMinimized());
+    const QString status = window.findChild<QLabel*>("sbStatusBarText")->text();
+    EXPECT_EQ(status, window.EventSetup().NextEventText());
+    EXPECT_TRUE(status.contains(ArgumentText(Today.addDays(2)))) << status.toStdString();
+    tray = true;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.Automatic().TrayMissing(); }));
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(window.findChild<QLabel*>("sbStatusBarText")->text().isEmpty());
+}
+
+// The session ends during a scheduled run: the run is cancelled and kept,
+// the program ends with the mode still on, and the next run downloads every
+// record exactly once.
+TEST_F(AutomaticControlTest, EndOfSessionDuringARunKeepsItForTheNextStart) {
+    // A ring long enough to be cut in the middle.
+    AddRing(Device(2), Kind::Measures, 0, 400);
+    StoreDailySchedule(Today, QTime(8, 0));
+    FMain& window = ShowInAutomaticControl();
+    bool asked = false;
+    auto* counter = new QTimer(&window);
+    QObject::connect(counter, &QTimer::timeout, [&] {
+        auto* running = window.findChild<FCommDownloadData*>();
+        if (asked || !running || !running->Running())
+            return;
+        if (!running->Run().StepText().startsWith(QStringLiteral("Reading")))
+            return;
+        asked = true;
+        window.EndOfSession();
+    });
+    counter->start(20);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ended == QList<int>{0}; }, 60000));
+    ASSERT_EQ(ended, QList<int>{0});
+    EXPECT_TRUE(AppAutoStart::IsAutoStart());
+    EXPECT_EQ(window.EventSetup().NextEventDate(), Today);
+    EXPECT_TRUE(AllWorkbooks().isEmpty());
+
+    // The next start resumes it.
+    FMain& next = ShowInAutomaticControl();
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return next.EventSetup().NextEventDate() == Today.addDays(1); }, 60000));
+    ASSERT_EQ(next.EventSetup().NextEventDate(), Today.addDays(1));
+    QList<int> markers;
+    for (const QString& workbook : AllWorkbooks())
+        markers += WorkbookMarkers(workbook);
+    EXPECT_EQ(markers, RingRange(1, 400));
+}

@@ -1,0 +1,103 @@
+#include "tests/shell/MainBench.h"
+
+#include "download/ScheduleClock.h"
+#include "platform/SettingsStore.h"
+#include "shell/AutomaticControl.h"
+#include "tests/support/TestFolders.h"
+#include "ui/ProgramFont.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QMessageBox>
+#include <QTimer>
+
+MainBench::MainBench() {
+    // As the start-up does before it makes the main window.
+    InitProgramFont();
+    plant = AddPlant(QStringLiteral("Solar farm"));
+    group = AddGroup(plant, QStringLiteral("Roof"), 2);
+    Select(plant);
+    options.setEventDownload(false);
+    FixClock(QDate(2024, 3, 12), QTime(9, 0));
+}
+
+MainBench::~MainBench() {
+    main.reset();
+    ScheduleClock::Fix(QDateTime());
+}
+
+FMain& MainBench::ShowMain(bool trayAvailable) {
+    main = std::make_unique<FMain>();
+    main->setEndProgram([this](int code) { ended.append(code); });
+    main->Automatic().setTrayAvailable([trayAvailable] { return trayAvailable; });
+    main->Automatic().Timer().setInterval(5);
+    main->show();
+    return *main;
+}
+
+void MainBench::StoreDailySchedule(const QDate& firstDue, const QTime& hour, bool confirm, bool stopOnError) {
+    CEventSetup schedule;
+    schedule.setPeriodEvent(0);
+    schedule.setEveryDays(1);
+    schedule.setAtHour(hour);
+    schedule.setDailyStartEvent(firstDue.addDays(-1));
+    schedule.setRequestConfirm(confirm);
+    schedule.setDisableAutomaticControlIfError(stopOnError);
+    EXPECT_EQ(schedule.NextEventDate(), firstDue);
+    schedule.SaveData(QString());
+}
+
+void MainBench::StoreScheduledSettings() {
+    CCommConfig comm;
+    comm.setClassName(QStringLiteral("CCommConfigAutomatic"));
+    comm.SetData(config);
+    comm.SaveData(QString());
+    CDownloadImpianto chosen;
+    chosen.setClassName(QStringLiteral("CDownloadImpiantoAutomatic"));
+    chosen.SetData(selection);
+    chosen.SaveData(QString());
+    CFileDirManager stored;
+    stored.setClassName(QStringLiteral("CFileDirManagerAutomatic"));
+    stored.SetData(options);
+    stored.SaveData(QString());
+}
+
+void MainBench::FixClock(const QDate& day, const QTime& time) {
+    ScheduleClock::Fix(QDateTime(day, time));
+}
+
+QString MainBench::Shots() {
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+WindowCounter::WindowCounter(const char* className) : m_ClassName(className) {
+    qApp->installEventFilter(this);
+}
+
+WindowCounter::~WindowCounter() {
+    qApp->removeEventFilter(this);
+}
+
+bool WindowCounter::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && watched->inherits(m_ClassName))
+        ++count;
+    return false;
+}
+
+BoxAnswerer::BoxAnswerer(bool answerYes) : yes(answerYes) {
+    QObject::connect(&m_Timer, &QTimer::timeout, [this] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen.append(box->windowTitle() + u'|' + box->text());
+        QAbstractButton* button = box->button(yes ? QMessageBox::Yes : QMessageBox::No);
+        if (!button)
+            button = box->button(QMessageBox::Ok);
+        button->click();
+    });
+    m_Timer.start(10);
+}

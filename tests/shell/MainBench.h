@@ -1,0 +1,64 @@
+#pragma once
+
+#include "shell/FMain.h"
+#include "tests/download/RunBench.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+#include <memory>
+
+// The main window over a test archive and, where a run is needed, the
+// simulated plant of the download tests: a plant "Solar farm" with the
+// group "Roof" at address 2 on COM1, scheduled settings that download its
+// measures into `outFolder`, a fixed schedule clock and a tick of a few
+// milliseconds. The window's end of the program is recorded, not carried out.
+class MainBench : public RunBench {
+protected:
+    MainBench();
+    ~MainBench() override;
+
+    // A window made and shown (its load runs), with its tick shortened.
+    FMain& ShowMain(bool trayAvailable = true);
+    // The schedule stored for the next load: daily at `hour` from the day
+    // before `firstDue`, so the first due time is `firstDue` at `hour`.
+    void StoreDailySchedule(const QDate& firstDue, const QTime& hour, bool confirm = false,
+                            bool stopOnError = false);
+    // Stores the settings of the scheduled download (RunBench's settings).
+    void StoreScheduledSettings();
+    static void FixClock(const QDate& day, const QTime& time);
+    // The folder the screenshots are saved in.
+    static QString Shots();
+
+    qint32 plant = 0;
+    qint32 group = 0;
+    std::unique_ptr<FMain> main;
+    QList<int> ended;
+};
+
+// Counts the scheduled download windows shown while it lives.
+class WindowCounter : public QObject {
+public:
+    explicit WindowCounter(const char* className);
+    ~WindowCounter() override;
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    const char* m_ClassName;
+};
+
+// Answers message boxes as they show: Yes or OK when `yes`, else No.
+class BoxAnswerer : public QObject {
+public:
+    explicit BoxAnswerer(bool yes);
+    QStringList seen;
+    bool yes;
+
+private:
+    QTimer m_Timer;
+};
