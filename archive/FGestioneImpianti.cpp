@@ -33,6 +33,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -105,6 +106,13 @@ QTreeWidgetItem* RowOf(QTreeWidget* list, qint32 id) {
         if (CListView::ID(list->topLevelItem(i)) == id)
             return list->topLevelItem(i);
     return nullptr;
+}
+
+// A row's picture is not the user's edit of its name: the list's change signal,
+// which renames the current plant or group, stays quiet while it is set.
+void SetRowIcon(QTreeWidget* list, qint32 id, const QIcon& icon) {
+    const QSignalBlocker quiet(list);
+    RowOf(list, id)->setIcon(0, icon);
 }
 
 bool AskYesNo(QWidget* parent, int text) {
@@ -392,7 +400,7 @@ void FGestioneImpianti::FillPlantList() {
         const qint16 icon = qint16(rs.Field(QStringLiteral("m_TipoImpianto")).toInt() + 1);
         m_lvImpianti->AddRow(rs.Field(QStringLiteral("m_NomeImpianto")).toString(), id, icon);
         if (icon >= 1 && icon <= 3)
-            RowOf(lvImpianti, id)->setIcon(0, m_RowIcons[icon - 1]);
+            SetRowIcon(lvImpianti, id, m_RowIcons[icon - 1]);
     }
     rs.Close();
     for (qint32 id : empty)
@@ -439,7 +447,7 @@ void FGestioneImpianti::m_lvImpianti_Click() {
             second = rs.Field(QStringLiteral("m_TelephoneNumber")).toString();
         m_lvGruppi->AddRow(QStringList{rs.Field(QStringLiteral("m_NomeGruppo")).toString(), second}, id,
                            GroupIcon);
-        RowOf(lvGruppi, id)->setIcon(0, m_RowIcons[GroupIcon - 1]);
+        SetRowIcon(lvGruppi, id, m_RowIcons[GroupIcon - 1]);
     }
     rs.Close();
     m_CurrentIDGruppo = -1;
@@ -546,7 +554,7 @@ QStringList FGestioneImpianti::GroupTexts() const {
 
 void FGestioneImpianti::AddGroupRow(qint32 IDGruppo) {
     m_lvGruppi->AddRow(GroupTexts(), IDGruppo, GroupIcon);
-    RowOf(lvGruppi, IDGruppo)->setIcon(0, m_RowIcons[GroupIcon - 1]);
+    SetRowIcon(lvGruppi, IDGruppo, m_RowIcons[GroupIcon - 1]);
 }
 
 bool FGestioneImpianti::EditNewRows(qint32 mode, qint32 formerPlant, qint32 formerGroup) {
@@ -581,7 +589,7 @@ void FGestioneImpianti::NewPlant(qint32 mode) {
     ArchiveCatalogue::Execute(db, ArchiveCatalogue::Rename_Impianto, {m_Group.NomeImpianto(), plant});
     transaction.Commit();
     m_lvImpianti->AddRow(m_Group.NomeImpianto(), plant, qint16(kind + 1));
-    RowOf(lvImpianti, plant)->setIcon(0, m_RowIcons[kind]);
+    SetRowIcon(lvImpianti, plant, m_RowIcons[kind]);
     m_CurrentIDImpianto = -1;
     m_lvImpianti->setSelectID(plant);
     if (m_CurrentIDImpianto != plant)
@@ -907,7 +915,7 @@ void FGestioneImpianti::ShowNewPlant(qint32 IDImpianto) {
     m_lvImpianti->AddRow(rs.Field(QStringLiteral("m_NomeImpianto")).toString(), IDImpianto, qint16(kind + 1));
     rs.Close();
     if (kind >= 0 && kind <= 2)
-        RowOf(lvImpianti, IDImpianto)->setIcon(0, m_RowIcons[kind]);
+        SetRowIcon(lvImpianti, IDImpianto, m_RowIcons[kind]);
     m_CurrentIDImpianto = -1;
     m_lvImpianti->setSelectID(IDImpianto);
     if (m_CurrentIDImpianto != IDImpianto)
