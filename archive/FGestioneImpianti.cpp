@@ -4,7 +4,9 @@
 #include "archive/FOption.h"
 #include "archive/GroupPassword.h"
 #include "archive/GroupPrintout.h"
+#include "archive/InstrConnectWizard.h"
 #include "archive/PlantFileCommands.h"
+#include "archive/TransferCommands.h"
 #include "common/CTraceCode.h"
 #include "common/Global.h"
 #include "model/ArchiveCatalogue.h"
@@ -140,7 +142,7 @@ FGestioneImpianti::FGestioneImpianti(QWidget* parent) : QDialog(parent), m_Comma
     g_Trace->BugMessage(QStringLiteral("Istanziamento classe m_ListRemotePhoneNumber"));
     g_Trace->BugMessage(QStringLiteral("Istanziamento classe m_Option"));
     g_Trace->BugMessage(QStringLiteral("LoadData m_CommConfigConnect"));
-    m_CommConfigConnect.LoadData(QString());
+    m_CommConfigConnect->LoadData(QString());
     g_Trace->BugMessage(QStringLiteral("LoadData m_ListRemotePhoneNumber"));
     m_ListRemotePhoneNumber.LoadData(QString());
     g_Trace->BugMessage(QStringLiteral("LoadData m_Option"));
@@ -524,10 +526,11 @@ void FGestioneImpianti::ButtonClick(const QString& key) {
             m_Commands.ExportPlant ? m_Commands.ExportPlant(*this) : ExportPlantCommand();
         else if (key == QLatin1String("ImportImpianto"))
             m_Commands.ImportPlant ? m_Commands.ImportPlant(*this) : ImportPlantCommand();
-        else if (key == QLatin1String("SendImpianto") && m_Commands.SendConfiguration)
-            m_Commands.SendConfiguration(*this, modem ? 12 : 5);
-        else if (key == QLatin1String("ReadImpianto") && m_Commands.ReadPlant)
-            m_Commands.ReadPlant(*this);
+        else if (key == QLatin1String("SendImpianto"))
+            m_Commands.SendConfiguration ? m_Commands.SendConfiguration(*this, modem ? 12 : 5)
+                                         : SendConfigurationCommand(modem ? 12 : 5);
+        else if (key == QLatin1String("ReadImpianto"))
+            m_Commands.ReadPlant ? m_Commands.ReadPlant(*this) : ReadPlantCommand();
         else if (key == QLatin1String("NewGruppo"))
             NewGroup();
         else if (key == QLatin1String("EditGruppo"))
@@ -536,8 +539,9 @@ void FGestioneImpianti::ButtonClick(const QString& key) {
             CopyGroupCommand();
         else if (key == QLatin1String("DelGruppo"))
             DeleteGroup();
-        else if (key == QLatin1String("SendGruppo") && m_Commands.SendConfiguration)
-            m_Commands.SendConfiguration(*this, modem ? 13 : 6);
+        else if (key == QLatin1String("SendGruppo"))
+            m_Commands.SendConfiguration ? m_Commands.SendConfiguration(*this, modem ? 13 : 6)
+                                         : SendConfigurationCommand(modem ? 13 : 6);
         else if (key == QLatin1String("PrintGruppo"))
             m_Commands.PrintGroup ? m_Commands.PrintGroup(*this) : PrintGroupCommand();
         else if (key == QLatin1String("PrintOption"))
@@ -903,9 +907,26 @@ void FGestioneImpianti::PrintGroupCommand() {
                               m_rsGridStyle);
 }
 
+void FGestioneImpianti::SendConfigurationCommand(qint32 action) {
+    if (!InstrConnectWizard::Run(action, *m_CommConfigConnect, nullptr))
+        return;
+    // A group send is keyed by the group; the plant's name comes from the list.
+    const bool plant = action == 5 || action == 12;
+    TransferCommands::SendConfiguration(action, plant ? m_CurrentIDImpianto : m_CurrentIDGruppo,
+                                        m_lvImpianti->Text(), m_CommConfigConnect, this);
+}
+
+void FGestioneImpianti::ReadPlantCommand() {
+    if (!InstrConnectWizard::Run(InstrConnectWizard::ReadAction, *m_CommConfigConnect,
+                                 &m_ListRemotePhoneNumber))
+        return;
+    const std::optional<TransferCommands::NewPlant> plant =
+        TransferCommands::ReadPlant(m_CommConfigConnect, m_ListRemotePhoneNumber, this);
+    if (plant)
+        ShowNewPlant(plant->IDImpianto);
+}
+
 void FGestioneImpianti::ShowNewPlant(qint32 IDImpianto) {
-    g_Trace->BugMessage(
-        QStringLiteral("Importata nuova configurazione; aggiornamento griglia configurazioni"));
     TableRecordSet rs(*g_Connection);
     ArchiveCatalogue::Open(rs, ArchiveCatalogue::ListaImpianti);
     if (!rs.Find(QStringLiteral("IDImpianto"), IDImpianto))
