@@ -93,53 +93,26 @@ void ChooseBaud(QWidget& page, const QString& text) {
     ASSERT_EQ(list->currentText(), text);
 }
 
-// Drives the wizard's pages by clicks as PageScript does, one step per page
-// shown, but leaves the transfer window to its run (and the message boxes to
-// a BoxAnswerer): a step never waits inside the timer's call.
-class WizardScript {
+// The wizard's pages driven by clicks, one step per page shown; the transfer
+// window is left to its run (each one handed once to OnTransfer when it shows),
+// and the message boxes to a BoxAnswerer.
+class WizardScript : public PageScript {
 public:
-    using Step = PageScript::Step;
     WizardScript() {
-        m_Timer.setInterval(5);
-        QObject::connect(&m_Timer, &QTimer::timeout, [this] { Poll(); });
-        m_Timer.start();
-    }
-    void Then(Step step) { m_Steps.push_back(std::move(step)); }
-    // Called once with each transfer window, when it first shows.
-    void OnTransfer(std::function<void(FCommProgSetup&)> action) { m_OnTransfer = std::move(action); }
-    const QStringList& Shown() const { return m_Shown; }
-    int Unexpected() const { return m_Unexpected; }
-    bool Done() const { return m_Next == m_Steps.size(); }
-    int Transfers() const { return m_Transfers.size(); }
-
-private:
-    void Poll() {
-        QWidget* window = QApplication::activeModalWidget();
-        if (!window || !window->isVisible() || qobject_cast<QMessageBox*>(window))
-            return;
-        if (auto* transfer = qobject_cast<FCommProgSetup*>(window)) {
-            if (!m_Transfers.contains(transfer)) {
+        LeaveAlone([this](QWidget& window) {
+            auto* transfer = qobject_cast<FCommProgSetup*>(&window);
+            if (transfer && !m_Transfers.contains(transfer)) {
                 m_Transfers << transfer;
-                m_Shown << transfer->objectName();
                 if (m_OnTransfer)
                     m_OnTransfer(*transfer);
             }
-            return;
-        }
-        if (m_Next >= m_Steps.size()) {
-            ++m_Unexpected;
-            window->close();
-            return;
-        }
-        m_Shown << window->objectName();
-        m_Steps[m_Next++](*window);
+            return transfer || qobject_cast<QMessageBox*>(&window);
+        });
     }
+    void OnTransfer(std::function<void(FCommProgSetup&)> action) { m_OnTransfer = std::move(action); }
+    int Transfers() const { return m_Transfers.size(); }
 
-    QTimer m_Timer;
-    std::vector<Step> m_Steps;
-    size_t m_Next = 0;
-    QStringList m_Shown;
-    int m_Unexpected = 0;
+private:
     QList<QPointer<FCommProgSetup>> m_Transfers;
     std::function<void(FCommProgSetup&)> m_OnTransfer;
 };
@@ -236,7 +209,7 @@ TEST_F(SendReadCommandsTest, CancelSavesNothingAndSendsNothing) {
     const struct {
         const char* name;
         const char* button;
-        std::vector<WizardScript::Step> steps;
+        std::vector<PageScript::Step> steps;
     } cases[] = {
         {"plant send, Cancel on the first page", "SendImpianto", {[](QWidget& page) {
              ChooseBaud(page, QStringLiteral("19200 b/s"));
@@ -271,7 +244,7 @@ TEST_F(SendReadCommandsTest, CancelSavesNothingAndSendsNothing) {
         w.show();
         const CCommConfig held = w.CommConfigConnect();
         WizardScript script;
-        for (const WizardScript::Step& step : c.steps)
+        for (const PageScript::Step& step : c.steps)
             script.Then(step);
         ClickButton(w, c.button);
 
@@ -366,11 +339,7 @@ TEST_F(SendReadCommandsTest, AGroupSendFromItsButtonProgramsTheCurrentGroupOnly)
     EXPECT_EQ(first.reg(0x3052), 0);
     EXPECT_EQ(second.reg(0x3052), 1);
     // The plant's name from the list went into the group's names block.
-    CGruppoMaster names;
-    QByteArray block(256, '\0');
-    const auto bytes = second.image(1280, 128);
-    std::copy(bytes.begin(), bytes.end(), block.begin());
-    names.ConvertMemorySetupToUserSetup(0, block);
+    const CGruppoMaster names = DeviceNames(second);
     EXPECT_EQ(names.NomeImpianto(), QStringLiteral("Roof plant"));
     EXPECT_EQ(names.NomeGruppo(), QStringLiteral("West"));
 }
