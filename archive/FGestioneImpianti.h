@@ -29,7 +29,7 @@ class MemoryRecordSet;
 
 // The commands of the plant window that live with the transfer, the plant
 // file and the printout. Each runs inside the window, on its state; a hook
-// left empty makes its button do nothing.
+// left empty leaves its button to the window's own command.
 struct PlantWindowCommands {
     // Action 5 or 12 for the plant, 6 or 13 for the group.
     std::function<void(FGestioneImpianti&, qint32 action)> SendConfiguration;
