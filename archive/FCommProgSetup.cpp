@@ -34,6 +34,9 @@ FCommProgSetup::FCommProgSetup(QWidget* parent) : PageWindow(parent) {
     bold.setBold(true);
     Label1->setFont(bold);
     Label5 = Make<QLabel>(this, "Label5", 300, 660, 5328, 432);
+    // Both lines are two lines high: a long text (a redial announced) wraps instead of being cut.
+    Label1->setWordWrap(true);
+    Label5->setWordWrap(true);
     ProgBarTransfer = Make<QProgressBar>(this, "ProgBarTransfer", 300, 1140, 5328, 348);
     ProgBarTransfer->setTextVisible(false);
     cmdCancel = Make<QPushButton>(this, "cmdCancel", 2192, 1776, 1545, 345);

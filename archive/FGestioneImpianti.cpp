@@ -4,7 +4,9 @@
 #include "archive/FOption.h"
 #include "archive/GroupPassword.h"
 #include "archive/GroupPrintout.h"
+#include "archive/InstrConnectWizard.h"
 #include "archive/PlantFileCommands.h"
+#include "archive/TransferCommands.h"
 #include "common/CTraceCode.h"
 #include "common/Global.h"
 #include "model/ArchiveCatalogue.h"
@@ -33,6 +35,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -107,6 +110,13 @@ QTreeWidgetItem* RowOf(QTreeWidget* list, qint32 id) {
     return nullptr;
 }
 
+// A row's picture is not the user's edit of its name: the list's change signal,
+// which renames the current plant or group, stays quiet while it is set.
+void SetRowIcon(QTreeWidget* list, qint32 id, const QIcon& icon) {
+    const QSignalBlocker quiet(list);
+    RowOf(list, id)->setIcon(0, icon);
+}
+
 bool AskYesNo(QWidget* parent, int text) {
     return QMessageBox::question(parent, LoadResString(TextProgramTitle), LoadResString(text),
                                  QMessageBox::Yes | QMessageBox::No) != QMessageBox::No;
@@ -132,7 +142,7 @@ FGestioneImpianti::FGestioneImpianti(QWidget* parent) : QDialog(parent), m_Comma
     g_Trace->BugMessage(QStringLiteral("Istanziamento classe m_ListRemotePhoneNumber"));
     g_Trace->BugMessage(QStringLiteral("Istanziamento classe m_Option"));
     g_Trace->BugMessage(QStringLiteral("LoadData m_CommConfigConnect"));
-    m_CommConfigConnect.LoadData(QString());
+    m_CommConfigConnect->LoadData(QString());
     g_Trace->BugMessage(QStringLiteral("LoadData m_ListRemotePhoneNumber"));
     m_ListRemotePhoneNumber.LoadData(QString());
     g_Trace->BugMessage(QStringLiteral("LoadData m_Option"));
@@ -392,7 +402,7 @@ void FGestioneImpianti::FillPlantList() {
         const qint16 icon = qint16(rs.Field(QStringLiteral("m_TipoImpianto")).toInt() + 1);
         m_lvImpianti->AddRow(rs.Field(QStringLiteral("m_NomeImpianto")).toString(), id, icon);
         if (icon >= 1 && icon <= 3)
-            RowOf(lvImpianti, id)->setIcon(0, m_RowIcons[icon - 1]);
+            SetRowIcon(lvImpianti, id, m_RowIcons[icon - 1]);
     }
     rs.Close();
     for (qint32 id : empty)
@@ -439,7 +449,7 @@ void FGestioneImpianti::m_lvImpianti_Click() {
             second = rs.Field(QStringLiteral("m_TelephoneNumber")).toString();
         m_lvGruppi->AddRow(QStringList{rs.Field(QStringLiteral("m_NomeGruppo")).toString(), second}, id,
                            GroupIcon);
-        RowOf(lvGruppi, id)->setIcon(0, m_RowIcons[GroupIcon - 1]);
+        SetRowIcon(lvGruppi, id, m_RowIcons[GroupIcon - 1]);
     }
     rs.Close();
     m_CurrentIDGruppo = -1;
@@ -516,10 +526,11 @@ void FGestioneImpianti::ButtonClick(const QString& key) {
             m_Commands.ExportPlant ? m_Commands.ExportPlant(*this) : ExportPlantCommand();
         else if (key == QLatin1String("ImportImpianto"))
             m_Commands.ImportPlant ? m_Commands.ImportPlant(*this) : ImportPlantCommand();
-        else if (key == QLatin1String("SendImpianto") && m_Commands.SendConfiguration)
-            m_Commands.SendConfiguration(*this, modem ? 12 : 5);
-        else if (key == QLatin1String("ReadImpianto") && m_Commands.ReadPlant)
-            m_Commands.ReadPlant(*this);
+        else if (key == QLatin1String("SendImpianto"))
+            m_Commands.SendConfiguration ? m_Commands.SendConfiguration(*this, modem ? 12 : 5)
+                                         : SendConfigurationCommand(modem ? 12 : 5);
+        else if (key == QLatin1String("ReadImpianto"))
+            m_Commands.ReadPlant ? m_Commands.ReadPlant(*this) : ReadPlantCommand();
         else if (key == QLatin1String("NewGruppo"))
             NewGroup();
         else if (key == QLatin1String("EditGruppo"))
@@ -528,8 +539,9 @@ void FGestioneImpianti::ButtonClick(const QString& key) {
             CopyGroupCommand();
         else if (key == QLatin1String("DelGruppo"))
             DeleteGroup();
-        else if (key == QLatin1String("SendGruppo") && m_Commands.SendConfiguration)
-            m_Commands.SendConfiguration(*this, modem ? 13 : 6);
+        else if (key == QLatin1String("SendGruppo"))
+            m_Commands.SendConfiguration ? m_Commands.SendConfiguration(*this, modem ? 13 : 6)
+                                         : SendConfigurationCommand(modem ? 13 : 6);
         else if (key == QLatin1String("PrintGruppo"))
             m_Commands.PrintGroup ? m_Commands.PrintGroup(*this) : PrintGroupCommand();
         else if (key == QLatin1String("PrintOption"))
@@ -546,7 +558,7 @@ QStringList FGestioneImpianti::GroupTexts() const {
 
 void FGestioneImpianti::AddGroupRow(qint32 IDGruppo) {
     m_lvGruppi->AddRow(GroupTexts(), IDGruppo, GroupIcon);
-    RowOf(lvGruppi, IDGruppo)->setIcon(0, m_RowIcons[GroupIcon - 1]);
+    SetRowIcon(lvGruppi, IDGruppo, m_RowIcons[GroupIcon - 1]);
 }
 
 bool FGestioneImpianti::EditNewRows(qint32 mode, qint32 formerPlant, qint32 formerGroup) {
@@ -581,7 +593,7 @@ void FGestioneImpianti::NewPlant(qint32 mode) {
     ArchiveCatalogue::Execute(db, ArchiveCatalogue::Rename_Impianto, {m_Group.NomeImpianto(), plant});
     transaction.Commit();
     m_lvImpianti->AddRow(m_Group.NomeImpianto(), plant, qint16(kind + 1));
-    RowOf(lvImpianti, plant)->setIcon(0, m_RowIcons[kind]);
+    SetRowIcon(lvImpianti, plant, m_RowIcons[kind]);
     m_CurrentIDImpianto = -1;
     m_lvImpianti->setSelectID(plant);
     if (m_CurrentIDImpianto != plant)
@@ -895,9 +907,26 @@ void FGestioneImpianti::PrintGroupCommand() {
                               m_rsGridStyle);
 }
 
+void FGestioneImpianti::SendConfigurationCommand(qint32 action) {
+    if (!InstrConnectWizard::Run(action, *m_CommConfigConnect, nullptr))
+        return;
+    // A group send is keyed by the group; the plant's name comes from the list.
+    const bool plant = action == 5 || action == 12;
+    TransferCommands::SendConfiguration(action, plant ? m_CurrentIDImpianto : m_CurrentIDGruppo,
+                                        m_lvImpianti->Text(), m_CommConfigConnect, this);
+}
+
+void FGestioneImpianti::ReadPlantCommand() {
+    if (!InstrConnectWizard::Run(InstrConnectWizard::ReadAction, *m_CommConfigConnect,
+                                 &m_ListRemotePhoneNumber))
+        return;
+    const std::optional<TransferCommands::NewPlant> plant =
+        TransferCommands::ReadPlant(m_CommConfigConnect, m_ListRemotePhoneNumber, this);
+    if (plant)
+        ShowNewPlant(plant->IDImpianto);
+}
+
 void FGestioneImpianti::ShowNewPlant(qint32 IDImpianto) {
-    g_Trace->BugMessage(
-        QStringLiteral("Importata nuova configurazione; aggiornamento griglia configurazioni"));
     TableRecordSet rs(*g_Connection);
     ArchiveCatalogue::Open(rs, ArchiveCatalogue::ListaImpianti);
     if (!rs.Find(QStringLiteral("IDImpianto"), IDImpianto))
@@ -907,7 +936,7 @@ void FGestioneImpianti::ShowNewPlant(qint32 IDImpianto) {
     m_lvImpianti->AddRow(rs.Field(QStringLiteral("m_NomeImpianto")).toString(), IDImpianto, qint16(kind + 1));
     rs.Close();
     if (kind >= 0 && kind <= 2)
-        RowOf(lvImpianti, IDImpianto)->setIcon(0, m_RowIcons[kind]);
+        SetRowIcon(lvImpianti, IDImpianto, m_RowIcons[kind]);
     m_CurrentIDImpianto = -1;
     m_lvImpianti->setSelectID(IDImpianto);
     if (m_CurrentIDImpianto != IDImpianto)

@@ -29,7 +29,7 @@ class MemoryRecordSet;
 
 // The commands of the plant window that live with the transfer, the plant
 // file and the printout. Each runs inside the window, on its state; a hook
-// left empty makes its button do nothing.
+// left empty leaves its button to the window's own command.
 struct PlantWindowCommands {
     // Action 5 or 12 for the plant, 6 or 13 for the group.
     std::function<void(FGestioneImpianti&, qint32 action)> SendConfiguration;
@@ -71,7 +71,7 @@ public:
     void setCurrentIDImpianto(qint32 id) { m_CurrentIDImpianto = id; }
     void setCurrentIDGruppo(qint32 id) { m_CurrentIDGruppo = id; }
     CGruppoMaster& CurrentGroup() { return m_Group; }
-    CCommConfig& CommConfigConnect() { return m_CommConfigConnect; }
+    CCommConfig& CommConfigConnect() { return *m_CommConfigConnect; }
     CListRemotePhoneNumber& ListRemotePhoneNumber() { return m_ListRemotePhoneNumber; }
     COption& Option() { return m_Option; }
     CListView& PlantList() { return *m_lvImpianti; }
@@ -101,6 +101,10 @@ public:
     void ExportPlantCommand();
     void ImportPlantCommand();
     void PrintGroupCommand();
+    // The send and read commands: the connection wizard, then the transfer window.
+    // Action 5 or 12 sends the current plant, 6 or 13 the current group.
+    void SendConfigurationCommand(qint32 action);
+    void ReadPlantCommand();
     // Lists a plant just added to the archive (imported or read) and makes it current.
     void ShowNewPlant(qint32 IDImpianto);
 
@@ -140,7 +144,8 @@ private:
     qint32 m_CurrentIDImpianto = -1;
     qint32 m_CurrentIDGruppo = -1;
     CGruppoMaster m_Group;
-    CCommConfig m_CommConfigConnect;
+    // Shared with the transfer window, which works on this object itself.
+    std::shared_ptr<CCommConfig> m_CommConfigConnect = std::make_shared<CCommConfig>();
     CListRemotePhoneNumber m_ListRemotePhoneNumber;
     COption m_Option;
     FWGruppoMaster m_FWGruppoMaster;

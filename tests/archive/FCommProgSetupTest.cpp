@@ -45,11 +45,7 @@ TEST_F(FCommProgSetupTest, ASendRunsOnceAtTheFirstShowingAndShowsItsSteps) {
     EXPECT_EQ(Child<QPushButton>(w, "cmdCancel")->text(), QStringLiteral("Cancel"));
     EXPECT_EQ(device.reg(0x3052), 1);
     // The plant name of the send is in the group's names block.
-    CGruppoMaster names;
-    QByteArray block(256, '\0');
-    const auto bytes = device.image(1280, 128);
-    std::copy(bytes.begin(), bytes.end(), block.begin());
-    names.ConvertMemorySetupToUserSetup(0, block);
+    const CGruppoMaster names = DeviceNames(device);
     EXPECT_EQ(names.NomeImpianto(), QStringLiteral("Roof plant"));
 }
 

@@ -126,6 +126,15 @@ std::vector<CGruppoMaster> TransferFixture::PlantGroups(qint32 plant) {
     return groups;
 }
 
+CGruppoMaster TransferFixture::DeviceNames(SimGroup& device) {
+    CGruppoMaster names;
+    QByteArray block(256, '\0');
+    const auto bytes = device.image(1280, 128);
+    std::copy(bytes.begin(), bytes.end(), block.begin());
+    names.ConvertMemorySetupToUserSetup(0, block);
+    return names;
+}
+
 BoxAnswerer::BoxAnswerer() {
     QObject::connect(&timer, &QTimer::timeout, [this] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {

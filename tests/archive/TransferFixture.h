@@ -62,6 +62,8 @@ protected:
     static int EndsOfProgramming(SimPort& port);
     // The group records of a plant in the archive's order.
     std::vector<CGruppoMaster> PlantGroups(qint32 plant);
+    // The plant and group names a device holds in its names block.
+    static CGruppoMaster DeviceNames(SimGroup& device);
 
     TestTrace trace;
     TestArchive archive;

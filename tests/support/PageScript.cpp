@@ -13,7 +13,7 @@ PageScript::PageScript() {
 
 void PageScript::Poll() {
     QWidget* window = QApplication::activeModalWidget();
-    if (!window || !window->isVisible())
+    if (!window || !window->isVisible() || (m_LeaveAlone && m_LeaveAlone(*window)))
         return;
     if (m_Next >= m_Steps.size()) {
         ++m_Unexpected;

@@ -20,6 +20,10 @@ public:
     int Unexpected() const { return m_Unexpected; }
     bool Done() const { return m_Next == m_Steps.size(); }
 
+    // Windows the steps leave to themselves (one that runs on its own until it
+    // closes, a message box answered elsewhere): no step, and never closed.
+    void LeaveAlone(std::function<bool(QWidget& window)> which) { m_LeaveAlone = std::move(which); }
+
     // Clicks a child button by object name (fails the test when absent or disabled).
     static void Click(QWidget& window, const char* name);
 
@@ -30,4 +34,5 @@ private:
     size_t m_Next = 0;
     QStringList m_Shown;
     int m_Unexpected = 0;
+    std::function<bool(QWidget& window)> m_LeaveAlone;
 };
