@@ -4,6 +4,7 @@
 #include "platform/WorkbookFile.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLibrary>
 #include <QSqlDatabase>
@@ -24,6 +25,9 @@ QString SqliteFailure() {
 }
 
 QString LibraryFailure(const QDir& folder, const QString& file) {
+    // QLibrary tries other names when the file is missing; say plainly that it is.
+    if (!QFileInfo(folder.filePath(file)).isFile())
+        return file + QStringLiteral(" (libreria dei controlli): file non trovato");
     QLibrary library(folder.filePath(file));
     if (library.load())
         return QString();

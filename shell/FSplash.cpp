@@ -29,7 +29,8 @@ constexpr int TextCompany = 309;
 
 FSplash::FSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("FSplash"));
-    setAttribute(Qt::WA_DeleteOnClose, false);
+    // Closing the splash before the main window shows must not end the program.
+    setAttribute(Qt::WA_QuitOnClose, false);
     setFixedSize(Twips::ToPixels(WindowWidth, logicalDpiX()), Twips::ToPixels(WindowHeight, logicalDpiY()));
 
     fraMainFrame = CWizardPage::Make<QGroupBox>(this, 37, 0, 7380, 4590);

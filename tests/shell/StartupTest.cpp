@@ -69,8 +69,11 @@ struct Edition {
     bool reachesEventLoop() {
         const QDeadlineTimer deadline(60000);
         while (!deadline.hasExpired() && process->state() == QProcess::Running) {
-            if (TestFiles::lines(trace()).contains("End Sub Main()"))
+            if (TestFiles::lines(trace()).contains("End Sub Main()")) {
+                // Still there a moment later: the splash closing did not end it.
+                QTest::qWait(500);
                 return process->state() == QProcess::Running;
+            }
             QTest::qWait(50);
         }
         return false;
