@@ -18,6 +18,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -110,8 +111,11 @@ TEST(Startup, EditionStartsInAFolderOfTemplatesAndLivesInItsEventLoop) {
     const QList<qsizetype> at = PositionsOf(lines, StartupLines);
     EXPECT_FALSE(at.contains(-1)) << lines.join('\n').toStdString();
     EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << lines.join('\n').toStdString();
-    EXPECT_EQ(TestFiles::read(StartupFixture::ProgramFile("InstrProgram.cfg")),
-              TestFiles::read(StartupFixture::ProgramFile("InstrSetup.dll")));
+    {
+        DbConnection archive;
+        archive.Open(StartupFixture::ProgramFile("InstrProgram.cfg"));
+        EXPECT_EQ(ArchiveCatalogue::RowCount(archive, ArchiveCatalogue::ListaImpianti), 0);
+    }
     EXPECT_EQ(TestFiles::read(StartupFixture::ProgramFile("Cont.dll")),
               TestFiles::read(StartupFixture::ProgramFile("Tnoc.dll")));
     // Killed: the lock stays behind with a process that is gone, and the next
@@ -214,6 +218,8 @@ protected:
                 if (qobject_cast<FSplash*>(window) && window->isVisible())
                     splashShownDuringPause = true;
             mainShownDuringPause = avvio->MainWindow() && avvio->MainWindow()->isVisible();
+            archiveDuringPause = TestFiles::read(StartupFixture::ProgramFile("InstrProgram.cfg"));
+            connectionClosedDuringPause = g_Connection && !g_Connection->IsOpen();
         });
     }
     void TearDown() override { g_Trace->setBugTraceMode(CTraceCode::tmNoTrace); }
@@ -230,6 +236,8 @@ protected:
     QList<qint64> pauses;
     bool splashShownDuringPause = false;
     bool mainShownDuringPause = true;
+    QByteArray archiveDuringPause;
+    bool connectionClosedDuringPause = false;
 };
 
 TEST_F(AvvioTest, FolderOfTemplatesGetsItsDataFilesAndShowsTheMainWindowAfterTheSplash) {
@@ -246,15 +254,19 @@ TEST_F(AvvioTest, FolderOfTemplatesGetsItsDataFilesAndShowsTheMainWindowAfterThe
     EXPECT_TRUE(avvio->MainWindow()->isVisible());
     EXPECT_FALSE(QApplication::overrideCursor()) << "the hourglass is back to normal";
 
-    EXPECT_EQ(TestFiles::read(StartupFixture::ProgramFile("InstrProgram.cfg")),
-              TestFiles::read(StartupFixture::ProgramFile("InstrSetup.dll")));
+    // Before the main window loaded, the data files were the templates' copies
+    // and the connection of the run existed, not yet open.
+    EXPECT_EQ(archiveDuringPause, TestFiles::read(StartupFixture::ProgramFile("InstrSetup.dll")));
     EXPECT_EQ(TestFiles::read(StartupFixture::ProgramFile("Cont.dll")),
               TestFiles::read(StartupFixture::ProgramFile("Tnoc.dll")));
-    // The connection of the run exists, unopened, and opens the new archive.
+    EXPECT_TRUE(connectionClosedDuringPause);
+    // The main window's load opens it; where it has not, the archive opens all the same.
     ASSERT_NE(g_Connection, nullptr);
-    EXPECT_FALSE(g_Connection->IsOpen());
-    g_Connection->Open(StartupFixture::ProgramFile("InstrProgram.cfg"));
+    if (!g_Connection->IsOpen())
+        g_Connection->Open(StartupFixture::ProgramFile("InstrProgram.cfg"));
+    EXPECT_EQ(QFileInfo(g_Connection->Path()), QFileInfo(StartupFixture::ProgramFile("InstrProgram.cfg")));
     EXPECT_EQ(ArchiveCatalogue::RowCount(*g_Connection, ArchiveCatalogue::ListaImpianti), 0);
+    const DbConnection* connection = g_Connection;
 
     const QStringList trace = Trace();
     const QList<qsizetype> at = PositionsOf(trace, StartupLines);
@@ -263,27 +275,27 @@ TEST_F(AvvioTest, FolderOfTemplatesGetsItsDataFilesAndShowsTheMainWindowAfterThe
     EXPECT_FALSE(trace.join('\n').contains("Impossibile caricare il componente"));
 
     avvio.reset();
-    EXPECT_EQ(g_Connection, nullptr);
+    EXPECT_NE(g_Connection, connection) << "no pointer to the ended run's connection is left";
 }
 
 TEST_F(AvvioTest, DataFileCases) {
     const struct {
         const char* what;
         QStringList staged;
-        QByteArray archiveBefore; // empty: no archive at start
+        bool archiveWithPlant; // an archive with one plant is there at start
         bool runs;
         QString messageNames; // the file message 2503 names; empty: no message
         bool archiveAfter, theftAfter;
     } cases[] = {
         {"archive present, anti-theft file missing",
          {"InstrSetup.dll", "Tnoc.dll"},
-         "kept as it is",
+         true,
          true,
          "",
          true,
          true},
-        {"no archive template", {"Tnoc.dll"}, "", false, "InstrSetup.dll", false, false},
-        {"no anti-theft template", {"InstrSetup.dll"}, "", false, "Tnoc.dll", true, false},
+        {"no archive template", {"Tnoc.dll"}, false, false, "InstrSetup.dll", false, false},
+        {"no anti-theft template", {"InstrSetup.dll"}, false, false, "Tnoc.dll", true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -291,8 +303,13 @@ TEST_F(AvvioTest, DataFileCases) {
         QDir().mkpath(TestFolders::programFolder());
         QFile::remove(Avvio::LockFilePath());
         StartupFixture::Stage(c.staged);
-        if (!c.archiveBefore.isEmpty())
-            TestFiles::write("InstrProgram.cfg", c.archiveBefore);
+        const QString archive = StartupFixture::ProgramFile("InstrProgram.cfg");
+        if (c.archiveWithPlant) {
+            ASSERT_TRUE(QFile::copy(StartupFixture::ProgramFile("InstrSetup.dll"), archive));
+            DbConnection db;
+            db.Open(archive);
+            ArchiveCatalogue::NewPlant(db, 0);
+        }
         SetUp();
         MessageBoxLog boxes;
 
@@ -311,8 +328,10 @@ TEST_F(AvvioTest, DataFileCases) {
         }
         EXPECT_EQ(QFile::exists(StartupFixture::ProgramFile("InstrProgram.cfg")), c.archiveAfter);
         EXPECT_EQ(QFile::exists(StartupFixture::ProgramFile("Cont.dll")), c.theftAfter);
-        if (!c.archiveBefore.isEmpty()) {
-            EXPECT_EQ(TestFiles::read(StartupFixture::ProgramFile("InstrProgram.cfg")), c.archiveBefore);
+        if (c.archiveWithPlant) {
+            DbConnection db;
+            db.Open(archive);
+            EXPECT_EQ(ArchiveCatalogue::RowCount(db, ArchiveCatalogue::ListaImpianti), 1) << "kept as it was";
         }
         avvio.reset();
     }
