@@ -13,6 +13,11 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
 namespace {
 
 // A copy of the installation media whose five installers are scripts that
@@ -134,8 +139,21 @@ TEST(LaunchSetupDialog, MissingInstallerShowsNothingAndSaysSoOnStandardError) {
 
 // A fresh process whose system locale comes from LANG, as the launcher's does.
 TEST(LaunchSetupDialog, LanguageOfANewProcessComesFromLang) {
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LC_NUMERIC", "LANGUAGE"})
-        qunsetenv(name);
+    // The locale variables of this process, put back when the test ends.
+    struct SavedLocale {
+        std::vector<std::pair<const char*, std::optional<QByteArray>>> saved;
+        SavedLocale() {
+            for (const char* name : {"LC_ALL", "LC_MESSAGES", "LC_NUMERIC", "LANGUAGE", "LANG"}) {
+                saved.emplace_back(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name))
+                                                                         : std::nullopt);
+                qunsetenv(name);
+            }
+        }
+        ~SavedLocale() {
+            for (const auto& [name, value] : saved)
+                value ? qputenv(name, *value) : qunsetenv(name);
+        }
+    } savedLocale;
     qputenv("LANG", "de_DE.UTF-8");
     EXPECT_EXIT(
         {
@@ -144,7 +162,10 @@ TEST(LaunchSetupDialog, LanguageOfANewProcessComesFromLang) {
             std::fprintf(stderr, "checked=%d\n", CheckedId(dialog));
             RunModal(dialog, [&] { QTest::mouseClick(dialog.OkButton(), Qt::LeftButton); });
             std::fprintf(stderr, "started=%s\n", qPrintable(Started(media, 10000)));
-            std::exit(0);
+            // Ends the child without the application's tear-down, which the
+            // parent's process owns (the font system's caches stay allocated).
+            std::fflush(stderr);
+            std::_Exit(0);
         },
         testing::ExitedWithCode(0), "checked=1005\nstarted=Deu\n");
 }
