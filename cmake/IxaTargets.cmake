@@ -13,10 +13,21 @@ function(ixa_folder_library target)
   target_link_libraries(${target} PUBLIC ${ARG_LINKS})
 endfunction()
 
-# ixa_version_info(<target> FILE_TYPE <1 application | 2 library> DESCRIPTION <text>)
+# ixa_version_info(<target> FILE_TYPE <1 application | 2 library> DESCRIPTION <text>
+#                  [EDITION <ITA|ENG|ESP|DEU|FRA>])
 # Compiles the version block that CVersion reads back from the binary file.
+# An edition carries its language number as the revision of its versions; the
+# printing control's language and the plant file's header read it there.
 function(ixa_version_info target)
-  cmake_parse_arguments(ARG "" "FILE_TYPE;DESCRIPTION" "" ${ARGN})
+  cmake_parse_arguments(ARG "" "FILE_TYPE;DESCRIPTION;EDITION" "" ${ARGN})
+  set(IXA_VI_REVISION 0)
+  if(ARG_EDITION)
+    set(languages ITA ENG ESP DEU FRA)
+    list(FIND languages ${ARG_EDITION} IXA_VI_REVISION)
+    if(IXA_VI_REVISION LESS 0)
+      message(FATAL_ERROR "ixa_version_info: no edition ${ARG_EDITION}")
+    endif()
+  endif()
   set(IXA_VI_FILE_TYPE ${ARG_FILE_TYPE})
   set(IXA_VI_DESCRIPTION "${ARG_DESCRIPTION}")
   set(IXA_VI_ORIGINAL_FILENAME "$<TARGET_FILE_NAME:${target}>")

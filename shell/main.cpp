@@ -1,11 +1,11 @@
 // Start-up of one language edition. The editions differ only in the string
 // table compiled into them.
-#include "common/Global.h"
 #include "platform/StringTable.h"
-#include "shell/InitTrace.h"
+#include "shell/Avvio.h"
 #include "ui/DesktopHandlers.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <cstdio>
 
 int main(int argc, char** argv) {
@@ -16,6 +16,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "The string table of the %s edition cannot be read.\n", IXA_EDITION);
         return 1;
     }
-    InitTrace(LoadResString(301) + u' ' + LoadResString(303));
-    return 0;
+    Avvio avvio;
+    // The start-up runs inside the event loop, so that the main window's load
+    // can end the run with the loop's exit code.
+    QTimer::singleShot(0, &app, [&avvio] {
+        if (!avvio.Main())
+            QCoreApplication::exit(1);
+    });
+    return app.exec();
 }
