@@ -7,11 +7,13 @@
 // open) is accepted at once and counted.
 //
 // Memory is sampled after every window, when the window is gone: the
-// resident set and the heap in use. Reported: both after the first window,
-// after the warm-up (the program's and the libraries' caches fill in the
-// first minutes) and at the end, and the growth per hour after the warm-up
-// from a least-squares fit of the samples. Also the longest time from a
-// click on Close to the window's end, against the link's receive time-out.
+// resident set, its anonymous part and the heap in use (see MemoryTrend).
+// Reported: the three after the first window, after the warm-up (the
+// program's and the libraries' caches fill in the first minutes) and at the
+// end, and their growth per hour from least-squares fits of the samples
+// after the warm-up and over the run's second half. Also the longest time
+// from a click on Close to the window's end, with the step the window was
+// at, against the link's receive time-out.
 #include "bench/liveview/MemoryTrend.h"
 #include "comm/CCommConfig.h"
 #include "comm/CDialLink.h"
@@ -172,11 +174,16 @@ int main(int argc, char** argv) {
     out << Line(QStringLiteral("after the first window"), memory.At(0)) << "\n";
     out << Line(QStringLiteral("after the warm-up"), memory.At(warmUp)) << "\n";
     out << Line(QStringLiteral("at the end"), memory.At(minutes)) << "\n";
-    out << QString::asprintf("growth per hour after the warm-up (fit of %d samples): resident %+.0f KiB, "
-                             "anonymous %+.0f KiB, heap %+.0f KiB\n",
-                             memory.Count(warmUp), memory.GrowthKiBPerHour(warmUp, &S::residentKiB),
-                             memory.GrowthKiBPerHour(warmUp, &S::anonymousKiB),
-                             memory.GrowthKiBPerHour(warmUp, &S::heapKiB));
+    // A leak grows in both spans alike; a cache that fills flattens out.
+    const auto growth = [&](const char* span, double from) {
+        out << QString::asprintf(
+            "growth per hour %s (fit of %d samples): resident %+.0f KiB, anonymous %+.0f "
+            "KiB, heap %+.0f KiB\n",
+            span, memory.Count(from), memory.GrowthKiBPerHour(from, &S::residentKiB),
+            memory.GrowthKiBPerHour(from, &S::anonymousKiB), memory.GrowthKiBPerHour(from, &S::heapKiB));
+    };
+    growth("after the warm-up", warmUp);
+    growth("over the second half", minutes / 2.0);
     out << "longest time from Close to the window's end " << longestCloseMs << " ms (clicked during \""
         << longestCloseStep << "\"), receive time-out " << timeOutMs << " ms\n";
     g_Connection = nullptr;

@@ -41,8 +41,8 @@ MemoryTrend::Sample MemoryTrend::At(double minutes) const {
 }
 
 int MemoryTrend::Count(double minutes) const {
-    return static_cast<int>(
-        std::count_if(m_Samples.begin(), m_Samples.end(), [&](const Sample& s) { return s.minutes >= minutes; }));
+    return static_cast<int>(std::count_if(m_Samples.begin(), m_Samples.end(),
+                                          [&](const Sample& s) { return s.minutes >= minutes; }));
 }
 
 double MemoryTrend::GrowthKiBPerHour(double fromMinutes, qint64 Sample::*field) const {

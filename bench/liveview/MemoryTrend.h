@@ -17,7 +17,9 @@ public:
         double minutes = 0;
         qint64 residentKiB = -1;
         qint64 anonymousKiB = -1;
-        qint64 heapKiB = -1; // -1 where the allocator cannot tell
+        // As the allocator counts it: with its per-block overhead and the
+        // blocks its per-thread caches hold; -1 where it cannot tell.
+        qint64 heapKiB = -1;
     };
 
     // A "Name:" line of /proc/self/status in KiB, -1 where there is none.
