@@ -60,7 +60,9 @@ public:
     // The whole polling; returns when it has ended. A ProgramError of the
     // archive's data reaches the caller.
     void Run();
-    // Ends the polling: the running request ends at once, every later one too.
+    // Ends the polling: no later request starts. A modem call is hung up at
+    // once; on a serial line the running request ends with its reply or its
+    // receive time-out, as the link looks at the cancel before each send.
     void Cancel();
     bool Cancelled() const { return m_Cancelled; }
 

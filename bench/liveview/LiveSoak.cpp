@@ -1,12 +1,22 @@
-// Soak of the live view, run by hand: "live_soak [minutes] [groups]" (30 and
-// 8 by default). A plant of `groups` groups in a scratch archive is polled by
-// one live view window after another over a simulated RS485 line that
-// injects random faults (silence, bad CRC, short frames, refusals, late
-// replies) into random groups. Each window is closed by a click on Close at
-// a random moment. Reports the resident memory after the first window and at
-// the end, and the longest time from a click on Close to the window's end.
-// A message box (a link that did not open) is accepted at once and counted.
+// Soak of the live view, run by hand: "live_soak [minutes] [groups] [warm-up]"
+// (30, 8 and 5 minutes by default). A plant of `groups` groups in a scratch
+// archive is polled by one live view window after another over a simulated
+// RS485 line that injects random faults (silence, bad CRC, short frames,
+// refusals, late replies) into random groups. Each window is closed by a
+// click on Close at a random moment. A message box (a link that did not
+// open) is accepted at once and counted.
+//
+// Memory is sampled after every window, when the window is gone: the
+// resident set, its anonymous part and the heap in use (see MemoryTrend).
+// Reported: the three after the first window, after the warm-up (the
+// program's and the libraries' caches fill in the first minutes) and at the
+// end, and their growth per hour from least-squares fits of the samples
+// after the warm-up and over the run's second half. Also the longest time
+// from a click on Close to the window's end, with the step the window was
+// at, against the link's receive time-out.
+#include "bench/liveview/MemoryTrend.h"
 #include "comm/CCommConfig.h"
+#include "comm/CDialLink.h"
 #include "common/Global.h"
 #include "download/CDownloadImpianto.h"
 #include "liveview/FViewVariable.h"
@@ -27,19 +37,14 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
-#include <cstdio>
+#include <algorithm>
 
 namespace {
 constexpr int Baud = 38400;
 
-qint64 ResidentKiB() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    return -1;
+QString Line(const QString& label, const MemoryTrend::Sample& s) {
+    return QString::asprintf("%-24s %6.2f min  resident %6lld KiB  anonymous %6lld KiB  heap %6lld KiB",
+                             qPrintable(label), s.minutes, s.residentKiB, s.anonymousKiB, s.heapKiB);
 }
 
 Fault RandomFault(QRandomGenerator& random) {
@@ -69,6 +74,7 @@ int main(int argc, char** argv) {
     InitProgramFont();
     const int minutes = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 30;
     const int count = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 8;
+    const double warmUp = argc > 3 ? QString::fromLocal8Bit(argv[3]).toDouble() : 5;
 
     const QString archivePath = scratch.path() + QStringLiteral("/InstrProgram.cfg");
     if (!QFile::copy(QStringLiteral(IXA_PROGRAM_DIR "/InstrSetup.dll"), archivePath))
@@ -129,34 +135,57 @@ int main(int argc, char** argv) {
     });
     boxCloser.start(100);
 
+    QTextStream out(stdout);
     QElapsedTimer run;
     run.start();
     const qint64 end = static_cast<qint64>(minutes) * 60000;
-    qint64 firstKiB = -1, longestCloseMs = 0, windows = 0, passes = 0;
+    qint64 longestCloseMs = 0, timeOutMs = 0, windows = 0, passes = 0;
+    QString longestCloseStep; // the caption when that Close was clicked
+    MemoryTrend memory;
     while (run.elapsed() < end) {
         FViewVariable window;
         if (!window.Create(cc, di))
             return 4;
         QElapsedTimer closing;
-        QObject::connect(window.Polling(), &LiveViewPolling::PlantTotals, [&] { ++passes; });
+        QString step;
+        // The simulator logs every request frame; that log is not the program's memory.
+        QObject::connect(window.Polling(), &LiveViewPolling::PlantTotals, [&] {
+            ++passes;
+            line.requests().clear();
+        });
         QTimer::singleShot(static_cast<int>(random.bounded(5000, 60000)), &window, [&] {
+            timeOutMs = std::max<qint64>(timeOutMs, window.Polling()->Connection().Rs232()->TimeOutRx());
+            step = window.windowTitle();
             closing.start();
             window.findChild<QPushButton*>(QStringLiteral("cmdClose"))->click();
         });
         window.exec();
-        if (closing.isValid())
-            longestCloseMs = std::max(longestCloseMs, closing.elapsed());
+        if (closing.isValid() && closing.elapsed() > longestCloseMs) {
+            longestCloseMs = closing.elapsed();
+            longestCloseStep = step;
+        }
         ++windows;
-        // The simulator logs every request frame; that log is not the program's memory.
         line.requests().clear();
-        if (firstKiB < 0)
-            firstKiB = ResidentKiB();
+        memory.Take(static_cast<double>(run.elapsed()) / 60000.0);
+        out << Line(QStringLiteral("window %1").arg(windows), memory.Samples().back()) << Qt::endl;
     }
-    QTextStream out(stdout);
+    using S = MemoryTrend::Sample;
     out << "windows " << windows << ", passes " << passes << ", message boxes " << boxes << "\n";
-    out << "resident memory after the first window " << firstKiB << " KiB, at the end " << ResidentKiB()
-        << " KiB\n";
-    out << "longest time from Close to the window's end " << longestCloseMs << " ms\n";
+    out << Line(QStringLiteral("after the first window"), memory.At(0)) << "\n";
+    out << Line(QStringLiteral("after the warm-up"), memory.At(warmUp)) << "\n";
+    out << Line(QStringLiteral("at the end"), memory.At(minutes)) << "\n";
+    // A leak grows in both spans alike; a cache that fills flattens out.
+    const auto growth = [&](const char* span, double from) {
+        out << QString::asprintf(
+            "growth per hour %s (fit of %d samples): resident %+.0f KiB, anonymous %+.0f "
+            "KiB, heap %+.0f KiB\n",
+            span, memory.Count(from), memory.GrowthKiBPerHour(from, &S::residentKiB),
+            memory.GrowthKiBPerHour(from, &S::anonymousKiB), memory.GrowthKiBPerHour(from, &S::heapKiB));
+    };
+    growth("after the warm-up", warmUp);
+    growth("over the second half", minutes / 2.0);
+    out << "longest time from Close to the window's end " << longestCloseMs << " ms (clicked during \""
+        << longestCloseStep << "\"), receive time-out " << timeOutMs << " ms\n";
     g_Connection = nullptr;
     return 0;
 }
