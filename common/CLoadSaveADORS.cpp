@@ -1,6 +1,7 @@
 #include "common/CLoadSaveADORS.h"
 
 #include "platform/ErrorNumber.h"
+#include "platform/KeyedRow.h"
 #include "platform/ProgramError.h"
 #include "platform/ProgramInfo.h"
 #include "platform/RecordSet.h"
@@ -24,8 +25,12 @@ QString CLoadSaveADORS::DateText(const QDateTime& value) {
 }
 
 void CLoadSaveADORS::Store(const QString& FieldName, const QVariant& value) {
-    if (!m_Recordset)
+    if (!m_Recordset) {
+        // A keyed row is always stored by its owner, once every field is set.
+        if (m_Row && value.isValid())
+            m_Row->SetField(FieldName, value);
         return;
+    }
     if (value.isValid())
         m_Recordset->SetField(FieldName, value);
     if (!m_DeferStore)
@@ -61,8 +66,12 @@ void CLoadSaveADORS::SaveVariable(const QString& FieldName, quint8) {
     Store(FieldName, QVariant());
 }
 
+QVariant CLoadSaveADORS::FieldValue(const QString& FieldName) const {
+    return m_Recordset ? m_Recordset->Field(FieldName) : m_Row->Field(FieldName);
+}
+
 QVariant CLoadSaveADORS::NonNull(const QString& FieldName) const {
-    const QVariant value = m_Recordset->Field(FieldName);
+    const QVariant value = FieldValue(FieldName);
     if (value.isNull())
         Raise(ErrorNumber::InvalidUseOfNull, FieldName, QStringLiteral("invalid use of Null"));
     return value;
@@ -98,19 +107,19 @@ double CLoadSaveADORS::Real(const QString& FieldName) const {
 }
 
 void CLoadSaveADORS::LoadVariable(const QString& FieldName, qint16& Value) const {
-    if (m_Recordset)
+    if (HasRow())
         Value = static_cast<qint16>(
             Integer(FieldName, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()));
 }
 
 void CLoadSaveADORS::LoadVariable(const QString& FieldName, qint32& Value) const {
-    if (m_Recordset)
+    if (HasRow())
         Value = static_cast<qint32>(
             Integer(FieldName, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()));
 }
 
 void CLoadSaveADORS::LoadVariable(const QString& FieldName, float& Value) const {
-    if (!m_Recordset)
+    if (!HasRow())
         return;
     const double real = Real(FieldName);
     if (std::isfinite(real) && std::abs(real) > std::numeric_limits<float>::max())
@@ -119,12 +128,12 @@ void CLoadSaveADORS::LoadVariable(const QString& FieldName, float& Value) const 
 }
 
 void CLoadSaveADORS::LoadVariable(const QString& FieldName, double& Value) const {
-    if (m_Recordset)
+    if (HasRow())
         Value = Real(FieldName);
 }
 
 void CLoadSaveADORS::LoadVariable(const QString& FieldName, QDateTime& Value) const {
-    if (!m_Recordset)
+    if (!HasRow())
         return;
     const QVariant value = NonNull(FieldName);
     QDateTime date = value.toDateTime();
@@ -136,15 +145,15 @@ void CLoadSaveADORS::LoadVariable(const QString& FieldName, QDateTime& Value) co
 }
 
 void CLoadSaveADORS::LoadVariable(const QString& FieldName, bool& Value) const {
-    if (m_Recordset)
+    if (HasRow())
         Value =
             Integer(FieldName, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()) != 0;
 }
 
 void CLoadSaveADORS::LoadVariable(const QString& FieldName, QString& Value) const {
-    if (!m_Recordset)
+    if (!HasRow())
         return;
-    const QVariant value = m_Recordset->Field(FieldName);
+    const QVariant value = FieldValue(FieldName);
     Value = value.isNull() ? QString() : value.toString();
 }
 

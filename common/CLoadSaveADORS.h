@@ -3,15 +3,19 @@
 #include <QDateTime>
 #include <QString>
 
+class KeyedRow;
 class RecordSet;
 
 // Writes and reads single members in the fields of the current row of an open
-// record set of the archive. It never opens, moves or closes the record set.
-// Without a record set every call does nothing.
+// record set of the archive, or of a keyed row (which stores the fields set
+// together, when its owner says so). It never opens, moves or closes either.
+// Without a record set or a row every call does nothing.
 class CLoadSaveADORS {
 public:
     RecordSet* Recordset() const { return m_Recordset; }
     void setRecordset(RecordSet* recordset) { m_Recordset = recordset; }
+    KeyedRow* Row() const { return m_Row; }
+    void setRow(KeyedRow* row) { m_Row = row; }
     // While the store is deferred, SaveVariable only sets the field and the
     // owner of the record set stores the row once all its columns are set
     // (RecordSet::Update): one write per row instead of one per column.
@@ -49,10 +53,14 @@ public:
 
 private:
     void Store(const QString& FieldName, const QVariant& value);
+    bool HasRow() const { return m_Recordset != nullptr || m_Row != nullptr; }
+    // The field of the record set, or else of the keyed row.
+    QVariant FieldValue(const QString& FieldName) const;
     QVariant NonNull(const QString& FieldName) const;
     qint64 Integer(const QString& FieldName, qint64 low, qint64 high) const;
     double Real(const QString& FieldName) const;
 
     RecordSet* m_Recordset = nullptr;
+    KeyedRow* m_Row = nullptr;
     bool m_DeferStore = false;
 };

@@ -16,7 +16,17 @@ bool CBusModuleParameter::VerifySameClass(const ICopyClass& Dst, const ICopyClas
 }
 
 QString CBusModuleParameter::BaseColumn(int column) {
-    return QStringLiteral("m_Base") + QString::number(column, 16).toUpper().rightJustified(2, u'0');
+    const auto name = [](int c) {
+        return QStringLiteral("m_Base") + QString::number(c, 16).toUpper().rightJustified(2, u'0');
+    };
+    // Asked for once per column on every save and load of a module: made once.
+    static const QStringList names = [&name] {
+        QStringList all;
+        for (int c = 0; c <= 0xFF; ++c)
+            all.append(name(c));
+        return all;
+    }();
+    return column >= 0 && column < names.size() ? names.at(column) : name(column);
 }
 
 void CBusModuleParameter::CopyPositionFrom(const CBusModuleParameter& other) {

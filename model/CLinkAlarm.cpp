@@ -150,24 +150,41 @@ CLinkAlarm::OutputTable CLinkAlarm::PackedLinkAlarm() const {
     return work;
 }
 
+const QStringList& CLinkAlarm::RowColumns() {
+    // Asked for on every save and load: made once.
+    static const QStringList names = [] {
+        QStringList all;
+        for (qint16 pos = 0; pos < PositionCount; ++pos)
+            for (qint16 ch = 0; ch < OutputCount; ++ch)
+                all << Column("TypeDigOut", pos, ch) << Column("TotalLinkAlarm", pos, ch)
+                    << Column("TotalLinkError", pos, ch);
+        return all;
+    }();
+    return names;
+}
+
 void CLinkAlarm::WriteRow(CRowWriter& row) {
     const OutputTable work = PackedLinkAlarm();
+    const QStringList& names = RowColumns();
+    qsizetype column = 0;
     for (qint16 pos = 0; pos < PositionCount; ++pos)
         for (qint16 ch = 0; ch < OutputCount; ++ch) {
-            row.Column(Column("TypeDigOut", pos, ch), m_TypeDigOut[pos][ch]);
-            row.Column(Column("TotalLinkAlarm", pos, ch), work[pos][ch]);
-            row.Column(Column("TotalLinkError", pos, ch), m_TotalLinkError[pos][ch]);
+            row.Column(names.at(column++), m_TypeDigOut[pos][ch]);
+            row.Column(names.at(column++), work[pos][ch]);
+            row.Column(names.at(column++), m_TotalLinkError[pos][ch]);
         }
 }
 
 void CLinkAlarm::ReadRow(CRowReader& row) {
     // A column that cannot be read keeps what the table held.
     OutputTable work = PackedLinkAlarm();
+    const QStringList& names = RowColumns();
+    qsizetype column = 0;
     for (qint16 pos = 0; pos < PositionCount; ++pos)
         for (qint16 ch = 0; ch < OutputCount; ++ch) {
-            row.Column(Column("TypeDigOut", pos, ch), m_TypeDigOut[pos][ch]);
-            row.Column(Column("TotalLinkAlarm", pos, ch), work[pos][ch]);
-            row.Column(Column("TotalLinkError", pos, ch), m_TotalLinkError[pos][ch]);
+            row.Column(names.at(column++), m_TypeDigOut[pos][ch]);
+            row.Column(names.at(column++), work[pos][ch]);
+            row.Column(names.at(column++), m_TotalLinkError[pos][ch]);
         }
     for (qint16 k = 0; k < MaskCount; ++k) {
         m_DigInUseBitMask[k] = MakeInt(HiByte(work[k][0]), HiByte(work[k][1]));

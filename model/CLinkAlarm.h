@@ -2,6 +2,7 @@
 
 #include "model/CParameterObject.h"
 
+#include <QStringList>
 #include <array>
 
 // A group's table of I/O module outputs that alarms and module errors can be
@@ -87,6 +88,8 @@ private:
     static void CheckOutput(qint16 ModulePos, qint16 Canale);
     static void CheckMask(qint16 Canale);
     static QString Column(const char* prefix, qint16 ModulePos, qint16 Canale);
+    // The row's columns in the order WriteRow and ReadRow go through them.
+    static const QStringList& RowColumns();
     // The alarm totals as stored, the masks packed into their high bytes.
     OutputTable PackedLinkAlarm() const;
 

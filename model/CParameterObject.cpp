@@ -3,13 +3,11 @@
 #include "common/CTraceCode.h"
 #include "common/Global.h"
 #include "platform/DbConnection.h"
-#include "platform/DbTransaction.h"
 #include "platform/ErrorNumber.h"
+#include "platform/KeyedRow.h"
 #include "platform/ProgramError.h"
 #include "platform/ProgramInfo.h"
-#include "platform/TableRecordSet.h"
-
-#include <QRegularExpression>
+#include "platform/RecordSet.h"
 
 namespace {
 const QString GroupColumn = QStringLiteral("IDGruppo");
@@ -31,18 +29,13 @@ bool IsGroupId(const QVariant& v) {
     }
 }
 
-// Keeps the row accessor on a record set only while the row is worked on.
-// A row being written is stored once, by the writer, after its last column.
-class RecordsetScope {
+// Keeps the row accessor on the group's row only while the row is worked on.
+class RowScope {
 public:
-    RecordsetScope(CLoadSaveADORS& accessor, RecordSet& rs, bool deferStore = false) : m_Accessor(accessor) {
-        m_Accessor.setRecordset(&rs);
-        m_Accessor.setDeferStore(deferStore);
-    }
-    ~RecordsetScope() {
-        m_Accessor.setRecordset(nullptr);
-        m_Accessor.setDeferStore(false);
-    }
+    RowScope(CLoadSaveADORS& accessor, KeyedRow& row) : m_Accessor(accessor) { m_Accessor.setRow(&row); }
+    ~RowScope() { m_Accessor.setRow(nullptr); }
+    RowScope(const RowScope&) = delete;
+    RowScope& operator=(const RowScope&) = delete;
 
 private:
     CLoadSaveADORS& m_Accessor;
@@ -60,13 +53,23 @@ public:
 } // namespace
 
 std::optional<qint32> CParameterObject::ParseCriterion(const QString& criterion) {
-    static const QRegularExpression form(QStringLiteral("^\\s*IDGruppo\\s*=\\s*(-?\\d{1,10})\\s*$"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = form.match(criterion);
-    if (!match.hasMatch())
+    // "IDGruppo = <id>", spaces allowed around each part, any case.
+    QStringView text = QStringView(criterion).trimmed();
+    if (!text.startsWith(GroupColumn, Qt::CaseInsensitive))
         return std::nullopt;
+    text = text.mid(GroupColumn.size()).trimmed();
+    if (!text.startsWith(u'='))
+        return std::nullopt;
+    text = text.mid(1).trimmed();
+    const qsizetype digits = text.startsWith(u'-') ? text.size() - 1 : text.size();
+    if (digits < 1 || digits > 10)
+        return std::nullopt;
+    for (qsizetype i = text.size() - digits; i < text.size(); ++i) {
+        if (text.at(i) < u'0' || text.at(i) > u'9')
+            return std::nullopt;
+    }
     bool ok = false;
-    const qint32 id = match.captured(1).toInt(&ok);
+    const qint32 id = text.toInt(&ok);
     return ok ? std::optional<qint32>(id) : std::nullopt;
 }
 
@@ -88,28 +91,27 @@ void CParameterObject::SaveDataInADORS(const QVariant& v) {
     DbConnection& archive = Archive();
     g_Trace->BugMessage(QStringLiteral("Apertura tabella:") + TableName());
     const qint32 id = criterionId ? *criterionId : v.toInt();
-    TableRecordSet rs(archive);
-    rs.OpenTable(TableName(), GroupColumn, id);
-    DbTransaction transaction(archive);
-    if (criterionId) {
-        if (rs.RecordCount() == 0) {
-            const QString text = QStringLiteral("Record non trovato con il criterio:") + v.toString() +
-                                 QStringLiteral(" nella tabella ") + ClassName();
-            g_Trace->BugMessage(text);
-            throw ProgramError(ErrorNumber::NoCurrentRecord, ClassName(), text);
-        }
-    } else {
-        rs.AddNew();
-        rs.SetField(GroupColumn, id);
-    }
+    KeyedRow row(archive, TableName(), GroupColumn);
+    const auto missing = [&] {
+        const QString text = QStringLiteral("Record non trovato con il criterio:") + v.toString() +
+                             QStringLiteral(" nella tabella ") + ClassName();
+        g_Trace->BugMessage(text);
+        throw ProgramError(ErrorNumber::NoCurrentRecord, ClassName(), text);
+    };
+    // The update itself finds out that the row is missing; with the trace on,
+    // look first, so that no column is traced for a row that is not there.
+    if (criterionId && g_Trace->BugTraceMode() != CTraceCode::tmNoTrace && !row.Find(id))
+        missing();
     {
-        RecordsetScope scope(m_LoadSave, rs, true);
+        RowScope scope(m_LoadSave, row);
         CRowWriter writer(m_LoadSave);
         WriteRow(writer);
     }
-    rs.Update();
-    transaction.Commit();
-    rs.Close();
+    // The whole row is one statement: a failure leaves no half-written row.
+    if (!criterionId)
+        row.Insert(id);
+    else if (!row.Update(id))
+        missing();
 }
 
 void CParameterObject::LoadDataFromADORS(const QVariant& v) {
@@ -125,9 +127,8 @@ void CParameterObject::LoadDataFromADORS(const QVariant& v) {
     const TraceOnReturn traceOn;
     DbConnection& archive = Archive();
     g_Trace->BugMessage(QStringLiteral("Apertura tabella:") + TableName());
-    TableRecordSet rs(archive);
-    rs.OpenTable(TableName(), GroupColumn, *id);
-    if (rs.RecordCount() == 0) {
+    KeyedRow row(archive, TableName(), GroupColumn);
+    if (!row.Read(*id)) {
         const QString text = QStringLiteral("Record non trovato con il criterio:") + v.toString() +
                              QStringLiteral(" nella tabella ") + ClassName();
         g_Trace->BugTraceEnable();
@@ -142,10 +143,9 @@ void CParameterObject::LoadDataFromADORS(const QVariant& v) {
     CRowReader reader(m_LoadSave);
     {
         g_Trace->BugTraceDisable();
-        RecordsetScope scope(m_LoadSave, rs);
+        RowScope scope(m_LoadSave, row);
         ReadRow(reader);
     }
-    rs.Close();
     g_Trace->BugTraceEnable();
     if (reader.HasFailures()) {
         for (const QString& failure : reader.Failures())

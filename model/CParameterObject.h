@@ -28,7 +28,7 @@ public:
 
     // A group identifier (16- or 32-bit integer) adds the group's row; the
     // criterion "IDGruppo=<id>" overwrites the group's row. The whole row is
-    // written in one transaction: a failure leaves no half-written row.
+    // written with one statement: a failure leaves no half-written row.
     // A missing row raises ProgramError; an argument of another kind is a
     // programming error.
     void SaveDataInADORS(const QVariant& v) override;

@@ -4,7 +4,9 @@
 #include "platform/ProgramError.h"
 
 void CRowReader::Trace(const QString& name) {
-    g_Trace->BugMessage(QStringLiteral("LoadVariable ") + name);
+    // The line is made only when the trace can write it.
+    if (g_Trace->BugTraceMode() != CTraceCode::tmNoTrace)
+        g_Trace->BugMessage(QStringLiteral("LoadVariable ") + name);
 }
 
 void CRowReader::Failed(const QString& name, const std::exception& error) {

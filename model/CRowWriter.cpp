@@ -11,6 +11,10 @@ QString CRowWriter::ValueText(double value) {
     return ArgumentText(value);
 }
 
+bool CRowWriter::Tracing() {
+    return g_Trace->BugTraceMode() != CTraceCode::tmNoTrace;
+}
+
 void CRowWriter::Trace(const QString& line) {
     g_Trace->BugMessage(line);
 }

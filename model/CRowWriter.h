@@ -11,7 +11,8 @@ public:
     explicit CRowWriter(CLoadSaveADORS& row) : m_Row(row) {}
 
     template <typename T> void Column(const QString& name, const T& value) {
-        Trace(QStringLiteral("SaveVariable ") + name + u'=' + ValueText(value));
+        if (Tracing())
+            Trace(QStringLiteral("SaveVariable ") + name + u'=' + ValueText(value));
         m_Row.SaveVariable(name, value);
     }
     template <typename T> void PasswordColumn(const QString& name, const T& value) {
@@ -29,6 +30,8 @@ public:
     static QString ValueText(const QDateTime& value) { return CLoadSaveADORS::DateText(value); }
 
 private:
+    // False when the trace writes nothing at all: the lines are then not made.
+    static bool Tracing();
     static void Trace(const QString& line);
 
     CLoadSaveADORS& m_Row;

@@ -1,15 +1,18 @@
 #include "platform/DbConnection.h"
 
 #include "platform/ErrorNumber.h"
+#include "platform/KeyedRowSql.h"
 #include "platform/ProgramError.h"
-#include "platform/VariantTypes.h"
+#include "platform/SqliteStatement.h"
+#include "platform/TableLayout.h"
 
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QUrl>
 #include <atomic>
-#include <limits>
+#include <sqlite3.h>
 
 namespace {
 const QString Source = QStringLiteral("DbConnection");
@@ -24,29 +27,16 @@ QString ErrorText(const QSqlError& error) {
     return text.isEmpty() ? QStringLiteral("Unknown database error") : text;
 }
 
-// Statements that can change the schema are not kept, and running one drops
-// the kept ones.
-bool ChangesSchema(const QString& sql) {
-    static const QStringList keywords = {
-        QStringLiteral("CREATE"),  QStringLiteral("DROP"),   QStringLiteral("ALTER"),
-        QStringLiteral("ATTACH"),  QStringLiteral("DETACH"), QStringLiteral("VACUUM"),
-        QStringLiteral("REINDEX"),
-    };
-    const QStringView text = QStringView(sql).trimmed();
-    for (const QString& keyword : keywords) {
-        if (text.startsWith(keyword, Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
+// SQLite's own handle of an open Qt connection; null for another driver.
+sqlite3* SqliteHandle(const QSqlDatabase& db) {
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
 }
 
-// Reading the catalogue makes SQLite compare the schema it knows with the
-// file's and read it again when another connection changed it.
-const QString ReadSchema = QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1");
-const QString SchemaVersion = QStringLiteral("PRAGMA schema_version");
-
 // Enough for every statement of a group's tables; a full cache starts afresh.
-constexpr qsizetype MaxStatements = 256;
+constexpr std::size_t MaxStatements = 256;
 
 QString SavepointName(int level) {
     return QStringLiteral("ixa_level_%1").arg(level);
@@ -78,6 +68,8 @@ void DbConnection::Open(const QString& path) {
                            QStringLiteral("?mode=rw"));
         if (!db.open())
             failure = ErrorText(db.lastError());
+        else if ((m_Handle = SqliteHandle(db)) == nullptr)
+            failure = QStringLiteral("the SQLite driver gives no handle");
     }
     if (failure.isEmpty()) {
         m_Open = true;
@@ -86,10 +78,10 @@ void DbConnection::Open(const QString& path) {
             // Foreign keys are a setting of each connection; reading the
             // schema also proves the file is a database at all.
             RunPlain(QStringLiteral("PRAGMA foreign_keys = ON"));
-            QSqlQuery check = Run(QStringLiteral("PRAGMA foreign_keys"), {});
-            if (!check.next() || check.value(0).toInt() != 1)
+            const auto check = Run(QStringLiteral("PRAGMA foreign_keys"), {});
+            if (!check->Next() || check->Value(0).toInt() != 1)
                 failure = QStringLiteral("foreign keys cannot be turned on");
-            Run(QStringLiteral("SELECT count(*) FROM sqlite_master"), {});
+            RunPlain(QStringLiteral("SELECT count(*) FROM sqlite_master"));
         } catch (const ProgramError& error) {
             failure = error.description();
         }
@@ -111,8 +103,12 @@ void DbConnection::Close() {
             // Closing the file rolls back as well.
         }
     }
+    // SQLite closes no handle with statements still prepared on it.
     m_Statements.clear();
-    m_SchemaVersion = -1;
+    m_Layouts.clear();
+    m_InsertSql.clear();
+    m_UpdateSql.clear();
+    m_Handle = nullptr;
     {
         QSqlDatabase db = QSqlDatabase::database(m_ConnectionName, false);
         db.close();
@@ -121,9 +117,7 @@ void DbConnection::Close() {
     m_Open = false;
     m_Path.clear();
     m_Level = 0;
-    m_LastInsertId = 0;
 }
-
 int DbConnection::BeginTrans() {
     CheckOpen();
     const int level = m_Level + 1;
@@ -160,10 +154,15 @@ void DbConnection::RollbackTrans() {
 }
 
 int DbConnection::Execute(const QString& sql, const QVariantList& params) {
-    QSqlQuery query = Run(sql, params);
-    const int changed = query.numRowsAffected();
-    Recycle(sql, std::move(query));
+    auto statement = Run(sql, params);
+    statement->Drain();
+    const int changed = sqlite3_changes(m_Handle);
+    Recycle(sql, std::move(statement));
     return changed;
+}
+
+qint64 DbConnection::LastInsertId() const {
+    return m_Handle != nullptr ? sqlite3_last_insert_rowid(m_Handle) : 0;
 }
 
 QString DbConnection::QuoteName(const QString& name) {
@@ -172,93 +171,67 @@ QString DbConnection::QuoteName(const QString& name) {
     return u'"' + quoted + u'"';
 }
 
-QSqlQuery DbConnection::Run(const QString& sql, const QVariantList& params) {
+std::unique_ptr<SqliteStatement> DbConnection::Run(const QString& sql, const QVariantList& params) {
     CheckOpen();
-    if (ChangesSchema(sql))
-        m_Statements.clear();
-    // A '*' is expanded when the statement is prepared, from the schema this
-    // connection last read. Should another connection have changed the table
-    // since, SQLite prepares it again on the first step with other columns,
-    // which the driver does not survive: bring the schema up to date first.
-    if (sql.contains(u'*'))
-        FollowSchema();
-    QSqlQuery query = Prepared(sql, params.size());
-    for (qsizetype i = 0; i < params.size(); ++i)
-        query.bindValue(int(i), Bindable(params.at(i)));
-    if (!query.exec())
-        RaiseDriverError(ErrorText(query.lastError()));
-    const QVariant id = query.lastInsertId();
-    if (id.isValid())
-        m_LastInsertId = id.toLongLong();
-    return query;
-}
-
-QSqlQuery DbConnection::Prepared(const QString& sql, qsizetype paramCount) {
+    std::unique_ptr<SqliteStatement> statement;
     const auto kept = m_Statements.find(sql);
     if (kept != m_Statements.end()) {
-        QSqlQuery query = std::move(kept.value());
+        statement = std::move(kept->second);
         m_Statements.erase(kept);
-        // A kept statement still holds its last values: reuse it only when
-        // every one of them is bound anew; a fresh one lets the driver check the count.
-        if (query.boundValues().size() == paramCount)
-            return query;
+    } else {
+        statement = std::make_unique<SqliteStatement>(m_Handle, sql);
     }
-    QSqlQuery query(QSqlDatabase::database(m_ConnectionName, false));
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        RaiseDriverError(ErrorText(query.lastError()));
-    return query;
+    statement->Execute(params);
+    return statement;
 }
 
-void DbConnection::Recycle(const QString& sql, QSqlQuery&& query) {
-    if (!m_Open || ChangesSchema(sql) || m_Statements.contains(sql))
+void DbConnection::Recycle(const QString& sql, std::unique_ptr<SqliteStatement> statement) {
+    if (!m_Open)
         return;
     // Resets the statement: it no longer holds the rows it read nor a lock.
-    query.finish();
+    statement->Reset();
     if (m_Statements.size() >= MaxStatements)
         m_Statements.clear();
-    m_Statements.insert(sql, std::move(query));
-}
-
-void DbConnection::FollowSchema() {
-    RunPlain(ReadSchema);
-    QSqlQuery query = Run(SchemaVersion, {});
-    const qint64 version = query.next() ? query.value(0).toLongLong() : -1;
-    Recycle(SchemaVersion, std::move(query));
-    if (version != m_SchemaVersion) {
-        // Kept statements would be prepared again with other columns: drop them.
-        m_Statements.clear();
-        m_SchemaVersion = version;
-    }
+    m_Statements.try_emplace(sql, std::move(statement));
 }
 
 void DbConnection::RunPlain(const QString& sql) {
-    Recycle(sql, Run(sql, {}));
+    auto statement = Run(sql, {});
+    statement->Drain();
+    Recycle(sql, std::move(statement));
+}
+
+std::shared_ptr<TableLayout> DbConnection::Layout(const QString& table, const QStringList& columns) {
+    std::shared_ptr<TableLayout>& layout = m_Layouts[table];
+    if (!layout || layout->Columns() != columns)
+        layout = std::make_shared<TableLayout>(table, columns);
+    return layout;
+}
+
+std::shared_ptr<KeyedRowSql> DbConnection::RowSql(bool insert, const QString& table, const QString& keyColumn,
+                                                  const QStringList& names) {
+    std::shared_ptr<KeyedRowSql>& sql = (insert ? m_InsertSql : m_UpdateSql)[table];
+    if (!sql || sql->KeyColumn() != keyColumn || sql->Names() != names)
+        sql = std::make_shared<KeyedRowSql>(insert, table, keyColumn, names);
+    return sql;
+}
+
+bool DbConnection::IsPlainName(const QString& name) {
+    const auto letter = [](QChar c) {
+        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+    };
+    const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    if (name.isEmpty() || !letter(name.front()))
+        return false;
+    for (qsizetype i = 1; i < name.size(); ++i) {
+        if (!letter(name.at(i)) && !digit(name.at(i)))
+            return false;
+    }
+    return true;
 }
 
 void DbConnection::CheckOpen() const {
     if (!m_Open)
         throw ProgramError(ErrorNumber::ObjectClosed, Source,
                            QStringLiteral("Operation is not allowed when the object is closed."));
-}
-
-void DbConnection::RaiseDriverError(const QString& text) const {
-    throw ProgramError(ErrorNumber::DriverError, Source, text);
-}
-
-// The driver binds only some types natively and turns the rest into text:
-// hand it every integer as 64 bits and every real as a double, so that they
-// are stored as numbers whatever the column's declared type.
-QVariant DbConnection::Bindable(const QVariant& value) {
-    if (value.isNull())
-        return QVariant();
-    const int typeId = value.typeId();
-    if (VariantTypes::IsInteger(typeId) || typeId == QMetaType::Bool)
-        return value.toLongLong();
-    if (VariantTypes::IsWideUnsigned(typeId) &&
-        value.toULongLong() <= quint64(std::numeric_limits<qint64>::max()))
-        return value.toLongLong();
-    if (typeId == QMetaType::Float)
-        return value.toDouble();
-    return value;
 }

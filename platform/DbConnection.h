@@ -1,10 +1,15 @@
 #pragma once
 
-#include <QHash>
-#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <memory>
+#include <unordered_map>
+
+class KeyedRowSql;
+class SqliteStatement;
+class TableLayout;
+struct sqlite3;
 
 // One SQLite database file opened through Qt SQL, in place of the archive's
 // Jet connection. Each object owns a Qt connection of its own, under a name
@@ -14,10 +19,11 @@
 // Values always travel as bound parameters; the SQL text holds only names
 // the program itself wrote. Every failure raises ProgramError.
 //
-// Prepared statements are kept for reuse, keyed by their SQL text, and all
-// dropped when a statement that can change the schema runs or the file closes.
-// Before a statement with a '*' runs, the schema is brought up to date (see
-// FollowSchema).
+// The statements run on SQLite's own handle of the Qt connection: Qt opens
+// and closes the file, SQLite prepares, binds and steps. Prepared statements
+// are kept for reuse, keyed by their SQL text, until the file closes; SQLite
+// prepares a kept statement again by itself when the schema changed, also
+// when another connection changed it.
 class DbConnection {
 public:
     DbConnection();
@@ -50,36 +56,43 @@ public:
     // of rows it changed.
     int Execute(const QString& sql, const QVariantList& params = {});
     // The row id of the most recent successful INSERT on this connection, 0 before any.
-    qint64 LastInsertId() const { return m_LastInsertId; }
+    qint64 LastInsertId() const;
 
     // A name quoted for pasting into SQL text.
     static QString QuoteName(const QString& name);
+    // A plain identifier, [A-Za-z_][A-Za-z0-9_]*: the only table and column
+    // names the record sets paste into SQL.
+    static bool IsPlainName(const QString& name);
 
 private:
     friend class TableRecordSet;
+    friend class KeyedRow;
 
-    // Prepares (or reuses), binds and runs one statement; the query is ready
-    // for reading and belongs to the caller alone.
-    QSqlQuery Run(const QString& sql, const QVariantList& params);
-    // Hands a query Run returned back for reuse once the caller has read it.
-    // A query not handed back is simply dropped.
-    void Recycle(const QString& sql, QSqlQuery&& query);
-    QSqlQuery Prepared(const QString& sql, qsizetype paramCount);
-    // Reads the schema again if another connection changed it, and then
-    // drops the kept statements.
-    void FollowSchema();
+    // Prepares (or reuses), binds and runs one statement up to its first
+    // row; the statement is ready for reading and belongs to the caller alone.
+    std::unique_ptr<SqliteStatement> Run(const QString& sql, const QVariantList& params);
+    // Hands a statement Run returned back for reuse once the caller has read
+    // it. A statement not handed back is simply dropped.
+    void Recycle(const QString& sql, std::unique_ptr<SqliteStatement> statement);
     void RunPlain(const QString& sql);
+    // The layout of a table with these columns, kept while they stay the same.
+    std::shared_ptr<TableLayout> Layout(const QString& table, const QStringList& columns);
+    // The statement storing these fields into a keyed row, kept while the list stays the same.
+    std::shared_ptr<KeyedRowSql> RowSql(bool insert, const QString& table, const QString& keyColumn,
+                                        const QStringList& names);
     void CheckOpen() const;
-    [[noreturn]] void RaiseDriverError(const QString& text) const;
-    static QVariant Bindable(const QVariant& value);
 
     const QString m_ConnectionName;
     QString m_Path;
     bool m_Open = false;
     int m_Level = 0;
-    qint64 m_LastInsertId = 0;
+    // SQLite's handle of the Qt connection while it is open.
+    sqlite3* m_Handle = nullptr;
     // Prepared statements not in use, by SQL text.
-    QHash<QString, QSqlQuery> m_Statements;
-    // The schema version the kept statements were prepared with; -1 unknown.
-    qint64 m_SchemaVersion = -1;
+    std::unordered_map<QString, std::unique_ptr<SqliteStatement>> m_Statements;
+    // Record sets' table layouts, by table name.
+    std::unordered_map<QString, std::shared_ptr<TableLayout>> m_Layouts;
+    // Keyed rows' store statements, by table.
+    std::unordered_map<QString, std::shared_ptr<KeyedRowSql>> m_InsertSql;
+    std::unordered_map<QString, std::shared_ptr<KeyedRowSql>> m_UpdateSql;
 };

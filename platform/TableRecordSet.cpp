@@ -3,33 +3,9 @@
 #include "platform/DbConnection.h"
 #include "platform/ErrorNumber.h"
 
-#include <QRegularExpression>
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include "platform/SqliteStatement.h"
+#include "platform/TableLayout.h"
 
-namespace {
-// The values of the query's current row, from its column `first` on.
-QVariantList RowValues(const QSqlQuery& query, int fieldCount, int first = 0) {
-    QVariantList values;
-    values.reserve(fieldCount);
-    for (int i = 0; i < fieldCount; ++i)
-        values.append(query.value(first + i));
-    return values;
-}
-
-QStringList FieldNames(const QSqlRecord& record, int first = 0) {
-    QStringList names;
-    for (int i = first; i < record.count(); ++i)
-        names.append(record.fieldName(i));
-    return names;
-}
-
-// Steps a writing statement to its end, so that it is complete before it is reset.
-void Drain(QSqlQuery& query) {
-    while (query.next()) {
-    }
-}
-} // namespace
 
 TableRecordSet::TableRecordSet(DbConnection& connection)
     : RecordSet(QStringLiteral("TableRecordSet")), m_Connection(connection) {}
@@ -39,8 +15,7 @@ TableRecordSet::~TableRecordSet() {
 }
 
 void TableRecordSet::CheckName(const QString& name) const {
-    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    if (!plainName.match(name).hasMatch())
+    if (!DbConnection::IsPlainName(name))
         Raise(ErrorNumber::InvalidName,
               QStringLiteral("'%1' is not a valid name. Make sure that it does not include "
                              "invalid characters or punctuation and that it is not too long.")
@@ -52,14 +27,14 @@ void TableRecordSet::OpenTable(const QString& tableName) {
     CheckName(tableName);
     const QString table = DbConnection::QuoteName(tableName);
     const QString columnsSql = QStringLiteral("SELECT * FROM %1 LIMIT 0").arg(table);
-    QSqlQuery columns = m_Connection.Run(columnsSql, {});
-    const QStringList names = FieldNames(columns.record());
+    auto columns = m_Connection.Run(columnsSql, {});
+    const QStringList names = columns->ColumnNames();
     m_Connection.Recycle(columnsSql, std::move(columns));
     const QString idsSql = QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(table);
-    QSqlQuery ids = m_Connection.Run(idsSql, {});
+    auto ids = m_Connection.Run(idsSql, {});
     QList<qint64> rowIds;
-    while (ids.next())
-        rowIds.append(ids.value(0).toLongLong());
+    while (ids->Next())
+        rowIds.append(ids->Value(0).toLongLong());
     m_Connection.Recycle(idsSql, std::move(ids));
     OpenedTable(tableName, names, std::move(rowIds));
 }
@@ -74,14 +49,16 @@ void TableRecordSet::OpenTable(const QString& tableName, const QString& columnNa
     const QString table = DbConnection::QuoteName(tableName);
     const QString sql = QStringLiteral("SELECT rowid, * FROM %1 WHERE %1.%2 = ? ORDER BY rowid")
                             .arg(table, DbConnection::QuoteName(columnName));
-    QSqlQuery query = m_Connection.Run(sql, {value});
-    const QStringList names = FieldNames(query.record(), 1);
+    auto query = m_Connection.Run(sql, {value});
+    // Read after the first step: SQLite has then prepared the '*' anew if the
+    // table changed.
+    const QStringList names = query->ColumnNames().mid(1);
     QList<qint64> rowIds;
     QVariantList first;
-    while (query.next()) {
+    while (query->Next()) {
         if (rowIds.isEmpty())
-            first = RowValues(query, int(names.size()), 1);
-        rowIds.append(query.value(0).toLongLong());
+            first = query->Values(1);
+        rowIds.append(query->Value(0).toLongLong());
     }
     m_Connection.Recycle(sql, std::move(query));
     if (!rowIds.isEmpty()) {
@@ -92,17 +69,11 @@ void TableRecordSet::OpenTable(const QString& tableName, const QString& columnNa
 }
 
 void TableRecordSet::OpenedTable(const QString& tableName, const QStringList& names, QList<qint64> rowIds) {
-    const QString table = DbConnection::QuoteName(tableName);
     m_Table = tableName;
     m_RowIds = std::move(rowIds);
     // The columns by name, as they were at open: the statements on single
     // rows are then kept for reuse.
-    QStringList quoted;
-    for (const QString& name : names)
-        quoted.append(DbConnection::QuoteName(name));
-    m_Columns = quoted.join(QStringLiteral(", "));
-    m_SelectRowSql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(m_Columns, table);
-    m_DeleteRowSql = QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(table);
+    m_Layout = m_Connection.Layout(tableName, names);
     Opened(names);
 }
 
@@ -114,10 +85,10 @@ void TableRecordSet::OpenQuery(const QString& sql, const QVariantList& params) {
     // opened here can only read.
     m_Connection.RunPlain(QStringLiteral("PRAGMA query_only = ON"));
     try {
-        QSqlQuery query = m_Connection.Run(sql, params);
-        names = FieldNames(query.record());
-        while (query.next())
-            rows.append(RowValues(query, int(names.size())));
+        auto query = m_Connection.Run(sql, params);
+        names = query->ColumnNames();
+        while (query->Next())
+            rows.append(query->Values());
         m_Connection.Recycle(sql, std::move(query));
     } catch (...) {
         m_Connection.RunPlain(QStringLiteral("PRAGMA query_only = OFF"));
@@ -144,11 +115,12 @@ bool TableRecordSet::ReadRow(int row, QVariantList& values) {
         return true;
     }
     m_FreshRow = -1;
-    QSqlQuery query = m_Connection.Run(m_SelectRowSql, {m_RowIds.at(row)});
-    const bool found = query.next();
+    const QString& sql = m_Layout->SelectRowSql();
+    auto query = m_Connection.Run(sql, {m_RowIds.at(row)});
+    const bool found = query->Next();
     if (found)
-        values = RowValues(query, FieldCount());
-    m_Connection.Recycle(m_SelectRowSql, std::move(query));
+        values = query->Values();
+    m_Connection.Recycle(sql, std::move(query));
     if (!found)
         m_RowIds.removeAt(row);
     return found;
@@ -161,61 +133,46 @@ void TableRecordSet::CheckUpdatable() const {
                              "of a query, which are read-only."));
 }
 
-void TableRecordSet::KeepFresh(int row, const QSqlQuery& query, int firstField) {
-    m_FreshValues = RowValues(query, FieldCount(), firstField);
+void TableRecordSet::KeepFresh(int row, const SqliteStatement& statement, int firstField) {
+    m_FreshValues = statement.Values(firstField);
     m_FreshRow = row;
 }
 
 void TableRecordSet::InsertRow(const QVariantList& values, const QList<bool>& assigned) {
     m_FreshRow = -1;
-    QStringList columns;
     QVariantList params;
     for (int i = 0; i < values.size(); ++i) {
-        if (assigned.at(i)) {
-            columns.append(DbConnection::QuoteName(FieldName(i)));
+        if (assigned.at(i))
             params.append(values.at(i));
-        }
     }
-    const QString table = DbConnection::QuoteName(m_Table);
     // Fields never set take the columns' defaults; the stored row comes back
     // with its new key, for the read that follows.
-    const QString sql =
-        columns.isEmpty()
-            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES RETURNING rowid, %2").arg(table, m_Columns)
-            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING rowid, %4")
-                  .arg(table, columns.join(QStringLiteral(", ")),
-                       QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")),
-                       m_Columns);
-    QSqlQuery query = m_Connection.Run(sql, params);
-    if (!query.next())
+    const QString& sql = m_Layout->InsertSql(assigned);
+    auto query = m_Connection.Run(sql, params);
+    if (!query->Next())
         Raise(ErrorNumber::DriverError,
               QStringLiteral("The new row of table %1 was not stored.").arg(m_Table));
-    m_RowIds.append(query.value(0).toLongLong());
-    KeepFresh(int(m_RowIds.size()) - 1, query, 1);
-    Drain(query);
+    m_RowIds.append(query->Value(0).toLongLong());
+    KeepFresh(int(m_RowIds.size()) - 1, *query, 1);
+    query->Drain();
     m_Connection.Recycle(sql, std::move(query));
 }
 
 void TableRecordSet::UpdateRow(int row, const QVariantList& values, const QList<bool>& changed) {
     m_FreshRow = -1;
-    QStringList assignments;
     QVariantList params;
     for (int i = 0; i < values.size(); ++i) {
-        if (changed.at(i)) {
-            assignments.append(DbConnection::QuoteName(FieldName(i)) + QStringLiteral(" = ?"));
+        if (changed.at(i))
             params.append(values.at(i));
-        }
     }
     params.append(m_RowIds.at(row));
     // The stored row comes back, for the read that follows.
-    const QString sql =
-        QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ? RETURNING %3")
-            .arg(DbConnection::QuoteName(m_Table), assignments.join(QStringLiteral(", ")), m_Columns);
-    QSqlQuery query = m_Connection.Run(sql, params);
-    const bool found = query.next();
+    const QString& sql = m_Layout->UpdateSql(changed);
+    auto query = m_Connection.Run(sql, params);
+    const bool found = query->Next();
     if (found) {
-        KeepFresh(row, query, 0);
-        Drain(query);
+        KeepFresh(row, *query, 0);
+        query->Drain();
     }
     m_Connection.Recycle(sql, std::move(query));
     if (!found)
@@ -228,7 +185,7 @@ void TableRecordSet::UpdateRow(int row, const QVariantList& values, const QList<
 
 void TableRecordSet::DeleteRow(int row) {
     m_FreshRow = -1;
-    m_Connection.Execute(m_DeleteRowSql, {m_RowIds.at(row)});
+    m_Connection.Execute(m_Layout->DeleteRowSql(), {m_RowIds.at(row)});
     m_RowIds.removeAt(row);
 }
 
@@ -236,7 +193,7 @@ void TableRecordSet::ReleaseRows() {
     m_Table.clear();
     m_RowIds.clear();
     m_Rows.clear();
-    m_Columns.clear();
+    m_Layout.reset();
     m_FreshRow = -1;
     m_FreshValues.clear();
 }

@@ -5,9 +5,11 @@
 #include <QList>
 #include <QString>
 #include <QVariantList>
+#include <memory>
 
 class DbConnection;
-class QSqlQuery;
+class SqliteStatement;
+class TableLayout;
 
 // A record set over an SQLite database, in place of the archive's keyset
 // cursors: OpenTable takes the table's row ids in rowid order when it opens
@@ -49,7 +51,7 @@ private:
     void CheckName(const QString& name) const;
     void OpenedTable(const QString& tableName, const QStringList& names, QList<qint64> rowIds);
     // Keeps a row's values just read along with its id, for the read that follows at once.
-    void KeepFresh(int row, const QSqlQuery& query, int firstField);
+    void KeepFresh(int row, const SqliteStatement& statement, int firstField);
 
     DbConnection& m_Connection;
     // Empty for a query.
@@ -57,11 +59,8 @@ private:
     QList<qint64> m_RowIds;
     // The rows of a query.
     QList<QVariantList> m_Rows;
-    // The table's columns, quoted and listed, and the SQL of the statements
-    // on its rows, written once at open.
-    QString m_Columns;
-    QString m_SelectRowSql;
-    QString m_DeleteRowSql;
+    // The SQL of the statements on the table's rows, for the columns it had at open.
+    std::shared_ptr<TableLayout> m_Layout;
     // A row's values read together with its opening or its store, handed to
     // the next ReadRow of that row instead of reading it again; -1 when none.
     int m_FreshRow = -1;

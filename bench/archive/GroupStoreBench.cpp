@@ -2,7 +2,8 @@
 // side by side with the same rows written and read by plain prepared SQLite
 // statements (one UPDATE and one SELECT per table, prepared once, in one
 // transaction) on the same file in the same iteration. "ratio" is ours over
-// the plain statements; the goal is at most 2. The archive also holds
+// the plain statements; the goal is at most 2. "save_ratio" and "load_ratio"
+// set the save against the plain writes and the load against the plain reads. The archive also holds
 // `others` further groups, as a plant archive in use does. With `trace` 1 the
 // program's trace is on at the normal level, into a file (opened and closed
 // for every line, as always): what a run with /DEBUG costs.
@@ -148,28 +149,36 @@ void GroupSaveAndLoad(benchmark::State& state) {
     for (const QString& table : GroupFixture::ParameterTables())
         tables.push_back(std::make_unique<PlainTable>(db, table, id));
 
-    double ours = 0.0;
-    double plain = 0.0;
+    // Seconds of the whole run: save, load, and the plain writes and reads.
+    double save = 0.0;
+    double load = 0.0;
+    double write = 0.0;
+    double read = 0.0;
     qint64 sink = 0;
     QElapsedTimer timer;
     for (auto _ : state) {
         timer.start();
         set.SaveDataInADORS(criterion);
+        const qint64 saved = timer.nsecsElapsed();
         loaded.LoadDataFromADORS(criterion);
-        const double oursSeconds = timer.nsecsElapsed() / 1e9;
+        const qint64 oursNs = timer.nsecsElapsed();
 
         timer.start();
         Check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
         for (auto& table : tables)
             table->Write();
+        const qint64 written = timer.nsecsElapsed();
         for (auto& table : tables)
             sink += table->Read();
+        const qint64 readNs = timer.nsecsElapsed() - written;
         Check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
-        const double plainSeconds = timer.nsecsElapsed() / 1e9;
+        const qint64 plainNs = timer.nsecsElapsed();
 
-        ours += oursSeconds;
-        plain += plainSeconds;
-        state.SetIterationTime(oursSeconds);
+        save += saved / 1e9;
+        load += (oursNs - saved) / 1e9;
+        write += (plainNs - readNs) / 1e9;
+        read += readNs / 1e9;
+        state.SetIterationTime(oursNs / 1e9);
     }
     benchmark::DoNotOptimize(sink);
     trace.reset();
@@ -177,9 +186,12 @@ void GroupSaveAndLoad(benchmark::State& state) {
     sqlite3_close(db);
     g_Connection = nullptr;
     const auto n = static_cast<double>(state.iterations());
-    state.counters["ours_ms"] = ours / n * 1000.0;
-    state.counters["plain_ms"] = plain / n * 1000.0;
-    state.counters["ratio"] = ours / plain;
+    state.counters["ours_ms"] = (save + load) / n * 1000.0;
+    state.counters["plain_ms"] = (write + read) / n * 1000.0;
+    state.counters["ratio"] = (save + load) / (write + read);
+    // The plain commit counts with the writes it stores.
+    state.counters["save_ratio"] = save / write;
+    state.counters["load_ratio"] = load / read;
 }
 
 BENCHMARK(GroupSaveAndLoad)

@@ -5,6 +5,7 @@
 #include "tests/support/TestFolders.h"
 
 #include "tests/support/TestFiles.h"
+#include <QDateTime>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -299,4 +300,42 @@ TEST_F(DbConnectionTest, StatementsRunAgainBindTheirOwnValuesAndFollowTheSchema)
     const ProgramError gone = ErrorOf([&] { db.Execute(copy); });
     EXPECT_EQ(gone.number(), ErrorNumber::DriverError);
     EXPECT_TRUE(gone.description().contains(QStringLiteral("name"))) << gone.what();
+}
+
+// Values are bound as SQLite's own kinds, whatever their C++ type: every
+// integer and Boolean as an integer, every real as a real, texts, bytes and
+// dates as text and blob, and the null forms as Null.
+TEST_F(DbConnectionTest, BoundValuesKeepTheirKindAndTheirValue) {
+    db.Execute(QStringLiteral("CREATE TABLE v (n INTEGER PRIMARY KEY, value TEXT)"));
+    const struct {
+        QVariant value;
+        const char* kind;
+        const char* stored;
+    } cases[] = {
+        {QVariant(qint16(-32768)), "integer", "-32768"},
+        {QVariant(qint32(2147483647)), "integer", "2147483647"},
+        {QVariant(qint64(-9007199254740993LL)), "integer", "-9007199254740993"},
+        {QVariant(quint32(4294967295U)), "integer", "4294967295"},
+        {QVariant(true), "integer", "1"},
+        {QVariant(quint64(18446744073709551615ULL)), "text", "18446744073709551615"},
+        {QVariant(0.1f), "real", "0.100000001490116"},
+        {QVariant(2.25), "real", "2.25"},
+        {QVariant(QStringLiteral("12")), "text", "12"},
+        {QVariant(QString()), "null", ""},
+        {QVariant(QByteArray("\0x", 2)), "blob", "0078"},
+        {QVariant(QByteArray()), "null", ""},
+        {QVariant(QDateTime(QDate(2011, 8, 5), QTime(17, 22, 20, 5))), "text", "2011-08-05T17:22:20.005"},
+        {QVariant(), "null", ""},
+    };
+    for (const auto& c : cases) {
+        db.Execute(QStringLiteral("DELETE FROM v"));
+        // An untyped expression keeps the kind bound, free of any column affinity.
+        db.Execute(QStringLiteral("INSERT INTO v (n, value) SELECT 1, typeof(?1) || ' ' || "
+                                  "CASE typeof(?1) WHEN 'blob' THEN hex(?1) WHEN 'real' THEN printf('%.15g', ?1) "
+                                  "ELSE coalesce(?1, '') END"),
+                   {c.value});
+        EXPECT_EQ(Column(path, QStringLiteral("SELECT value FROM v")).value(0).toString(),
+                  QString::fromLatin1(c.kind) + u' ' + QString::fromLatin1(c.stored))
+            << c.value.typeName();
+    }
 }
