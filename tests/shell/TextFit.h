@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+// Finds the texts of a window that do not fit their controls: a label, check
+// box, option button, push button, group-box title or read-only message area
+// whose text, measured with the control's own font metrics, is wider (or,
+// where the text wraps, taller) than the room the control gives it. Only
+// controls shown in the window count.
+class TextFit {
+public:
+    struct Overflow {
+        // Where the control is: its object names (or class) from the window
+        // down, and its place in the window, the same in every edition.
+        QString control;
+        // "wide" or "tall".
+        QString how;
+        QString text;
+        int need = 0;
+        int room = 0;
+        // The control and the way it overflows, to compare across editions.
+        QString Key() const { return control + u' ' + how; }
+        QString Describe() const;
+    };
+
+    static QList<Overflow> Find(const QWidget& window);
+};
