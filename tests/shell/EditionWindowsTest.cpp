@@ -60,12 +60,12 @@ void Save(QWidget& window, const QString& name, const QString& edition) {
     EXPECT_TRUE(window.grab().save(folder + u'/' + name + u'_' + edition + QStringLiteral(".png")));
 }
 
-// Adds what is not in the list yet (a text shown more than once counts once).
+// Adds the controls not in the list yet, each with the first text that did
+// not fit (a step text counting records would be listed once a record).
 void Collect(Overflows& into, const Overflows& found) {
     for (const TextFit::Overflow& overflow : found) {
-        const bool known = std::any_of(into.begin(), into.end(), [&](const TextFit::Overflow& o) {
-            return o.Key() == overflow.Key() && o.text == overflow.text;
-        });
+        const bool known = std::any_of(into.begin(), into.end(),
+                                       [&](const TextFit::Overflow& o) { return o.Key() == overflow.Key(); });
         if (!known)
             into.append(overflow);
     }
