@@ -2,20 +2,28 @@
 // through UnderXvfb.sh): the main window puts itself into the tray and a
 // scheduled run starts from there, and the English edition itself, killed
 // during a scheduled run and started again, downloads every record once.
+#include "archive/FGestioneImpianti.h"
+#include "common/CTraceCode.h"
 #include "common/Global.h"
 #include "download/ScheduleClock.h"
+#include "model/ArchiveCatalogue.h"
+#include "platform/DbConnection.h"
 #include "platform/SettingsStore.h"
 #include "shell/AppAutoStart.h"
 #include "shell/AutomaticControl.h"
+#include "shell/Avvio.h"
+#include "tests/archive/PlantWindowFixture.h"
 #include "tests/download/WorkbookMarkers.h"
 #include "tests/shell/MainBench.h"
 #include "tests/shell/StartupFixture.h"
+#include "tests/support/PageScript.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestFolders.h"
 #include "ui/CTrayIcon.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QProcess>
@@ -23,6 +31,7 @@
 #include <QSet>
 #include <QSystemTrayIcon>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 
@@ -43,18 +52,91 @@ QList<int> AllMarkers(const QStringList& books, const std::function<QList<int>(c
     return all;
 }
 
+// The screenshots' folder of the main window's tests.
+struct ShotFolder : MainBench {
+    using MainBench::Shots;
+};
+
+// Skips without Xvfb and trayer; fails when not run on the virtual display.
+void RequireXDisplay() {
+    const QByteArray missing = qgetenv("IXA_E2E_MISSING");
+    if (!missing.isEmpty())
+        GTEST_SKIP() << "Xvfb and trayer are needed for the end-to-end test, " << missing.constData();
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "run it through UnderXvfb.sh";
+    ASSERT_TRUE(QTest::qWaitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 10000))
+        << "trayer gives no notification area";
+}
 } // namespace
+
+// The start-up of a program folder holding only the templates, in the test
+// process, with its splash wait skipped.
+class FreshStart : public ::testing::Test {
+protected:
+    void SetUp() override { RequireXDisplay(); }
+    void TearDown() override { g_Trace->setBugTraceMode(CTraceCode::tmNoTrace); }
+};
+
+// The main window of a fresh start offers only what needs no plant; a plant
+// and its group made in the plant window by clicks are in the archive when it
+// closes, and the plant commands are on.
+TEST_F(FreshStart, APlantMadeInThePlantWindowTurnsThePlantCommandsOn) {
+    StartupFixture::Stage(StartupFixture::Everything());
+    Avvio avvio;
+    avvio.setCommandLine(QString());
+    avvio.setPause([](qint64) {});
+    ASSERT_TRUE(avvio.Main());
+    FMain* main = avvio.MainWindow();
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    QList<int> ended;
+    main->setEndProgram([&](int code) { ended.append(code); });
+    const QStringList plantCommands = {"ViewInstrData", "ActivateControl", "AutomaticDataDownload",
+                                       "ResetCmd"};
+    for (const QString& key : plantCommands)
+        EXPECT_FALSE(main->Button(key)->isEnabled()) << key.toStdString();
+
+    QStringList plants, groups;
+    PageScript script;
+    // Clicked after the step has returned: the script's own timer drives the pages it opens.
+    script.Then([](QWidget& window) {
+        QTimer::singleShot(0, &window, [&window] {
+            PlantWindowFixture::ClickButton(static_cast<FGestioneImpianti&>(window), "NewImpiantoRS485");
+        });
+    });
+    script.Then([](QWidget& page) {
+        PlantWindowFixture::FillGroupPage(page, QStringLiteral("Solar farm"), QStringLiteral("Roof"));
+        PageScript::Click(page, "cmdDialogOk");
+    });
+    script.Then([](QWidget& wizard) { PageScript::Click(wizard, "cmdEnd"); });
+    script.Then([&](QWidget& window) {
+        plants = PlantWindowFixture::Rows(window, "lvImpianti");
+        groups = PlantWindowFixture::Rows(window, "lvGruppi");
+        EXPECT_TRUE(window.grab().save(ShotFolder::Shots() + QStringLiteral("/E2ePlantWindow.png")));
+        window.close();
+    });
+    auto* button = main->findChild<QToolButton*>("InstrConfig");
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(script.Unexpected(), 0);
+    // The plant window, the group page, the parameter wizard, the plant window again.
+    ASSERT_EQ(script.Shown().size(), 4);
+    EXPECT_EQ(script.Shown().at(1), QStringLiteral("FWGruppoMaster"));
+    EXPECT_EQ(script.Shown().at(3), script.Shown().at(0));
+    EXPECT_EQ(plants, QStringList{QStringLiteral("Solar farm")});
+    EXPECT_EQ(groups, QStringList{QStringLiteral("Roof|1")});
+    ASSERT_NE(g_Connection, nullptr);
+    EXPECT_EQ(QFileInfo(g_Connection->Path()), QFileInfo(StartupFixture::ProgramFile("InstrProgram.cfg")));
+    EXPECT_EQ(ArchiveCatalogue::RowCount(*g_Connection, ArchiveCatalogue::ListaImpianti), 1);
+    for (const QString& key : plantCommands)
+        EXPECT_TRUE(main->Button(key)->isEnabled()) << key.toStdString();
+    EXPECT_TRUE(main->grab().save(ShotFolder::Shots() + QStringLiteral("/E2eMainWithPlant.png")));
+    EXPECT_EQ(ended, QList<int>());
+}
 
 class EndToEnd : public MainBench {
 protected:
-    void SetUp() override {
-        const QByteArray missing = qgetenv("IXA_E2E_MISSING");
-        if (!missing.isEmpty())
-            GTEST_SKIP() << "Xvfb and trayer are needed for the end-to-end test, " << missing.constData();
-        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "run it through UnderXvfb.sh";
-        ASSERT_TRUE(QTest::qWaitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 10000))
-            << "trayer gives no notification area";
-    }
+    void SetUp() override { RequireXDisplay(); }
 
     // The whole X screen, tray included.
     static void ShootScreen(const QString& name) {
