@@ -51,6 +51,8 @@ MAY_USE = {
     # The printout tests print to PDF through the printing tests' printer list.
     "tests/archive": ["archive", "common", "model", "comm", "ui", "wizard", "printing", "platform",
                       "tests/support", "tests/sim", "tests/printing"],
+    # The end-to-end test drives the whole program with the other tests' fixtures.
+    "tests/e2e": [EVERYTHING],
 }
 
 # The GUI-free core: no Qt Widgets.

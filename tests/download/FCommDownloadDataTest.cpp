@@ -7,6 +7,7 @@
 #include "common/Global.h"
 #include "tests/download/RunBench.h"
 #include "tests/download/WorkbookMarkers.h"
+#include "tests/support/BoxAnswerer.h"
 #include "tests/support/PageScript.h"
 #include "tests/support/TestFolders.h"
 
@@ -20,28 +21,6 @@
 
 namespace {
 using Kind = LogRing::Kind;
-
-// Answers every message box as it shows: Yes or OK when `yes`, else No.
-class BoxAnswerer {
-public:
-    explicit BoxAnswerer(bool yes) {
-        QObject::connect(&m_Timer, &QTimer::timeout, [this, yes] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            seen.append(box->windowTitle() + u'|' + box->text());
-            QAbstractButton* button = box->button(yes ? QMessageBox::Yes : QMessageBox::No);
-            if (!button)
-                button = box->button(QMessageBox::Ok);
-            button->click();
-        });
-        m_Timer.start(20);
-    }
-    QStringList seen;
-
-private:
-    QTimer m_Timer;
-};
 
 QString Shots() {
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");

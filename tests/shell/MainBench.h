@@ -2,6 +2,7 @@
 
 #include "shell/FMain.h"
 #include "tests/download/RunBench.h"
+#include "tests/support/BoxAnswerer.h"
 
 #include <QDateTime>
 #include <QList>
@@ -50,15 +51,4 @@ protected:
 
 private:
     const char* m_ClassName;
-};
-
-// Answers message boxes as they show: Yes or OK when `yes`, else No.
-class BoxAnswerer : public QObject {
-public:
-    explicit BoxAnswerer(bool yes);
-    QStringList seen;
-    bool yes;
-
-private:
-    QTimer m_Timer;
 };

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+// Answers every message box as soon as it shows: Yes (or OK) when `yes`,
+// else No (or OK). Keeps "<title>|<text>" of each box it answered.
+class BoxAnswerer : public QObject {
+public:
+    explicit BoxAnswerer(bool yes);
+    QStringList seen;
+    bool yes;
+
+private:
+    QTimer m_Timer;
+};
