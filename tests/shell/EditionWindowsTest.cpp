@@ -20,6 +20,7 @@
 #include "wizard/FWQdxMMainParameter.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -230,6 +231,14 @@ TEST(TextFitTest, FindsTheTextsThatDoNotFit) {
         auto* frame = new QGroupBox(text, &window);
         frame->setObjectName(QStringLiteral("frame"));
         frame->setGeometry(10, 180, 120, 60);
+        // A caption with room of its own, drawn under the list beside it.
+        auto* caption = new QLabel(text, &window);
+        caption->setObjectName(QStringLiteral("caption"));
+        caption->setGeometry(140, 260, 255, 20);
+        auto* list = new QComboBox(&window);
+        list->setObjectName(QStringLiteral("list"));
+        list->setGeometry(250, 260, 140, 22);
+        caption->raise();
         ApplyProgramFont(&window);
         window.show();
         QStringList found;
@@ -237,8 +246,8 @@ TEST(TextFitTest, FindsTheTextsThatDoNotFit) {
             found << o.control.section(u'@', 0, 0) + u' ' + o.how;
         found.sort();
         if (overflow)
-            EXPECT_EQ(found, (QStringList{"button wide", "check wide", "frame wide", "label wide",
-                                          "option wide", "wrapped tall"}));
+            EXPECT_EQ(found, (QStringList{"button wide", "caption under list", "check wide", "frame wide",
+                                          "label wide", "option wide", "wrapped tall"}));
         else
             EXPECT_EQ(found, QStringList());
         Save(window, QStringLiteral("TextFit"),

@@ -43,6 +43,23 @@ struct Measure {
             found.append({Place(control, window), QString::fromLatin1(how), text, need, room});
     }
 
+    // A text that fits its control may still run under a control beside it
+    // (the layouts let captions overlap their lists): `drawn` is where the
+    // text is drawn, in the control's coordinates.
+    void Beside(const QWidget& control, const QString& text, const QRect& drawn) {
+        const QWidget* parent = control.parentWidget();
+        if (!parent)
+            return;
+        const QRect place = drawn.translated(control.pos());
+        for (const QWidget* other : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (other == &control || !other->isVisibleTo(&window) || !other->geometry().intersects(place))
+                continue;
+            const int room = other->x() > control.x() ? other->x() - place.x() : place.width();
+            found.append({Place(control, window), QStringLiteral("under ") + other->objectName(), text,
+                          place.width(), room});
+        }
+    }
+
     void Label(const QLabel& label) {
         const QString text = label.text();
         if (text.isEmpty())
@@ -53,6 +70,8 @@ struct Measure {
             const QSize need = metrics.size(Qt::TextShowMnemonic, text);
             Add(label, "wide", text, need.width(), room.width());
             Add(label, "tall", text, need.height(), room.height());
+            Beside(label, text,
+                   QStyle::alignedRect(label.layoutDirection(), label.alignment(), need, room) & room);
             return;
         }
         const QRect need = metrics.boundingRect(QRect(0, 0, room.width(), Unbounded),
@@ -69,6 +88,7 @@ struct Measure {
         const QSize need = button.fontMetrics().size(Qt::TextShowMnemonic, button.text());
         Add(button, "wide", button.text(), need.width(), room.width());
         Add(button, "tall", button.text(), need.height(), room.height());
+        Beside(button, button.text(), QRect(room.topLeft(), need) & room);
     }
 
     void Push(const QPushButton& button) {

@@ -9,14 +9,15 @@ class QWidget;
 // box, option button, push button, group-box title or read-only message area
 // whose text, measured with the control's own font metrics, is wider (or,
 // where the text wraps, taller) than the room the control gives it. Only
-// controls shown in the window count.
+// controls shown in the window count. A text that fits is still listed where
+// it is drawn under another control beside it.
 class TextFit {
 public:
     struct Overflow {
         // Where the control is: its object names (or class) from the window
         // down, and its place in the window, the same in every edition.
         QString control;
-        // "wide" or "tall".
+        // "wide", "tall", or "under <control>" where it runs under a control beside it.
         QString how;
         QString text;
         int need = 0;
