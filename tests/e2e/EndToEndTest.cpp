@@ -219,6 +219,7 @@ TEST_F(FreshStart, APlantMadeByClicksIsSentDownloadedResetAndViewedLive) {
     ASSERT_EQ(script.Shown().size(), 4);
     EXPECT_EQ(script.Shown().at(1), QStringLiteral("FWGruppoMaster"));
     EXPECT_EQ(script.Shown().at(3), script.Shown().at(0));
+    // A script left alive takes every later window for one it did not expect.
     made.reset();
     EXPECT_EQ(plants, QStringList{QStringLiteral("Solar farm")});
     EXPECT_EQ(groups, QStringList{QStringLiteral("Roof|1")});
@@ -258,7 +259,8 @@ TEST_F(FreshStart, APlantMadeByClicksIsSentDownloadedResetAndViewedLive) {
     comm.SaveData(QString());
     BoxAnswerer boxes(true);
 
-    // The group's configuration sent from the plant window through its connection wizard.
+    // The group's configuration sent from the plant window through its
+    // connection wizard; the script ends with the block.
     {
         PageScript send;
         send.LeaveAlone([](QWidget& window) {
