@@ -7,6 +7,7 @@
 #include "model/CQdxMMainParameter.h"
 #include "platform/ProgramInfo.h"
 #include "platform/SettingsStore.h"
+#include "tests/download/SimPlant.h"
 #include "tests/support/TestFolders.h"
 #include "tests/support/WorkbookReader.h"
 
@@ -69,9 +70,7 @@ qint32 RunBench::AddGroup(qint32 plant, const QString& name, qint16 address, Sim
     CQdxMMainParameter master;
     master.setBaudRate(3);
     master.SaveDataInADORS(QVariant(id));
-    SimGroup& device = (port ? port : &line)->addGroup(address, Baud);
-    device.setNames(m_PlantNames[plant].toStdString(), name.toStdString());
-    device.setModule(1, 2);
+    SimPlant::AddDevice(port ? *port : line, address, Baud, m_PlantNames[plant], name);
     return id;
 }
 
@@ -90,22 +89,7 @@ void RunBench::Select(qint32 plant, qint32 group) {
 
 LogRing* RunBench::AddRing(SimGroup& device, LogRing::Kind kind, uint16_t refA, uint16_t refB,
                            const std::function<QDate(int)>& date) {
-    auto ring = std::make_unique<LogRing>(kind);
-    LogRing* raw = ring.get();
-    device.addBehaviour(std::move(ring));
-    device.edit([&](SimMemory& memory) {
-        LogRing::setPointers(memory, kind, refA, refA);
-        if (refA == refB)
-            return;
-        int k = 0;
-        for (const int number : RingRange((refA + 1) % LogRing::Size, refB)) {
-            const QDate day = date ? date(k) : QDate(2011, 8, 5);
-            LogRing::append(memory, kind,
-                            LogRing::record(kind, day.year(), day.month(), day.day(), uint16_t(number)));
-            ++k;
-        }
-    });
-    return raw;
+    return SimPlant::AddRing(device, kind, refA, refB, date);
 }
 
 DownloadRun& RunBench::NewRun(qint32 action) {
@@ -165,10 +149,5 @@ QList<int> RunBench::EventMarkers(const QString& workbook) {
 }
 
 QList<int> RunBench::RingRange(int first, int last) {
-    QList<int> range;
-    if (last < first)
-        last += LogRing::Size;
-    for (int p = first; p <= last; ++p)
-        range.append(p % LogRing::Size);
-    return range;
+    return SimPlant::RingRange(first, last);
 }

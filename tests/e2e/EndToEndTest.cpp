@@ -1,32 +1,52 @@
 // The program on a virtual X display with a real notification area (run
-// through UnderXvfb.sh): the main window puts itself into the tray and a
-// scheduled run starts from there, and the English edition itself, killed
-// during a scheduled run and started again, downloads every record once.
+// through UnderXvfb.sh): a fresh start makes a plant, sends it, downloads,
+// resets and views it live by clicks; the main window puts itself into the
+// tray and a scheduled run starts from there, and the English edition itself,
+// killed during a scheduled run and started again, downloads every record once.
+#include "archive/FCommProgSetup.h"
 #include "archive/FGestioneImpianti.h"
+#include "comm/CCommConfig.h"
 #include "common/CTraceCode.h"
 #include "common/Global.h"
+#include "download/CDownloadImpianto.h"
+#include "download/CFileDirManager.h"
+#include "download/DownloadRun.h"
 #include "download/ScheduleClock.h"
+#include "liveview/CGruppoMasterVariable.h"
+#include "liveview/FViewVariable.h"
+#include "liveview/LiveViewPolling.h"
 #include "model/ArchiveCatalogue.h"
+#include "model/CGruppoMaster.h"
+#include "model/CQdxMMainParameter.h"
+#include "model/CResetCmd.h"
 #include "platform/DbConnection.h"
 #include "platform/SettingsStore.h"
+#include "platform/TableRecordSet.h"
 #include "shell/AppAutoStart.h"
 #include "shell/AutomaticControl.h"
 #include "shell/Avvio.h"
 #include "tests/archive/PlantWindowFixture.h"
+#include "tests/download/DownloadFixture.h"
+#include "tests/download/SimPlant.h"
 #include "tests/download/WorkbookMarkers.h"
 #include "tests/shell/MainBench.h"
 #include "tests/shell/StartupFixture.h"
+#include "tests/sim/SimLine.h"
+#include "tests/support/BoxAnswerer.h"
 #include "tests/support/PageScript.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestFolders.h"
 #include "ui/CTrayIcon.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QSet>
 #include <QSystemTrayIcon>
@@ -34,6 +54,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace {
 using Kind = LogRing::Kind;
@@ -66,6 +88,77 @@ void RequireXDisplay() {
     ASSERT_TRUE(QTest::qWaitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 10000))
         << "trayer gives no notification area";
 }
+
+// The first plant of the archive and its first group, as the program stored them.
+struct StoredGroup {
+    qint32 plant = 0;
+    qint32 id = 0;
+    CGruppoMaster group;
+    CQdxMMainParameter master;
+};
+
+StoredGroup FirstGroup() {
+    StoredGroup stored;
+    TableRecordSet plants(*g_Connection);
+    ArchiveCatalogue::Open(plants, ArchiveCatalogue::ListaImpianti);
+    if (plants.Eof())
+        return stored;
+    stored.plant = plants.Field(QStringLiteral("IDImpianto")).toInt();
+    TableRecordSet groups(*g_Connection);
+    ArchiveCatalogue::Open(groups, ArchiveCatalogue::GruppiPerImpianto, {stored.plant});
+    if (groups.Eof())
+        return stored;
+    stored.id = groups.Field(QStringLiteral("IDGruppo")).toInt();
+    const QString criterion = QStringLiteral("IDGruppo=%1").arg(stored.id);
+    stored.group.LoadDataFromADORS(criterion);
+    stored.master.LoadDataFromADORS(criterion);
+    return stored;
+}
+
+// The line speed of the master's speed setting, in baud and as the link's setting.
+std::pair<int, qint16> MasterSpeed(const CQdxMMainParameter& master) {
+    static constexpr std::pair<int, qint16> Speeds[] = {{9600, CCommConfig::Baud9600},
+                                                        {19200, CCommConfig::Baud19200},
+                                                        {38400, CCommConfig::Baud38400},
+                                                        {115200, CCommConfig::Baud115200}};
+    return master.BaudRate() >= 0 && master.BaudRate() < 4 ? Speeds[master.BaudRate()] : Speeds[0];
+}
+
+// The writes (06h, 10h) the line received for the address.
+int WritesTo(SimPort& port, int address) {
+    int count = 0;
+    for (const auto& entry : port.requests().frames())
+        count += entry.bytes.size() > 2 && entry.bytes[0] == address &&
+                 (entry.bytes[1] == 0x06 || entry.bytes[1] == 0x10);
+    return count;
+}
+
+// Clicks a button of the main window's toolbar; fails when it is disabled.
+void ClickMain(FMain& window, const char* key) {
+    auto* button = window.findChild<QToolButton*>(key);
+    ASSERT_NE(button, nullptr) << key;
+    ASSERT_TRUE(button->isEnabled()) << key;
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// A wizard of the main window: Next through its pages, End on the last; the
+// script ends with the wizard, leaving the window that follows to its run.
+QStringList RunWizard(FMain& window, const char* key, int pages) {
+    std::optional<PageScript> script(std::in_place);
+    QStringList shown;
+    for (int i = 0; i < pages - 1; ++i)
+        script->Then([](QWidget& page) { PageScript::Click(page, "cmdNext"); });
+    script->Then([&](QWidget& page) {
+        PageScript::Click(page, "cmdEnd");
+        shown = script->Shown();
+        QTimer::singleShot(0, [&script] { script.reset(); });
+    });
+    ClickMain(window, key);
+    // Not ended: what was shown, and that it stopped short.
+    if (script)
+        shown = script->Shown() + QStringList{QStringLiteral("(no End)")};
+    return shown;
+}
 } // namespace
 
 // The start-up of a program folder holding only the templates, in the test
@@ -78,8 +171,10 @@ protected:
 
 // The main window of a fresh start offers only what needs no plant; a plant
 // and its group made in the plant window by clicks are in the archive when it
-// closes, and the plant commands are on.
-TEST_F(FreshStart, APlantMadeInThePlantWindowTurnsThePlantCommandsOn) {
+// closes, and the plant commands are on. The group's configuration then goes
+// to its master from the plant window, a manual download saves the master's
+// ring, a reset run moves its read pointer and the live view reads the group.
+TEST_F(FreshStart, APlantMadeByClicksIsSentDownloadedResetAndViewedLive) {
     StartupFixture::Stage(StartupFixture::Everything());
     Avvio avvio;
     avvio.setCommandLine(QString());
@@ -96,7 +191,8 @@ TEST_F(FreshStart, APlantMadeInThePlantWindowTurnsThePlantCommandsOn) {
         EXPECT_FALSE(main->Button(key)->isEnabled()) << key.toStdString();
 
     QStringList plants, groups;
-    PageScript script;
+    std::optional<PageScript> made(std::in_place);
+    PageScript& script = *made;
     // Clicked after the step has returned: the script's own timer drives the pages it opens.
     script.Then([](QWidget& window) {
         QTimer::singleShot(0, &window, [&window] {
@@ -123,6 +219,8 @@ TEST_F(FreshStart, APlantMadeInThePlantWindowTurnsThePlantCommandsOn) {
     ASSERT_EQ(script.Shown().size(), 4);
     EXPECT_EQ(script.Shown().at(1), QStringLiteral("FWGruppoMaster"));
     EXPECT_EQ(script.Shown().at(3), script.Shown().at(0));
+    // A script left alive takes every later window for one it did not expect.
+    made.reset();
     EXPECT_EQ(plants, QStringList{QStringLiteral("Solar farm")});
     EXPECT_EQ(groups, QStringList{QStringLiteral("Roof|1")});
     ASSERT_NE(g_Connection, nullptr);
@@ -131,6 +229,126 @@ TEST_F(FreshStart, APlantMadeInThePlantWindowTurnsThePlantCommandsOn) {
     for (const QString& key : plantCommands)
         EXPECT_TRUE(main->Button(key)->isEnabled()) << key.toStdString();
     EXPECT_TRUE(main->grab().save(ShotFolder::Shots() + QStringLiteral("/E2eMainWithPlant.png")));
+
+    // The field: the new group's master on COM1 at the speed of its settings,
+    // a few measures and events in its rings.
+    const StoredGroup roof = FirstGroup();
+    ASSERT_GT(roof.id, 0);
+    SimLine line;
+    ASSERT_TRUE(SettingsStore::SaveSetting(QStringLiteral("Ports"), QStringLiteral("COM1"),
+                                           QString::fromStdString(line.path())));
+    const int address = roof.group.RealNetworkAdd();
+    SimGroup& device = SimPlant::AddDevice(line, address, MasterSpeed(roof.master).first,
+                                           QStringLiteral("Solar farm"), QStringLiteral("Roof"));
+    device.setFirmware('A', 12);
+    // The modules the group was made with.
+    for (qint16 position = 0; position < 15; ++position)
+        device.setModule(position + 1, uint16_t(roof.group.Modulo(position)));
+    constexpr int kRecords = 5;
+    constexpr int kEvents = 3;
+    SimPlant::AddRing(device, Kind::Measures, 0, kRecords);
+    SimPlant::AddRing(device, Kind::Events, 0, kEvents);
+    // What the wizards start from: COM1, the plant's network, the group's speed.
+    CCommConfig comm;
+    comm.setComPort(0);
+    comm.setInterfaceType(CCommConfig::PlantRS485);
+    comm.setBaudRate(MasterSpeed(roof.master).second);
+    comm.setSelNetworkAdd(1);
+    comm.setNetworkAdd(1);
+    comm.setPassword(0);
+    comm.SaveData(QString());
+    BoxAnswerer boxes(true);
+
+    // The group's configuration sent from the plant window through its
+    // connection wizard; the script ends with the block.
+    {
+        PageScript send;
+        send.LeaveAlone([](QWidget& window) {
+            return qobject_cast<FCommProgSetup*>(&window) || qobject_cast<QMessageBox*>(&window);
+        });
+        send.Then([](QWidget& window) {
+            QTimer::singleShot(0, &window, [&window] {
+                PlantWindowFixture::ClickRow(window, "lvGruppi", QStringLiteral("Roof"));
+                PlantWindowFixture::ClickButton(static_cast<FGestioneImpianti&>(window), "SendGruppo");
+            });
+        });
+        send.Then([](QWidget& page) { PageScript::Click(page, "cmdNext"); });
+        send.Then([](QWidget& page) { PageScript::Click(page, "cmdEnd"); });
+        send.Then([](QWidget& window) { window.close(); });
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_TRUE(send.Done()) << send.Shown().join(' ').toStdString();
+        EXPECT_EQ(send.Shown().mid(1, 2), (QStringList{"FWCommConfig", "FWFinalSetupMessage"}));
+        EXPECT_GT(WritesTo(line, address), 0) << boxes.seen.join('/').toStdString();
+        EXPECT_EQ(device.reg(0x3052), 1);
+    }
+
+    // A manual download of the group's measures into a workbook, then a reset of its measures log.
+    CDownloadImpianto selection;
+    selection.setIDImpianto(roof.plant);
+    selection.setNomeImpianto(QStringLiteral("Solar farm"));
+    selection.setSelectGruppo(CDownloadImpianto::OneGroup);
+    selection.setIDGruppo(roof.id);
+    selection.SaveData(QString());
+    const QString out = StartupFixture::ProgramFile(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkpath(out));
+    CFileDirManager manual;
+    manual.setClassName(QStringLiteral("CFileDirManagerManual"));
+    SetRunOptions(manual, out);
+    manual.SaveData(QString());
+    CResetCmd reset;
+    reset.setListResetCmd(DownloadRun::ResetMeasuresLog);
+    reset.SaveData(QString());
+    EXPECT_EQ(RunWizard(*main, "ManualDataDownload", 4),
+              (QStringList{"FWCommConfig", "FWDownloadImpianto", "FWFileDirManager", "FWFinalSetupMessage"}));
+    const QStringList books = QDir(out).entryList({QStringLiteral("Measures*")}, QDir::Files);
+    ASSERT_EQ(books.size(), 1) << books.join(' ').toStdString() << " boxes "
+                               << boxes.seen.join('/').toStdString();
+    EXPECT_EQ(WorkbookMarkers(QDir(out).filePath(books.at(0))), SimPlant::RingRange(1, kRecords));
+    const QStringList events = QDir(out).entryList({QStringLiteral("Events*")}, QDir::Files);
+    ASSERT_EQ(events.size(), 1) << events.join(' ').toStdString();
+    EXPECT_EQ(RunBench::EventMarkers(QDir(out).filePath(events.at(0))), SimPlant::RingRange(1, kEvents));
+    EXPECT_EQ(device.reg(736), 0);
+    EXPECT_EQ(RunWizard(*main, "ResetCmd", 4),
+              (QStringList{"FWCommConfig", "FWDownloadImpianto", "FWResetCmd", "FWFinalSetupMessage"}));
+    // The reset moved the ring's read pointer up to its write pointer.
+    EXPECT_EQ(device.reg(736), kRecords);
+
+    // The live view after its wizard reads the group until it is closed.
+    int viewed = -1;
+    QString viewedName, viewedFirmware;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* view = qobject_cast<FViewVariable*>(QApplication::activeModalWidget());
+        if (!view || viewed >= 0 || !view->Polling())
+            return;
+        viewed = view->GroupCount();
+        QObject::connect(view->Polling(), &LiveViewPolling::GroupRead, view, [&, view] {
+            QTimer::singleShot(0, view, [&, view] {
+                viewedName = view->Group(0).GruppoMaster().NomeGruppo();
+                viewedFirmware = view->Group(0).FirmwareVersion();
+                EXPECT_TRUE(view->grab().save(ShotFolder::Shots() + QStringLiteral("/E2eLiveView.png")));
+                QTest::mouseClick(view->findChild<QPushButton*>("cmdClose"), Qt::LeftButton);
+            });
+        });
+    });
+    user.start(10);
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        if (QWidget* stuck = QApplication::activeModalWidget()) {
+            ADD_FAILURE() << "still open: " << stuck->metaObject()->className();
+            stuck->close();
+        }
+    });
+    watchdog.start(30000);
+    EXPECT_EQ(RunWizard(*main, "ViewInstrData", 3),
+              (QStringList{"FWCommConfig", "FWDownloadImpianto", "FWFinalSetupMessage"}));
+    EXPECT_EQ(viewed, 1);
+    EXPECT_EQ(viewedName, QStringLiteral("Roof"));
+    // Read from the master, shown over its panel.
+    EXPECT_EQ(viewedFirmware, QStringLiteral("A12"));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(boxes.seen, QStringList());
     EXPECT_EQ(ended, QList<int>());
 }
 
