@@ -54,6 +54,10 @@ struct Measure {
         for (const QWidget* other : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (other == &control || !other->isVisibleTo(&window) || !other->geometry().intersects(place))
                 continue;
+            // A frame drawn around the text (a dialog's group box beside its
+            // options rather than their parent) is behind it, not beside it.
+            if (qobject_cast<const QGroupBox*>(other) && other->geometry().contains(place))
+                continue;
             const int room = other->x() > control.x() ? other->x() - place.x() : place.width();
             found.append({Place(control, window), QStringLiteral("under ") + other->objectName(), text,
                           place.width(), room});

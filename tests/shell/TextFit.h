@@ -10,7 +10,8 @@ class QWidget;
 // whose text, measured with the control's own font metrics, is wider (or,
 // where the text wraps, taller) than the room the control gives it. Only
 // controls shown in the window count. A text that fits is still listed where
-// it is drawn under another control beside it.
+// it is drawn under another control beside it (a frame drawn around it is
+// behind it, not beside it).
 class TextFit {
 public:
     struct Overflow {
