@@ -12,6 +12,7 @@
 #include "liveview/LiveValueText.h"
 #include "platform/DbConnection.h"
 #include "platform/SettingsStore.h"
+#include "tests/liveview/AlarmPlant.h"
 #include "tests/liveview/LiveGroupBuilder.h"
 #include "tests/sim/SimLine.h"
 #include "tests/sim/SimLiveValues.h"
@@ -117,27 +118,9 @@ protected:
 };
 
 TEST_F(WindowTest, PopulatedWindowShowsTheDisplayedGroupAndThePlant) {
-    // Group G0: two string modules, an environment module and an I/O module;
-    // group G1 (displayed): one string module in alarm and error.
-    LiveGroupBuilder g0({{1, 2}, {2, 5}, {3, 3}, {4, 7}}, "Roof east");
-    g0.main.setStringControlFunction(1);
-    g0.main.setPVEfficiencyEnable(1);
-    g0.main.setDCACEfficiencyEnable(1);
-    g0.temp.setFunctInputChannel(1);
-    g0.links.setDigInUse(4, 0, 1);
-    g0.links.setTypeDigOut(3, 0, CLinkAlarm::AlarmOutput);
-    g0.links.setTotalLinkAlarm(3, 0, 1);
-    LiveGroupBuilder g1({{1, 2}}, "Roof west");
-    StorePlant(CGruppoMaster::ComplexPlant, {g0, g1});
-    SimGroup& d10 = line.addGroup(10, 38400);
-    d10.setFirmware('C', 3);
-    SimLiveValues::setBlock(d10, 0, {1, 0x0000, 251, 263, 931, 0, 54321, 0});
-    SimLiveValues::setString(d10, 1, 2, 0, 5821, 812, 473, 968, 123456);
-    SimLiveValues::setString(d10, 2, 5, 0, 5790, 805, 466, 951, 120001);
-    SimLiveValues::setBlock(d10, 3, {3, 0, 412, 187, 865, 32, 0, 0});
-    SimLiveValues::setBlock(d10, 4, {7, 0, 1, 0, 0, 1, 0, 0});
-    SimGroup& d11 = line.addGroup(11, 38400);
-    SimLiveValues::setString(d11, 1, 2, 0x0021, 5500, 5, 30, 700, 900);
+    // Group G1 (displayed) has its one string module in alarm and error.
+    StorePlant(CGruppoMaster::ComplexPlant, AlarmPlant::Groups());
+    AlarmPlant::AddDevices(line);
     di.setSelectGruppo(CDownloadImpianto::OneGroup);
     di.setIDGruppo(ids[1]);
 
