@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <iostream>
@@ -151,6 +152,15 @@ TEST(TextFitTest, FindsTheTextsThatDoNotFit) {
         list->setObjectName(QStringLiteral("list"));
         list->setGeometry(250, 260, 140, 22);
         caption->raise();
+        // Tab strips: one whose tabs run past its end, one that cuts their captions.
+        for (const bool elide : {false, true}) {
+            auto* tabs = new QTabBar(&window);
+            tabs->setObjectName(elide ? QStringLiteral("elided") : QStringLiteral("tabs"));
+            tabs->setElideMode(elide ? Qt::ElideRight : Qt::ElideNone);
+            tabs->addTab(text);
+            tabs->addTab(text);
+            tabs->setGeometry(140, elide ? 40 : 10, 220, 24);
+        }
         ApplyProgramFont(&window);
         window.show();
         QStringList found;
@@ -158,8 +168,9 @@ TEST(TextFitTest, FindsTheTextsThatDoNotFit) {
             found << o.control.section(u'@', 0, 0) + u' ' + o.how;
         found.sort();
         if (overflow)
-            EXPECT_EQ(found, (QStringList{"button wide", "caption under list", "check wide", "frame wide",
-                                          "label wide", "option wide", "wrapped tall"}));
+            EXPECT_EQ(found, (QStringList{"button wide", "caption under list", "check wide", "elided tab0 wide",
+                                          "elided tab1 wide", "frame wide", "label wide", "option wide",
+                                          "tabs tab0 out", "tabs tab1 out", "wrapped tall"}));
         else
             EXPECT_EQ(found, QStringList());
         WindowFits::Save(window, QStringLiteral("TextFit"),

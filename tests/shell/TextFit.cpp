@@ -10,6 +10,8 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
+#include <QStyleOptionTab>
+#include <QTabBar>
 
 namespace {
 
@@ -124,6 +126,28 @@ struct Measure {
         Add(box, "wide", box.title(), label.right() + 1, box.rect().right() + 1);
     }
 
+    // Each tab's caption in the room the style gives its text, and the tab
+    // itself within the strip (a tab past its end is behind scroll arrows).
+    void Tabs(const QTabBar& bar) {
+        for (int i = 0; i < bar.count(); ++i) {
+            const QString text = bar.tabText(i);
+            if (text.isEmpty())
+                continue;
+            QStyleOptionTab option;
+            option.initFrom(&bar);
+            option.rect = bar.tabRect(i);
+            option.text = text;
+            option.shape = bar.shape();
+            option.icon = bar.tabIcon(i);
+            option.iconSize = bar.iconSize();
+            const QRect room = bar.style()->subElementRect(QStyle::SE_TabBarTabText, &option, &bar);
+            const QSize need = bar.fontMetrics().size(Qt::TextShowMnemonic, text);
+            const QString place = QStringLiteral("tab%1").arg(i);
+            Add(bar, qPrintable(place + QStringLiteral(" wide")), text, need.width(), room.width());
+            Add(bar, qPrintable(place + QStringLiteral(" out")), text, option.rect.right() + 1, bar.width());
+        }
+    }
+
     void Message(const QPlainTextEdit& edit) {
         const QString text = edit.toPlainText();
         if (text.isEmpty() || !edit.isReadOnly())
@@ -160,6 +184,8 @@ QList<TextFit::Overflow> TextFit::Find(const QWidget& window) {
             measure.Frame(*box);
         else if (const auto* edit = qobject_cast<const QPlainTextEdit*>(control))
             measure.Message(*edit);
+        else if (const auto* tabs = qobject_cast<const QTabBar*>(control))
+            measure.Tabs(*tabs);
     }
     return found;
 }

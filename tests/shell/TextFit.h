@@ -6,9 +6,10 @@
 class QWidget;
 
 // Finds the texts of a window that do not fit their controls: a label, check
-// box, option button, push button, group-box title or read-only message area
-// whose text, measured with the control's own font metrics, is wider (or,
-// where the text wraps, taller) than the room the control gives it. Only
+// box, option button, push button, group-box title, tab caption or read-only
+// message area whose text, measured with the control's own font metrics, is
+// wider (or, where the text wraps, taller) than the room the control gives
+// it, and a tab that runs past the end of its strip. Only
 // controls shown in the window count. A text that fits is still listed where
 // it is drawn under another control beside it (a frame drawn around it is
 // behind it, not beside it).
@@ -18,7 +19,8 @@ public:
         // Where the control is: its object names (or class) from the window
         // down, and its place in the window, the same in every edition.
         QString control;
-        // "wide", "tall", or "under <control>" where it runs under a control beside it.
+        // "wide", "tall", "under <control>" where it runs under a control
+        // beside it; for a tab "tab<n> wide" or "tab<n> out".
         QString how;
         QString text;
         int need = 0;
