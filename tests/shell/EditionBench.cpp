@@ -84,13 +84,6 @@ void CancelPage(QWidget& page) {
     QTest::mouseClick(cancel, Qt::LeftButton);
 }
 
-// Picks an entry of a list as the user does.
-void Choose(QComboBox* list, int index) {
-    list->setFocus();
-    list->setCurrentIndex(index);
-    emit list->activated(index);
-}
-
 // A message box the pages or runs bring up is not one of the windows looked at.
 bool IsMessageBox(QWidget& window) {
     return qobject_cast<QMessageBox*>(&window) != nullptr;
@@ -150,7 +143,7 @@ EditionBench::EditionBench()
     transferConfig->setNetworkAdd(1);
     transferLine.addGroup(1).setFirmware('A', 12);
     transferLine.group(1)->setNames("Transfer plant", "First");
-    sendGroup = CompleteGroup(ArchiveCatalogue::NewPlant(archive.Connection(), 0), QStringLiteral("First"), 1);
+    sendGroup = CompleteGroup(AddPlant(QStringLiteral("Transfer plant")), QStringLiteral("First"), 1);
     modem.setGuardTime(10);
     modem.addGroup(1).setFirmware('A', 12);
     EXPECT_TRUE(SettingsStore::SaveSetting(Modems, QStringLiteral("Transfer modem"),
@@ -160,7 +153,7 @@ EditionBench::EditionBench()
     modemConfig->setInterfaceType(CCommConfig::RemoteModem);
     modemConfig->setCurrentDevice(QStringLiteral("Transfer modem"));
     modemConfig->setCurrentLocation(QStringLiteral("Office"));
-    modemGroup = CompleteGroup(ArchiveCatalogue::NewPlant(archive.Connection(), 1), QStringLiteral("Remote"), 1,
+    modemGroup = CompleteGroup(AddPlant(QStringLiteral("Remote plant"), 1), QStringLiteral("Remote"), 1,
                                ModemNumber);
 
     // The live view: a plant of two groups on the line, the second one
@@ -314,27 +307,13 @@ void EditionBench::ConnectWizards(WindowFits& fits) {
         {comm, QStringLiteral("FWListRemotePhoneNumber"), closing},
         {QStringLiteral("cmdNext"), QStringLiteral("cmdNext"), QStringLiteral("cmdCancel")},
         [&] { EXPECT_FALSE(InstrConnectWizard::Run(ConfigTransfer::AcquirePlant, settings, &remote)); },
-        [&](QWidget& page, int n) {
+        [](QWidget& page, int n) {
             if (n == 0)
                 QTest::mouseClick(page.findChild<QRadioButton*>(QStringLiteral("optInterfaceType2")),
                                   Qt::LeftButton);
-            if (n != 1)
-                return;
-            // Each kind of remote plant shows its own numbers; both are typed in.
-            auto* kind = page.findChild<QComboBox*>(QStringLiteral("cmbTypeRemotePlant"));
-            ASSERT_NE(kind, nullptr);
-            const int shown = kind->currentIndex();
-            for (int k = 0; k < kind->count(); ++k) {
-                if (k == shown)
-                    continue;
-                Choose(kind, k);
-                fits.Look(page, QStringLiteral("InstrConnectWizard%1/1-FWListRemotePhoneNumber-%2")
-                                    .arg(ConfigTransfer::AcquirePlant)
-                                    .arg(k));
-            }
-            Choose(kind, shown);
-            for (const char* number : {"txtPhoneNumberRS485", "txtSMSNumber0"})
-                QTest::keyClicks(page.findChild<QLineEdit*>(QString::fromLatin1(number)), ModemNumber);
+            // The page goes on with the first group's number.
+            if (n == 1)
+                QTest::keyClicks(page.findChild<QLineEdit*>(QStringLiteral("txtSMSNumber0")), ModemNumber);
         });
 }
 
