@@ -294,14 +294,7 @@ TEST_F(FMainTest, ArchiveThatCannotBeOpenedEndsTheProgram) {
 // group's measures log past its last record.
 TEST_F(FMainTest, ManualDownloadAndResetRunAfterTheirWizards) {
     AddRing(Device(2), LogRing::Kind::Measures, 0, 5);
-    CCommConfig comm;
-    comm.SetData(config);
-    comm.SaveData(QString());
-    selection.SaveData(QString());
-    CFileDirManager manual;
-    manual.setClassName(QStringLiteral("CFileDirManagerManual"));
-    manual.SetData(options);
-    manual.SaveData(QString());
+    StoreInteractiveSettings();
     CResetCmd reset;
     reset.setListResetCmd(DownloadRun::ResetMeasuresLog);
     reset.SaveData(QString());

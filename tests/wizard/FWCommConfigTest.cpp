@@ -219,6 +219,7 @@ TEST(FWCommConfigTest, StoredCodesWithoutAnOptionOrEntryAreShownAndStoredAsTheFi
                 for (QRadioButton* option : Child<QGroupBox>(w, c.frame)->findChildren<QRadioButton*>())
                     ticked += option->isChecked() ? 1 : 0;
             }
+            SaveScreenshot(w, QStringLiteral("FWCommConfig_Stored_%1_%2").arg(QLatin1String(c.key)).arg(c.stored));
             PageScript::Click(w, "cmdNext");
         });
         EXPECT_EQ(result, 0);

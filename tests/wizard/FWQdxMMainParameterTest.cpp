@@ -7,6 +7,7 @@
 #include "platform/Twips.h"
 #include "tests/support/PageScript.h"
 #include "tests/support/TestTrace.h"
+#include "tests/wizard/PageShots.h"
 #include "tests/wizard/PageTestTools.h"
 #include "ui/CWizardTabs.h"
 #include "ui/FWFinalSetupMessage.h"
@@ -203,6 +204,7 @@ TEST(FWQdxMMainParameterTest, AStoredChoiceThePageDisablesIsShownTickedAsTheFirs
                 }
                 ++i;
             }
+            SavePageShot(w, QStringLiteral("FWQdxMMainParameter_Disabled_%1").arg(QLatin1String(c.what)));
             PageScript::Click(w, "cmdDialogOk");
         });
         EXPECT_EQ(ticked, 1);
