@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class CKeyTable;
+
 // The print and international preferences of the plant window, kept between
 // runs in section "COption" of the settings store: how a group printout is
 // dressed (header picture, two footnote lines, page numbers) and the clock
@@ -62,6 +64,9 @@ public:
     void SaveData(const QString& NomeFile) override;
 
 private:
+    // Every key bound to its member, in the order of the store.
+    CKeyTable Keys();
+
     struct Values {
         bool PrintHeaderPage = false;
         QString HeaderPagePath;

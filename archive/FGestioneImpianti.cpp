@@ -7,6 +7,7 @@
 #include "archive/InstrConnectWizard.h"
 #include "archive/PlantFileCommands.h"
 #include "archive/TransferCommands.h"
+#include "common/CKeyReader.h"
 #include "common/CTraceCode.h"
 #include "common/Global.h"
 #include "model/ArchiveCatalogue.h"
@@ -142,11 +143,11 @@ FGestioneImpianti::FGestioneImpianti(QWidget* parent) : QDialog(parent), m_Comma
     g_Trace->BugMessage(QStringLiteral("Istanziamento classe m_ListRemotePhoneNumber"));
     g_Trace->BugMessage(QStringLiteral("Istanziamento classe m_Option"));
     g_Trace->BugMessage(QStringLiteral("LoadData m_CommConfigConnect"));
-    m_CommConfigConnect->LoadData(QString());
+    CKeyReader::LoadTraced(*m_CommConfigConnect, QString());
     g_Trace->BugMessage(QStringLiteral("LoadData m_ListRemotePhoneNumber"));
-    m_ListRemotePhoneNumber.LoadData(QString());
+    CKeyReader::LoadTraced(m_ListRemotePhoneNumber, QString());
     g_Trace->BugMessage(QStringLiteral("LoadData m_Option"));
-    m_Option.LoadData(QString());
+    CKeyReader::LoadTraced(m_Option, QString());
 
     lblTitlelvGruppi->clear();
     m_lvImpianti->Create(lvImpianti);

@@ -65,7 +65,7 @@ QStringList FileDialogFilters(const QString& filter) {
 }
 
 // The item code of the list's selection; `stored` when the list shows none
-// (a stored value that none of its entries carries is kept as it was).
+// (an empty list).
 qint16 Selected(const CComboBox& list, qint16 stored) {
     return list.Value() < 0 ? stored : qint16(list.ItemData());
 }
@@ -203,7 +203,14 @@ void FOption::FillHourCombo(CComboBox& list, qint16 storedHour) {
     list.ClearAllItem();
     for (qint16 hour = 0; hour < HoursPerDay; ++hour)
         list.AddText(HourText(hour, format), hour);
-    list.setItemData(storedHour);
+    ShowStored(list, storedHour, list.Control()->objectName());
+}
+
+// A stored code no entry carries (a value edited outside the program) is
+// shown as the first entry, which OK then stores.
+void FOption::ShowStored(CComboBox& list, qint16 stored, const QString& what) {
+    if (!list.ShowItemData(stored))
+        CParameterPage::TraceShownAs(what, stored, list.Value() < 0 ? stored : qint16(list.ItemData()));
 }
 
 void FOption::FillHourCombos() {
@@ -238,15 +245,16 @@ void FOption::DataToControls() {
     txtNota1->setPlainText(m_Option.NotePiePagina1());
     txtNota2->setPlainText(m_Option.NotePiePagina2());
     chkNumPagine->setChecked(m_Option.PrintPageNumber());
-    m_UnitaIngFormat->setItemData(m_Option.UnitaIngFormat());
+    const COption& o = m_Option;
+    ShowStored(*m_UnitaIngFormat, o.UnitaIngFormat(), QStringLiteral("UnitaIngFormat"));
     // Its Change fills the hour lists.
-    m_ClockFormat->setItemData(m_Option.ClockFormat());
-    m_MonthSolLeg->setItemData(m_Option.MonthSolarToLegal());
-    m_SundaySolLeg->setItemData(m_Option.SundaySolarToLegal());
-    m_HourSolLeg->setItemData(m_Option.HourSolarToLegal());
-    m_MonthLegSol->setItemData(m_Option.MonthLegalToSolar());
-    m_SundayLegSol->setItemData(m_Option.SundayLegalToSolar());
-    m_HourLegSol->setItemData(m_Option.HourLegalToSolar());
+    ShowStored(*m_ClockFormat, o.ClockFormat(), QStringLiteral("ClockFormat"));
+    ShowStored(*m_MonthSolLeg, o.MonthSolarToLegal(), QStringLiteral("MonthSolarToLegal"));
+    ShowStored(*m_SundaySolLeg, o.SundaySolarToLegal(), QStringLiteral("SundaySolarToLegal"));
+    ShowStored(*m_HourSolLeg, o.HourSolarToLegal(), QStringLiteral("HourSolarToLegal"));
+    ShowStored(*m_MonthLegSol, o.MonthLegalToSolar(), QStringLiteral("MonthLegalToSolar"));
+    ShowStored(*m_SundayLegSol, o.SundayLegalToSolar(), QStringLiteral("SundayLegalToSolar"));
+    ShowStored(*m_HourLegSol, o.HourLegalToSolar(), QStringLiteral("HourLegalToSolar"));
 }
 
 void FOption::ControlsToData() {

@@ -49,6 +49,7 @@ private:
     void UpdateHeaderEnables();
     void UpdateNoteEnables();
     void FillHourCombo(CComboBox& list, qint16 storedHour);
+    static void ShowStored(CComboBox& list, qint16 stored, const QString& what);
     void FillHourCombos();
     void BrowseHeaderPicture();
 

@@ -1,6 +1,6 @@
 #include "comm/CCommConfig.h"
 
-#include "common/CKeyReader.h"
+#include "common/CKeyTable.h"
 
 #include "common/CTraceCode.h"
 #include "platform/ProgramError.h"
@@ -10,17 +10,7 @@
 
 namespace {
 
-const QString ComPortKey = QStringLiteral("m_ComPort");
-const QString InterfaceTypeKey = QStringLiteral("m_InterfaceType");
-const QString BaudRateKey = QStringLiteral("m_BaudRate");
-const QString SelNetworkAddKey = QStringLiteral("m_SelNetworkAdd");
-const QString NetworkAddKey = QStringLiteral("m_NetworkAdd");
-const QString VerifyModuleKey = QStringLiteral("m_VerifyModule");
 const QString PasswordKey = QStringLiteral("m_Password");
-const QString MaxTimeConnectionKey = QStringLiteral("m_MaxTimeConnection");
-const QString CurrentLocationKey = QStringLiteral("m_CurrentLocation");
-const QString CurrentDeviceKey = QStringLiteral("m_CurrentDevice");
-const QString UseCountryAreaCodeKey = QStringLiteral("m_UseCountryAreaCode");
 
 // A password is a plain decimal 16-bit number, as settings written in clear hold it.
 std::optional<qint16> PasswordFromText(const QString& text) {
@@ -52,27 +42,29 @@ bool CCommConfig::VerifySameClass(const ICopyClass& Dst, const ICopyClass& Src) 
     return ClassNamesRelated(Dst, Src);
 }
 
+CKeyTable CCommConfig::Keys(QString& password) {
+    Values& v = m_Values;
+    return {{QStringLiteral("m_ComPort"), &v.ComPort},
+            {QStringLiteral("m_InterfaceType"), &v.InterfaceType},
+            {QStringLiteral("m_BaudRate"), &v.BaudRate},
+            {QStringLiteral("m_SelNetworkAdd"), &v.SelNetworkAdd},
+            {QStringLiteral("m_NetworkAdd"), &v.NetworkAdd},
+            {QStringLiteral("m_VerifyModule"), &v.VerifyModule},
+            {PasswordKey, &password},
+            {QStringLiteral("m_MaxTimeConnection"), &v.MaxTimeConnection},
+            {QStringLiteral("m_CurrentLocation"), &v.CurrentLocation},
+            {QStringLiteral("m_CurrentDevice"), &v.CurrentDevice},
+            {QStringLiteral("m_UseCountryAreaCode"), &v.UseCountryAreaCode}};
+}
+
 void CCommConfig::LoadData(const QString& NomeFile) {
-    m_CopyClass.LoadData(NomeFile);
-    CKeyReader keys(m_CopyClass, ClassName());
-    keys.Key(ComPortKey, m_Values.ComPort);
-    keys.Key(InterfaceTypeKey, m_Values.InterfaceType);
-    keys.Key(BaudRateKey, m_Values.BaudRate);
-    keys.Key(SelNetworkAddKey, m_Values.SelNetworkAdd);
-    keys.Key(NetworkAddKey, m_Values.NetworkAdd);
-    keys.Key(VerifyModuleKey, m_Values.VerifyModule);
-    LoadPassword(keys);
-    keys.Key(MaxTimeConnectionKey, m_Values.MaxTimeConnection);
-    keys.Key(CurrentLocationKey, m_Values.CurrentLocation);
-    keys.Key(CurrentDeviceKey, m_Values.CurrentDevice);
-    keys.Key(UseCountryAreaCodeKey, m_Values.UseCountryAreaCode);
-    keys.Finish();
+    QString stored;
+    Keys(stored).Load(m_CopyClass, NomeFile, ClassName(),
+                      [this, &stored](CKeyReader& keys) { LoadPassword(keys, stored); });
 }
 
 // The stored text is never traced nor put in an error: it may be the password.
-void CCommConfig::LoadPassword(CKeyReader& keys) {
-    QString stored;
-    m_CopyClass.LoadVariable(PasswordKey, stored, ClassName());
+void CCommConfig::LoadPassword(CKeyReader& keys, const QString& stored) {
     if (stored.trimmed().isEmpty())
         return;
     std::optional<QString> plain;
@@ -94,17 +86,6 @@ void CCommConfig::LoadPassword(CKeyReader& keys) {
 
 void CCommConfig::SaveData(const QString& NomeFile) {
     // Protected first: an unusable key file must not leave half the record written.
-    const QString password = ProtectedText::Protect(QString::number(m_Values.Password));
-    m_CopyClass.SaveData(NomeFile);
-    m_CopyClass.SaveVariable(ComPortKey, m_Values.ComPort, ClassName());
-    m_CopyClass.SaveVariable(InterfaceTypeKey, m_Values.InterfaceType, ClassName());
-    m_CopyClass.SaveVariable(BaudRateKey, m_Values.BaudRate, ClassName());
-    m_CopyClass.SaveVariable(SelNetworkAddKey, m_Values.SelNetworkAdd, ClassName());
-    m_CopyClass.SaveVariable(NetworkAddKey, m_Values.NetworkAdd, ClassName());
-    m_CopyClass.SaveVariable(VerifyModuleKey, m_Values.VerifyModule, ClassName());
-    m_CopyClass.SaveVariable(PasswordKey, password, ClassName());
-    m_CopyClass.SaveVariable(MaxTimeConnectionKey, m_Values.MaxTimeConnection, ClassName());
-    m_CopyClass.SaveVariable(CurrentLocationKey, m_Values.CurrentLocation, ClassName());
-    m_CopyClass.SaveVariable(CurrentDeviceKey, m_Values.CurrentDevice, ClassName());
-    m_CopyClass.SaveVariable(UseCountryAreaCodeKey, m_Values.UseCountryAreaCode, ClassName());
+    QString password = ProtectedText::Protect(QString::number(m_Values.Password));
+    Keys(password).Save(m_CopyClass, NomeFile, ClassName());
 }

@@ -5,14 +5,15 @@
 #include <QString>
 #include <QStringList>
 
+class CKeyReader;
+class CKeyTable;
+
 // How the PC reaches a group: port, interface type, baud rate, how the
 // network address is chosen, the module check, the password the user typed,
 // the longest modem connection, the telephony location, modem and dialling
 // rules, and the number to dial next. A settings object: it lives in section
 // ClassName of the per-user settings store (or of an INI file) and checks no
 // range; the settings page limits the values.
-class CKeyReader;
-
 class CCommConfig : public ICopyClass {
 public:
     // InterfaceType values.
@@ -98,8 +99,11 @@ private:
         bool UseCountryAreaCode = false;
     };
 
-    // Reads "m_Password"; a failure worth reporting is added to failures.
-    void LoadPassword(CKeyReader& keys);
+    // Every key bound to its member, in the order of the store; the password
+    // goes through `password`, its protected text.
+    CKeyTable Keys(QString& password);
+    // Takes the password from its stored text; a failure worth reporting goes to keys.
+    void LoadPassword(CKeyReader& keys, const QString& stored);
 
     QString m_ClassName = QStringLiteral("CCommConfig");
     QString m_PhoneNumber;

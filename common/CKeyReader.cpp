@@ -5,7 +5,6 @@
 #include "platform/ProgramError.h"
 
 void CKeyReader::Failed(const QString& key, const QString& reason) {
-    g_Trace->BugMessage(QStringLiteral("Errore LoadVariable ") + key + QStringLiteral(": ") + reason);
     m_Failures << key + QStringLiteral(": ") + reason;
 }
 
@@ -20,4 +19,18 @@ void CKeyReader::Finish() const {
     throw ProgramError(ErrorNumber::TypeMismatch, m_Section,
                        QStringLiteral("Settings of %1 that cannot be read: %2")
                            .arg(m_Section, m_Failures.join(QStringLiteral("; "))));
+}
+
+bool CKeyReader::LoadTraced(ICopyClass& object, const QString& NomeFile) {
+    try {
+        object.LoadData(NomeFile);
+        return true;
+    } catch (const ProgramError& error) {
+        g_Trace->BugMessage(QStringLiteral("LoadData ") + object.ClassName() + QStringLiteral(": ") +
+                            error.description());
+    } catch (const std::exception& error) {
+        g_Trace->BugMessage(QStringLiteral("LoadData ") + object.ClassName() + QStringLiteral(": ") +
+                            QString::fromUtf8(error.what()));
+    }
+    return false;
 }

@@ -6,9 +6,11 @@
 #include <exception>
 
 // Reads the keys of one settings object from its key store in order. A key
-// that cannot be read keeps its member's value, is traced ("Errore
-// LoadVariable <key>: <reason>"), and the reading goes on; Finish then reports
-// every failed key in one ProgramError 13, so one bad value never costs the rest.
+// that cannot be read keeps its member's value and the reading goes on;
+// Finish then reports every failed key in one ProgramError 13 naming the
+// section, so one bad value never costs the rest. The record traces nothing:
+// whoever loads it for a window, a wizard or a run traces the report once
+// (LoadTraced).
 class CKeyReader {
 public:
     CKeyReader(ICopyClass& store, QString section) : m_Store(store), m_Section(std::move(section)) {}
@@ -24,6 +26,11 @@ public:
     void Failed(const QString& key, const QString& reason);
     // Raises the failures, if any, as one error of the section.
     void Finish() const;
+
+    // Loads a settings object for a window, a wizard or a run: a failure the
+    // load reports is traced once (its class and keys) and the object goes on
+    // with what was read. False when something could not be read.
+    static bool LoadTraced(ICopyClass& object, const QString& NomeFile);
 
 private:
     void Failed(const QString& key, const std::exception& error);

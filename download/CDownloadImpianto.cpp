@@ -1,13 +1,6 @@
 #include "download/CDownloadImpianto.h"
 
-#include "common/CKeyReader.h"
-
-namespace {
-const QString IDImpiantoKey = QStringLiteral("m_IDImpianto");
-const QString NomeImpiantoKey = QStringLiteral("m_NomeImpianto");
-const QString SelectGruppoKey = QStringLiteral("m_SelectGruppo");
-const QString IDGruppoKey = QStringLiteral("m_IDGruppo");
-} // namespace
+#include "common/CKeyTable.h"
 
 void CDownloadImpianto::GetData(CDownloadImpianto& target) const {
     if (VerifySameClass(target, *this))
@@ -23,20 +16,17 @@ bool CDownloadImpianto::VerifySameClass(const ICopyClass& Dst, const ICopyClass&
     return ClassNamesRelated(Dst, Src);
 }
 
+CKeyTable CDownloadImpianto::Keys() {
+    return {{QStringLiteral("m_IDImpianto"), &m_Values.IDImpianto},
+            {QStringLiteral("m_NomeImpianto"), &m_Values.NomeImpianto},
+            {QStringLiteral("m_SelectGruppo"), &m_Values.SelectGruppo},
+            {QStringLiteral("m_IDGruppo"), &m_Values.IDGruppo}};
+}
+
 void CDownloadImpianto::LoadData(const QString& NomeFile) {
-    m_CopyClass.LoadData(NomeFile);
-    CKeyReader keys(m_CopyClass, ClassName());
-    keys.Key(IDImpiantoKey, m_Values.IDImpianto);
-    keys.Key(NomeImpiantoKey, m_Values.NomeImpianto);
-    keys.Key(SelectGruppoKey, m_Values.SelectGruppo);
-    keys.Key(IDGruppoKey, m_Values.IDGruppo);
-    keys.Finish();
+    Keys().Load(m_CopyClass, NomeFile, ClassName());
 }
 
 void CDownloadImpianto::SaveData(const QString& NomeFile) {
-    m_CopyClass.SaveData(NomeFile);
-    m_CopyClass.SaveVariable(IDImpiantoKey, m_Values.IDImpianto, ClassName());
-    m_CopyClass.SaveVariable(NomeImpiantoKey, m_Values.NomeImpianto, ClassName());
-    m_CopyClass.SaveVariable(SelectGruppoKey, m_Values.SelectGruppo, ClassName());
-    m_CopyClass.SaveVariable(IDGruppoKey, m_Values.IDGruppo, ClassName());
+    Keys().Save(m_CopyClass, NomeFile, ClassName());
 }

@@ -2,6 +2,8 @@
 
 #include "common/ICopyClass.h"
 
+class CKeyTable;
+
 #include <QString>
 
 // Which plant, and which of its groups, a download, a reset run or the live
@@ -44,6 +46,9 @@ public:
     void SaveData(const QString& NomeFile) override;
 
 private:
+    // Every key bound to its member, in the order of the store.
+    CKeyTable Keys();
+
     struct Values {
         qint32 IDImpianto = -1;
         QString NomeImpianto;

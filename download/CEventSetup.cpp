@@ -121,14 +121,14 @@ void CEventSetup::LoadData(const QString& NomeFile) {
 void CEventSetup::KeepUsableSchedule() {
     if (m_EveryDays < MinEveryDays || m_EveryDays > MaxEveryDays) {
         const qint16 kept = m_EveryDays < MinEveryDays ? MinEveryDays : MaxEveryDays;
-        g_Trace->BugMessage(QStringLiteral("CEventSetup: stored interval of %1 days taken as %2 days")
+        g_Trace->BugMessage(QStringLiteral("CEventSetup: stored m_EveryDays %1 taken as %2 days")
                                 .arg(m_EveryDays)
                                 .arg(kept));
         m_EveryDays = kept;
     }
     if (m_PeriodEvent < CCalculateEvent::Daily || m_PeriodEvent > CCalculateEvent::Monthly) {
         g_Trace->BugMessage(
-            QStringLiteral("CEventSetup: stored period kind %1 taken as monthly").arg(m_PeriodEvent));
+            QStringLiteral("CEventSetup: stored m_PeriodEvent %1 taken as monthly").arg(m_PeriodEvent));
         m_PeriodEvent = CCalculateEvent::Monthly;
     }
 }

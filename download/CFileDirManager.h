@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QString>
 
+class CKeyTable;
+
 // The options of a download: which logs, the folders and names of their
 // workbooks, the naming modes, and whether all records or only a period are
 // read. A settings record in section ClassName ("CFileDirManagerManual",
@@ -61,6 +63,9 @@ public:
     void SaveData(const QString& NomeFile) override;
 
 private:
+    // Every key bound to its member, in the order of the store.
+    CKeyTable Keys();
+
     struct Values {
         bool DataDownload = false;
         QString FileNameData;

@@ -1,16 +1,10 @@
 #include "model/CListRemotePhoneNumber.h"
 
-#include "common/CKeyReader.h"
+#include "common/CKeyTable.h"
 #include "common/CTraceCode.h"
 #include "model/CheckedIndex.h"
 
 #include <QStringList>
-
-namespace {
-const QString TypeKey = QStringLiteral("m_TypeRemotePlant");
-const QString ModemKey = QStringLiteral("m_PhoneNumberRS485");
-const QString AddressKey = QStringLiteral("m_NetworkAdd");
-} // namespace
 
 QString CListRemotePhoneNumber::NumberKey(qint16 Indice) {
     return QStringLiteral("m_SMSNumber%1").arg(Indice, 2, 10, QLatin1Char('0'));
@@ -38,22 +32,19 @@ void CListRemotePhoneNumber::SetData(const CListRemotePhoneNumber& Src) {
     m_Values = Src.m_Values;
 }
 
-void CListRemotePhoneNumber::LoadData(const QString& NomeFile) {
-    m_CopyClass.LoadData(NomeFile);
-    CKeyReader keys(m_CopyClass, ClassName());
-    keys.Key(TypeKey, m_Values.TypeRemotePlant);
-    keys.Key(ModemKey, m_Values.PhoneNumberRS485);
-    keys.Key(AddressKey, m_Values.NetworkAdd);
+CKeyTable CListRemotePhoneNumber::Keys() {
+    CKeyTable keys{{QStringLiteral("m_TypeRemotePlant"), &m_Values.TypeRemotePlant},
+                   {QStringLiteral("m_NetworkAdd"), &m_Values.NetworkAdd},
+                   {QStringLiteral("m_PhoneNumberRS485"), &m_Values.PhoneNumberRS485}};
     for (qint16 i = 0; i < NumberCount; ++i)
-        keys.Key(NumberKey(i), m_Values.SMSNumber[i]);
-    keys.Finish();
+        keys.Add(NumberKey(i), &m_Values.SMSNumber[i]);
+    return keys;
+}
+
+void CListRemotePhoneNumber::LoadData(const QString& NomeFile) {
+    Keys().Load(m_CopyClass, NomeFile, ClassName());
 }
 
 void CListRemotePhoneNumber::SaveData(const QString& NomeFile) {
-    m_CopyClass.SaveData(NomeFile);
-    m_CopyClass.SaveVariable(TypeKey, m_Values.TypeRemotePlant, ClassName());
-    m_CopyClass.SaveVariable(AddressKey, m_Values.NetworkAdd, ClassName());
-    m_CopyClass.SaveVariable(ModemKey, m_Values.PhoneNumberRS485, ClassName());
-    for (qint16 i = 0; i < NumberCount; ++i)
-        m_CopyClass.SaveVariable(NumberKey(i), m_Values.SMSNumber[i], ClassName());
+    Keys().Save(m_CopyClass, NomeFile, ClassName());
 }

@@ -4,6 +4,8 @@
 
 #include <array>
 
+class CKeyTable;
+
 // How the PC reaches a plant it calls through a modem: a remote RS485 network
 // behind one modem (its number and the network address of the first group),
 // or a GSM plant with one modem per group (up to ten group numbers, dialled
@@ -51,6 +53,9 @@ public:
     void SaveData(const QString& NomeFile) override;
 
 private:
+    // Every key bound to its member, in the order of the store.
+    CKeyTable Keys();
+
     struct Values {
         qint32 TypeRemotePlant = RemoteRS485;
         QString PhoneNumberRS485;

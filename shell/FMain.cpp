@@ -1,6 +1,7 @@
 #include "shell/FMain.h"
 
 #include "archive/FGestioneImpianti.h"
+#include "common/CKeyReader.h"
 #include "common/CTraceCode.h"
 #include "common/Global.h"
 #include "download/DownloadRun.h"
@@ -61,10 +62,15 @@ bool IsPlantSelection(const QString& className) {
 
 // A stored placement number; text that is no number gives the default.
 qint32 StoredNumber(const QString& key, qint32 defaultValue) {
+    const QString text = SettingsStore::GetSetting(PlacementSection, key, QString::number(defaultValue));
     bool ok = false;
-    const qint32 value =
-        SettingsStore::GetSetting(PlacementSection, key, QString::number(defaultValue)).trimmed().toInt(&ok);
-    return ok ? value : defaultValue;
+    const qint32 value = text.trimmed().toInt(&ok);
+    if (ok)
+        return value;
+    g_Trace->BugMessage(QStringLiteral("Placement %1: stored text \"%2\" is no number, %3 taken")
+                            .arg(key, text)
+                            .arg(defaultValue));
+    return defaultValue;
 }
 } // namespace
 
@@ -203,14 +209,7 @@ void FMain::LoadSettings() {
         &m_CommConfigConnect,   &m_DownloadImpiantoConnect,   &m_FileDirManagerConnect,   &m_ResetCmdConnect,
         &m_CommConfigAutomatic, &m_DownloadImpiantoAutomatic, &m_FileDirManagerAutomatic, &m_EventSetup};
     for (ICopyClass* object : objects) {
-        // A key that does not convert leaves its member at its default; the
-        // other keys of the section are read all the same.
-        try {
-            object->LoadData(QString());
-        } catch (const std::exception& error) {
-            g_Trace->BugMessage(QStringLiteral("LoadData ") + object->ClassName() + QStringLiteral(": ") +
-                                QString::fromUtf8(error.what()));
-        }
+        CKeyReader::LoadTraced(*object, QString());
     }
 }
 

@@ -167,6 +167,14 @@ void CComboBox::setItemData(qint32 code) {
         }
 }
 
+bool CComboBox::ShowItemData(qint32 code) {
+    setItemData(code);
+    if (Value() >= 0 && ItemData() == code)
+        return true;
+    setValue(0);
+    return false;
+}
+
 bool CComboBox::eventFilter(QObject* watched, QEvent* event) {
     // A combo box being destroyed is no combo box any more (its focus leaves
     // it from QWidget's destructor): there is nothing left to read or ask.

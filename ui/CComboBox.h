@@ -34,6 +34,9 @@ public:
     void setText(const QString& text);
     qint32 ItemData() const;
     void setItemData(qint32 code);
+    // Shows a stored code: the entry carrying it, else the first entry. False
+    // when the code had no entry (the caller traces what it shows instead).
+    bool ShowItemData(qint32 code);
 
     QComboBox* Control() const { return m_Combo; }
 

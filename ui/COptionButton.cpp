@@ -59,13 +59,40 @@ void COptionButton::ReadValue() {
         }
 }
 
+bool COptionButton::Selectable(qint16 index) const {
+    return m_Options[index] && ((m_Frame && !m_Frame->isEnabled()) || m_Options[index]->isEnabled());
+}
+
+bool COptionButton::KeepOrFirstSelectable() {
+    for (qint16 i = 0; i < m_Count; ++i)
+        if (Selectable(i) && m_Options[i]->isChecked()) {
+            m_Selected = i;
+            return true;
+        }
+    for (qint16 i = 0; i < m_Count; ++i)
+        if (Selectable(i)) {
+            m_Selected = i;
+            ShowValue();
+            return true;
+        }
+    return false;
+}
+
+void COptionButton::ShowInstead(const QString& asked) {
+    if (KeepOrFirstSelectable())
+        g_Trace->BugMessage(QStringLiteral("COptionButton: %1 cannot be shown, option %2 shown instead")
+                                .arg(asked)
+                                .arg(m_Selected));
+}
+
+// The value may come from a store: any number is shown, none is an error.
 void COptionButton::setValue(qint16 vData) {
-    if (!IndexUsable(vData, "Value"))
+    if (vData < 0 || vData >= m_Count || !Selectable(vData)) {
+        ShowInstead(QStringLiteral("option %1").arg(vData));
         return;
-    if ((m_Frame && !m_Frame->isEnabled()) || m_Options[vData]->isEnabled()) {
-        m_Selected = vData;
-        ShowValue();
     }
+    m_Selected = vData;
+    ShowValue();
 }
 
 qint16 COptionButton::Value() {
@@ -79,7 +106,7 @@ void COptionButton::setItemData(qint16 code) {
             setValue(i);
             return;
         }
-    g_Trace->BugAssert(false, QStringLiteral("ItemData %1 non presente !!!").arg(code));
+    ShowInstead(QStringLiteral("item code %1").arg(code));
 }
 
 qint16 COptionButton::ItemData() {

@@ -13,6 +13,9 @@ class QRadioButton;
 // Change follows every click, also a selection made by code;
 // ChangeValidate(Cancel) follows when the focus leaves the group after a
 // change, and Cancel gives the focus back to the option selected before.
+// A value the group cannot show (an index or code it lacks, a disabled
+// option) never leaves it without a ticked option: the ticked option stays
+// while it can be chosen, else the first that can is ticked; it is traced.
 class COptionButton : public QObject {
     Q_OBJECT
 public:
@@ -41,6 +44,11 @@ protected:
 
 private:
     bool IndexUsable(qint16 index, const char* member) const;
+    // An option the user could tick: enabled, or any while the frame is off.
+    bool Selectable(qint16 index) const;
+    // False when no option can be chosen.
+    bool KeepOrFirstSelectable();
+    void ShowInstead(const QString& asked);
     void ShowValue();
     void ReadValue();
     void GroupLostFocus();

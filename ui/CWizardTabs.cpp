@@ -1,5 +1,6 @@
 #include "ui/CWizardTabs.h"
 
+#include "common/CKeyReader.h"
 #include "common/CTraceCode.h"
 #include "platform/Twips.h"
 #include "ui/IWizardPage.h"
@@ -210,7 +211,7 @@ void CWizardTabs::SaveData(const QString& NomeFile) {
 }
 
 void CWizardTabs::LoadData(const QString& NomeFile) {
-    ForEachData([&](ICopyClass& data) { data.LoadData(NomeFile); });
+    ForEachData([&](ICopyClass& data) { CKeyReader::LoadTraced(data, NomeFile); });
 }
 
 void CWizardTabs::SaveDataInADORS(const QVariant& v) {

@@ -42,6 +42,8 @@ public:
     // 1: cancelled (or no page), the data objects are untouched.
     qint32 Start();
     void SaveData(const QString& NomeFile);
+    // Every data object in turn: a settings key that cannot be read is traced
+    // once and the object keeps its value; the load never stops the wizard.
     void LoadData(const QString& NomeFile);
     void SaveDataInADORS(const QVariant& v);
     void LoadDataFromADORS(const QVariant& v);

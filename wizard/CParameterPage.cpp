@@ -11,6 +11,7 @@
 #include "ui/UpDownArrows.h"
 
 #include <QComboBox>
+#include <limits>
 #include <QGroupBox>
 #include <QLabel>
 
@@ -26,22 +27,27 @@ void CParameterPage::LoadAlarmLinkList(CComboBox& cb, const CLinkAlarm* link, bo
     LoadAlarmLinkList(cb, link ? *link : noOutputs, bVirtualAlarm);
 }
 
-void CParameterPage::ShowByCode(CComboBox& cb, qint32 code) {
-    cb.setItemData(code);
-    if (cb.Value() < 0 || cb.ItemData() != code) {
-        cb.setValue(0);
-        if (cb.Value() >= 0)
-            TraceShownAs(cb.Control() ? cb.Control()->objectName() : QString(), code, cb.ItemData());
-    }
+namespace {
+// What a trace of a list names: the stored key when the page gives it, else the list.
+QString ListName(const CComboBox& cb, const char* what) {
+    if (what)
+        return QString::fromLatin1(what);
+    return cb.Control() ? cb.Control()->objectName() : QString();
+}
+} // namespace
+
+void CParameterPage::ShowByCode(CComboBox& cb, qint32 code, const char* what) {
+    if (!cb.ShowItemData(code) && cb.Value() >= 0)
+        TraceShownAs(ListName(cb, what), code, cb.ItemData());
 }
 
-void CParameterPage::ShowByPosition(CComboBox& cb, qint32 position) {
+void CParameterPage::ShowByPosition(CComboBox& cb, qint32 position, const char* what) {
     if (position >= 0 && position < cb.ListCount()) {
         cb.setValue(static_cast<qint16>(position));
         return;
     }
     cb.setValue(0);
-    TraceShownAs(cb.Control() ? cb.Control()->objectName() : QString(), position, cb.Value());
+    TraceShownAs(ListName(cb, what), position, cb.Value());
 }
 
 void CParameterPage::ShowByPosition(COptionButton& group, qint32 position, qint16 count, const char* what) {
@@ -52,13 +58,25 @@ void CParameterPage::ShowByPosition(COptionButton& group, qint32 position, qint1
         TraceShownAs(QString::fromLatin1(what), position, shown);
 }
 
+void CParameterPage::ShowByCode(COptionButton& group, qint32 code, const char* what) {
+    const bool fits = code >= std::numeric_limits<qint16>::min() && code <= std::numeric_limits<qint16>::max() &&
+                      code != COptionButton::NoCode;
+    if (fits)
+        group.setItemData(static_cast<qint16>(code));
+    else
+        group.setValue(0);
+    const qint16 shown = group.ItemData();
+    if (shown != code)
+        TraceShownAs(QString::fromLatin1(what), code, shown);
+}
+
 void CParameterPage::ShowNumber(CTextDigitSpin& box, qint32 value, const char* what) {
     BoxValue::Show(box, value, QString::fromLatin1(what));
 }
 
 void CParameterPage::TraceShownAs(const QString& what, qint32 stored, qint32 shown) {
     g_Trace->BugMessage(
-        QStringLiteral("%1: stored value %2 shown and kept as %3").arg(what).arg(stored).arg(shown));
+        QStringLiteral("%1: stored value %2 shown and stored as %3").arg(what).arg(stored).arg(shown));
 }
 
 QWidget* CParameterPage::Inner(QGroupBox* frame, qint32 left, qint32 top) {

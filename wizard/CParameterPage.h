@@ -46,6 +46,8 @@ public:
     static UpDownArrows* Spinner(QWidget* parent);
     // Frame captions and labels bold, every other control not.
     static void BoldFramesAndLabels(QWidget* window);
+    // Traces that a stored value is shown (and will be stored) as another.
+    static void TraceShownAs(const QString& what, qint32 stored, qint32 shown);
 
 protected:
     // Fills the list anew from the group's link table: "No alarm" (0), the
@@ -54,17 +56,20 @@ protected:
     static void LoadAlarmLinkList(CComboBox& cb, const CLinkAlarm* link, bool bVirtualAlarm);
     static void LoadAlarmLinkList(CComboBox& cb, const CLinkAlarm& link, bool bVirtualAlarm);
     // Selects the entry with this item code; the first entry when none carries it.
-    static void ShowByCode(CComboBox& cb, qint32 code);
+    // `what` names the stored key in the trace (the list's name when null).
+    static void ShowByCode(CComboBox& cb, qint32 code, const char* what = nullptr);
     // Selects the entry at this position; the first entry for a position the list lacks.
-    static void ShowByPosition(CComboBox& cb, qint32 position);
+    static void ShowByPosition(CComboBox& cb, qint32 position, const char* what = nullptr);
     // Selects the option at this position; the first option for a position
     // outside 0..count-1. A disabled option keeps the selection the group
     // has (the wrapper's rule), which is traced too.
     static void ShowByPosition(COptionButton& group, qint32 position, qint16 count, const char* what);
+    // Selects the option with this item code; for a code no option carries,
+    // the group's rule (the ticked option while it can be chosen, else the
+    // first that can); a replacement is traced.
+    static void ShowByCode(COptionButton& group, qint32 code, const char* what);
     // Shows the value, brought within the box's limits.
     static void ShowNumber(CTextDigitSpin& box, qint32 value, const char* what);
-    // Traces that a stored value is shown (and will be stored) as another.
-    static void TraceShownAs(const QString& what, qint32 stored, qint32 shown);
     // The same with the list's Change events off.
     static void ShowByCodeQuietly(CComboBox& cb, qint32 code);
     // The shorter button states of the pages without a check on their

@@ -86,6 +86,7 @@ void FWCommConfig::BuildControls(QWidget* window) {
     auto* cmbBaudrate = Make<QComboBox>(box, 2880, 360, 2595, 315);
     cmbBaudrate->setObjectName(QStringLiteral("cmbBaudrate"));
     frmSelNetworkAdd = Tagged(Make<QGroupBox>(box, 150, 720, 5325, 1095), 1615);
+    frmSelNetworkAdd->setObjectName(QStringLiteral("frmSelNetworkAdd"));
     QWidget* inner = Inner(frmSelNetworkAdd, 60, 240);
     auto* optAutomatic = Tagged(Make<QRadioButton>(inner, 60, 90, 3072, 225), 1616);
     optAutomatic->setObjectName(QStringLiteral("optAutomatic"));
@@ -96,6 +97,7 @@ void FWCommConfig::BuildControls(QWidget* window) {
     auto* UpDown1 = Spinner(inner);
 
     frmVerifyModule = Tagged(Make<QGroupBox>(window, 180, 3120, 3792, 1095), 1620);
+    frmVerifyModule->setObjectName(QStringLiteral("frmVerifyModule"));
     box = Inner(frmVerifyModule, 60, 240);
     auto* optVerifyModule1 = Tagged(Make<QRadioButton>(box, 60, 90, 3372, 225), 1621);
     auto* optVerifyModule2 = Tagged(Make<QRadioButton>(box, 60, 420, 3372, 225), 1622);
@@ -247,15 +249,15 @@ void FWCommConfig::SelectStored(CComboBox& list, const QString& stored,
 
 void FWCommConfig::DataToControls() {
     const CCommConfig& data = Data();
-    m_InterfaceType->setValue(data.InterfaceType());
-    m_ComPort->setValue(data.ComPort());
-    m_BaudRate->setItemData(data.BaudRate());
-    m_SelNetworkAdd->setItemData(data.SelNetworkAdd());
-    m_NetworkAdd->setValue(data.NetworkAdd());
-    m_VerifyModule->setItemData(data.VerifyModule());
+    ShowByPosition(*m_InterfaceType, data.InterfaceType(), 3, "m_InterfaceType");
+    ShowByPosition(*m_ComPort, data.ComPort(), "m_ComPort");
+    ShowByCode(*m_BaudRate, data.BaudRate(), "m_BaudRate");
+    ShowByCode(*m_SelNetworkAdd, data.SelNetworkAdd(), "m_SelNetworkAdd");
+    ShowNumber(*m_NetworkAdd, data.NetworkAdd(), "m_NetworkAdd");
+    ShowByCode(*m_VerifyModule, data.VerifyModule(), "m_VerifyModule");
     // The password is typed anew at every show.
     m_Password->setValue(0);
-    m_MaxTimeConnection->setValue(data.MaxTimeConnection());
+    ShowNumber(*m_MaxTimeConnection, data.MaxTimeConnection(), "m_MaxTimeConnection");
     chkUseCountryArea->setChecked(data.UseCountryAreaCode());
     tcPhoneInfo->setUseDialingRules(data.UseCountryAreaCode());
     SelectStored(*m_Device, data.CurrentDevice(),

@@ -8,6 +8,7 @@
 #include "tests/archive/PlantWindowFixture.h"
 #include "tests/archive/WindowTestTools.h"
 #include "tests/support/PageScript.h"
+#include "tests/support/TestTrace.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -88,6 +89,40 @@ TEST(FGestioneImpianti, AnEmptyArchiveOffersOnlyCreatingReadingImportingAndOptio
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Plant archive management..."));
     EXPECT_EQ(w.Button(QStringLiteral("NewImpiantoGSM"))->toolTip(),
               QStringLiteral("Create a new GSM plant"));
+}
+
+// One stored key of one of the window's three settings objects that cannot
+// be read: the window opens with every other key read, and the trace names
+// the class and the key.
+TEST(FGestioneImpianti, OpensWhileOneStoredSettingCannotBeRead) {
+    const struct {
+        const char* section;
+        const char* key;
+    } cases[] = {{"CCommConfig", "m_NetworkAdd"},
+                 {"CListRemotePhoneNumber", "m_NetworkAdd"},
+                 {"COption", "m_HourSolarToLegal"}};
+    Archive a;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.section);
+        TestTrace trace;
+        for (const auto& other : cases)
+            SettingsStore::DeleteSetting(QString::fromLatin1(other.section));
+        ASSERT_TRUE(SettingsStore::SaveSetting(QStringLiteral("CCommConfig"), QStringLiteral("m_ComPort"),
+                                               QStringLiteral("4")));
+        ASSERT_TRUE(SettingsStore::SaveSetting(QStringLiteral("COption"), QStringLiteral("m_MonthSolarToLegal"),
+                                               QStringLiteral("4")));
+        ASSERT_TRUE(SettingsStore::SaveSetting(QString::fromLatin1(c.section), QString::fromLatin1(c.key),
+                                               QStringLiteral("abc")));
+        std::unique_ptr<FGestioneImpianti> w;
+        EXPECT_NO_THROW(w = std::make_unique<FGestioneImpianti>());
+        ASSERT_NE(w, nullptr);
+        w->show();
+        EXPECT_EQ(w->CommConfigConnect().ComPort(), 4);
+        EXPECT_EQ(w->Option().MonthSolarToLegal(), 4);
+        EXPECT_EQ(w->Option().HourSolarToLegal(), 2);
+        const QString lines = trace.lines().join(u'\n');
+        EXPECT_TRUE(lines.contains(QLatin1String(c.section)) && lines.contains(QLatin1String(c.key))) << lines.toStdString();
+    }
 }
 
 TEST(FGestioneImpianti, PlantsWithoutGroupsAreRemovedAtLoad) {

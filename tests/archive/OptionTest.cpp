@@ -401,7 +401,10 @@ TEST(FOption, CancelEscAndTheCloseBoxStoreNothing) {
     }
 }
 
-TEST(FOption, AStoredValueNoEntryCarriesIsKeptOnOk) {
+// A stored value no entry carries (edited outside the program) is shown as
+// the list's first entry, stored so on OK, and traced.
+TEST(FOption, AStoredValueNoEntryCarriesIsShownAndStoredAsTheFirstEntry) {
+    TestTrace trace;
     COption stored;
     stored.setUnitaIngFormat(7);
     stored.setMonthSolarToLegal(13);
@@ -409,14 +412,24 @@ TEST(FOption, AStoredValueNoEntryCarriesIsKeptOnOk) {
     stored.setHourLegalToSolar(30);
     FOption dialog;
     RunDialog(dialog, stored, {[&](QWidget& w) {
-                  for (const char* list :
-                       {"cmbUnitaIngFormat", "cmbMonthSolLeg", "cmbSundayLegSol", "cmbHourLegSol"})
-                      EXPECT_EQ(Shown(w, list), -1) << list;
+                  // Each list's first entry (January for a month).
+                  const std::pair<const char*, int> firsts[] = {
+                      {"cmbUnitaIngFormat", 0}, {"cmbMonthSolLeg", 1}, {"cmbSundayLegSol", 0}, {"cmbHourLegSol", 0}};
+                  for (const auto& [list, first] : firsts)
+                      EXPECT_EQ(Shown(w, list), first) << list;
                   PageScript::Click(w, "cmdDialogOk");
               }});
     COption back;
     dialog.GetData(back);
-    EXPECT_EQ(Members(back), Members(stored));
+    COption expected = stored;
+    expected.setUnitaIngFormat(0);
+    expected.setMonthSolarToLegal(1);
+    expected.setSundayLegalToSolar(0);
+    expected.setHourLegalToSolar(0);
+    EXPECT_EQ(Members(back), Members(expected));
+    for (const char* member : {"UnitaIngFormat", "MonthSolarToLegal", "SundayLegalToSolar", "HourLegalToSolar"})
+        EXPECT_EQ(trace.lines().filter(QStringLiteral("%1: stored value").arg(QLatin1String(member))).size(), 1)
+            << member;
 }
 
 TEST(FOption, TheBrowseButtonPutsTheChosenPictureInThePathBox) {

@@ -148,8 +148,8 @@ TEST(CEventSetup, AScheduleThatCouldNeverMoveIsBroughtToAUsableOne) {
         schedule.SetNextEvent();
         EXPECT_EQ(schedule.NextEventDate(), D(c.next));
     }
-    EXPECT_TRUE(trace.lines().filter(QStringLiteral("stored interval of 0 days taken as 1")).size() == 1);
-    EXPECT_TRUE(trace.lines().filter(QStringLiteral("stored period kind 7 taken as monthly")).size() == 1);
+    EXPECT_TRUE(trace.lines().filter(QStringLiteral("stored m_EveryDays 0 taken as 1 days")).size() == 1);
+    EXPECT_TRUE(trace.lines().filter(QStringLiteral("stored m_PeriodEvent 7 taken as monthly")).size() == 1);
 }
 
 TEST(CEventSetup, CopiesGiveTheFirstDueTimeOfTheCopiedSettings) {

@@ -134,7 +134,9 @@ TEST(CListRemotePhoneNumber, UnreadableKeysKeepTheirValuesAndTheOthersAreRead) {
     EXPECT_EQ(p.NetworkAdd(), 1);
     EXPECT_EQ(p.PhoneNumberRS485(), "0422");
     EXPECT_EQ(p.SMSNumber(0), "+39");
-    EXPECT_TRUE(trace.lines().join('\n').contains("Errore LoadVariable m_NetworkAdd"));
+    // The record reports; tracing is left to whoever loads it.
+    EXPECT_TRUE(error.description().contains("CListRemotePhoneNumber")) << error.description().toStdString();
+    EXPECT_FALSE(trace.lines().join('\n').contains("m_NetworkAdd"));
 }
 
 TEST(CListRemotePhoneNumber, CopiesCarryAllThirteenValuesBetweenObjectsOfTheClass) {

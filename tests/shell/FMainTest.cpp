@@ -212,6 +212,24 @@ TEST_F(FMainTest, WizardsSkipThePlantPageForAWiredGroup) {
     }
 }
 
+// One key of one settings object of a wizard that cannot be read: the wizard
+// opens with the rest loaded, no box, and one trace line names class and key.
+TEST_F(FMainTest, AWizardOpensWhileOneOfItsSettingsCannotBeRead) {
+    SettingsStore::SaveSetting(QStringLiteral("CEventSetup"), QStringLiteral("m_NextEventDate"),
+                               QStringLiteral("abc"));
+    FMain& window = ShowMain();
+    BoxAnswerer answers(true);
+    const qsizetype before = trace.lines().size();
+    PageScript script;
+    script.Then([](QWidget& page) { PageScript::Click(page, "cmdCancel"); });
+    ClickButton(window, QStringLiteral("AutomaticDataDownload"));
+    EXPECT_EQ(script.Shown(), QStringList{"FWCommConfig"});
+    EXPECT_EQ(answers.seen, QStringList());
+    const QStringList named =
+        trace.lines().mid(before).filter(QStringLiteral("m_NextEventDate")).filter(QStringLiteral("CEventSetup"));
+    EXPECT_EQ(named.size(), 1) << trace.lines().mid(before).join(u'\n').toStdString();
+}
+
 // The reset wizard ended with End but no reset command opens no window.
 TEST_F(FMainTest, ResetWizardWithoutCommandsOpensNoWindow) {
     FMain& window = ShowMain();
@@ -276,14 +294,7 @@ TEST_F(FMainTest, ArchiveThatCannotBeOpenedEndsTheProgram) {
 // group's measures log past its last record.
 TEST_F(FMainTest, ManualDownloadAndResetRunAfterTheirWizards) {
     AddRing(Device(2), LogRing::Kind::Measures, 0, 5);
-    CCommConfig comm;
-    comm.SetData(config);
-    comm.SaveData(QString());
-    selection.SaveData(QString());
-    CFileDirManager manual;
-    manual.setClassName(QStringLiteral("CFileDirManagerManual"));
-    manual.SetData(options);
-    manual.SaveData(QString());
+    StoreInteractiveSettings();
     CResetCmd reset;
     reset.setListResetCmd(DownloadRun::ResetMeasuresLog);
     reset.SaveData(QString());

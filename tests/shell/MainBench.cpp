@@ -64,6 +64,17 @@ void MainBench::StoreScheduledSettings() {
     stored.SaveData(QString());
 }
 
+void MainBench::StoreInteractiveSettings() {
+    CCommConfig comm;
+    comm.SetData(config);
+    comm.SaveData(QString());
+    selection.SaveData(QString());
+    CFileDirManager manual;
+    manual.setClassName(QStringLiteral("CFileDirManagerManual"));
+    manual.SetData(options);
+    manual.SaveData(QString());
+}
+
 void MainBench::FixClock(const QDate& day, const QTime& time) {
     ScheduleClock::Fix(QDateTime(day, time));
 }

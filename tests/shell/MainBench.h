@@ -29,6 +29,8 @@ protected:
                             bool stopOnError = false);
     // Stores the settings of the scheduled download (RunBench's settings).
     void StoreScheduledSettings();
+    // The same for the interactive commands (manual download, reset, live view).
+    void StoreInteractiveSettings();
     static void FixClock(const QDate& day, const QTime& time);
     // The folder the screenshots are saved in.
     static QString Shots();

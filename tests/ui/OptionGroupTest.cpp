@@ -78,6 +78,8 @@ TEST(OptionGroupTest, SelectionByIndexAndCodeFollowsTheEnabledRule) {
         {"a disabled frame shows any option", [&] { w.group.ActivateGroup(false); w.group.setValue(0); }, 0, 1},
         {"an index without an option is refused", [&] { w.group.ActivateGroup(true); w.group.setValue(7); }, 0, 0},
         {"a negative index is refused", [&] { w.group.setValue(-1); }, 0, 0},
+        {"an index past the last possible option is refused", [&] { w.group.setValue(300); }, 0, 0},
+        {"a code without an option keeps the selection", [&] { w.group.setItemData(6); }, 0, 0},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
@@ -96,6 +98,36 @@ TEST(OptionGroupTest, SelectionByIndexAndCodeFollowsTheEnabledRule) {
     w.group.Activate(0, false);
     EXPECT_EQ(w.checked(), 0);
     EXPECT_EQ(change.count(), 0);
+}
+
+// Nothing ticked yet (a page's first show): a value the group cannot show
+// ticks the first option that can be chosen, and the trace says which.
+TEST(OptionGroupTest, AValueThatCannotBeShownTicksTheFirstOptionThatCanBeChosen) {
+    const struct {
+        const char* what;
+        std::function<void(COptionButton&)> act;
+        int checked;
+    } cases[] = {
+        {"a disabled option", [](COptionButton& g) { g.setValue(1); }, 0},
+        {"a code no option has", [](COptionButton& g) { g.setItemData(2); }, 0},
+        {"an index past the options", [](COptionButton& g) { g.setValue(9); }, 0},
+        {"the first option disabled too",
+         [](COptionButton& g) {
+             g.Activate(0, false);
+             g.setItemData(7);
+         },
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestTrace trace;
+        OptionWindow w({0, 1, 5});
+        w.group.Activate(1, false);
+        c.act(w.group);
+        EXPECT_EQ(w.checked(), c.checked);
+        EXPECT_EQ(w.group.Value(), c.checked);
+        EXPECT_TRUE(trace.lines().join(u'\n').contains(QStringLiteral("option %1 shown instead").arg(c.checked)));
+    }
 }
 
 TEST(OptionGroupTest, UserClicksRaiseChangeAndLeavingAfterAChangeAsksValidation) {
@@ -147,13 +179,6 @@ TEST(OptionGroupDeathTest, SeventeenthOptionAndDuplicateCodeAreProgrammingErrors
             OptionWindow w({4, 5, 4});
         },
         "Errore ItemData 4 duplicato !!!");
-    EXPECT_DEATH(
-        {
-            CloseMessageBoxesWhenShown();
-            OptionWindow w({4, 5});
-            w.group.setItemData(6);
-        },
-        "ItemData 6 non presente !!!");
 }
 
 TEST(OptionGroupTest, TwoOptionsWithoutCodeAreBothAccepted) {

@@ -1,5 +1,7 @@
 // The wizard with real page windows on the offscreen platform, driven by clicks.
+#include "common/CKeyReader.h"
 #include "common/ICopyClass.h"
+#include "platform/SettingsStore.h"
 #include "tests/support/PageScript.h"
 #include "tests/support/TestTrace.h"
 #include "ui/CWizardPage.h"
@@ -463,6 +465,52 @@ TEST(WizardTabsDeathTest, MisuseFailsTheAssertion) {
 } // namespace
 
 namespace {
+
+namespace {
+// A settings object of two keys in the settings store.
+class TwoKeys : public ICopyClass {
+public:
+    explicit TwoKeys(QString name) : m_Name(std::move(name)) {}
+    QString ClassName() const override { return m_Name; }
+    void LoadData(const QString& NomeFile) override {
+        m_Store.LoadData(NomeFile);
+        CKeyReader keys(m_Store, m_Name);
+        keys.Key(QStringLiteral("m_Count"), Count);
+        keys.Key(QStringLiteral("m_Text"), Text);
+        keys.Finish();
+    }
+    QString m_Name;
+    ICopyClass m_Store;
+    qint16 Count = 7;
+    QString Text;
+};
+} // namespace
+
+// One key of one object that cannot be read: the wizard's load goes on with
+// every other key and object, and the trace names the class and the key.
+TEST(WizardTabsTest, LoadGoesOnPastAKeyThatCannotBeRead) {
+    TestTrace trace;
+    for (const char* section : {"First", "Second"}) {
+        SettingsStore::SaveSetting(QString::fromLatin1(section), QStringLiteral("m_Count"), QStringLiteral("3"));
+        SettingsStore::SaveSetting(QString::fromLatin1(section), QStringLiteral("m_Text"),
+                                   QString::fromLatin1(section).toLower());
+    }
+    SettingsStore::SaveSetting(QStringLiteral("First"), QStringLiteral("m_Count"), QStringLiteral("abc"));
+    TwoKeys first(QStringLiteral("First")), second(QStringLiteral("Second"));
+    NotePage pageA(QStringLiteral("A"), 6540), pageB(QStringLiteral("B"), 6540);
+    CWizardTabs wizard;
+    wizard.Add(&pageA, &first);
+    wizard.Add(&pageB, &second);
+    EXPECT_NO_THROW(wizard.LoadData(QString()));
+    EXPECT_EQ(first.Count, 7);
+    EXPECT_EQ(first.Text, QStringLiteral("first"));
+    EXPECT_EQ(second.Count, 3);
+    EXPECT_EQ(second.Text, QStringLiteral("second"));
+    const QStringList failures = trace.lines().filter(QStringLiteral("m_Count"));
+    ASSERT_EQ(failures.size(), 1) << trace.lines().join(u'\n').toStdString();
+    EXPECT_TRUE(failures[0].contains(QLatin1String("First")));
+    wizard.RemoveAll();
+}
 
 TEST(WizardTabsTest, HandlersCannotMoveTheIndexOutsideThePages) {
     TestTrace trace;

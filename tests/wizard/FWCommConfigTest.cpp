@@ -189,6 +189,47 @@ TEST(FWCommConfigTest, EndStoresTheControlsAndThePasswordIsTypedAnew) {
     EXPECT_EQ(run.config.CurrentLocation(), QStringLiteral("No Location"));
 }
 
+// A stored code that no option or entry of the page carries (a damaged
+// store) is shown as the first offered one, ticked, and stored back as shown.
+TEST(FWCommConfigTest, StoredCodesWithoutAnOptionOrEntryAreShownAndStoredAsTheFirst) {
+    const struct {
+        const char* key;
+        qint16 stored;
+        qint16 (CCommConfig::*read)() const;
+        void (CCommConfig::*write)(qint16);
+        const char* frame; // the option group, or nullptr for a list
+        qint16 expected;
+    } cases[] = {
+        {"m_SelNetworkAdd", 2, &CCommConfig::SelNetworkAdd, &CCommConfig::setSelNetworkAdd, "frmSelNetworkAdd", 0},
+        {"m_VerifyModule", 2, &CCommConfig::VerifyModule, &CCommConfig::setVerifyModule, "frmVerifyModule", 0},
+        {"m_VerifyModule", -1, &CCommConfig::VerifyModule, &CCommConfig::setVerifyModule, "frmVerifyModule", 0},
+        {"m_ComPort", 12, &CCommConfig::ComPort, &CCommConfig::setComPort, nullptr, 0},
+        {"m_BaudRate", 1, &CCommConfig::BaudRate, &CCommConfig::setBaudRate, nullptr, CCommConfig::Baud9600},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 = %2").arg(QLatin1String(c.key)).arg(c.stored).toStdString());
+        TestTrace trace;
+        CommWizard run(4);
+        run.config.setInterfaceType(CCommConfig::DirectRS485);
+        (run.config.*c.write)(c.stored);
+        int ticked = -1;
+        const qint32 result = run.Run([&](QWidget& w) {
+            if (c.frame) {
+                ticked = 0;
+                for (QRadioButton* option : Child<QGroupBox>(w, c.frame)->findChildren<QRadioButton*>())
+                    ticked += option->isChecked() ? 1 : 0;
+            }
+            SaveScreenshot(w, QStringLiteral("FWCommConfig_Stored_%1_%2").arg(QLatin1String(c.key)).arg(c.stored));
+            PageScript::Click(w, "cmdNext");
+        });
+        EXPECT_EQ(result, 0);
+        if (c.frame)
+            EXPECT_EQ(ticked, 1);
+        EXPECT_EQ((run.config.*c.read)(), c.expected);
+        EXPECT_TRUE(trace.lines().join('\n').contains(QLatin1String(c.key)));
+    }
+}
+
 TEST(FWCommConfigTest, PortListNamesEachDeviceAndMarksMissingOnes) {
     TestTrace trace;
     SimLine line;

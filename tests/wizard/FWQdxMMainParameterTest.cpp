@@ -7,6 +7,7 @@
 #include "platform/Twips.h"
 #include "tests/support/PageScript.h"
 #include "tests/support/TestTrace.h"
+#include "tests/wizard/PageShots.h"
 #include "tests/wizard/PageTestTools.h"
 #include "ui/CWizardTabs.h"
 #include "ui/FWFinalSetupMessage.h"
@@ -154,6 +155,63 @@ TEST(FWQdxMMainParameterTest, StoredValuesTheControlsCannotShowAreShownAndStored
          {"DataOra", "DayLightSaving", "cmbTimeInterval", "SourceACEnergy", "DigitalInputPrescaler",
           "StringControlFunction", "Password", "cmbRS485BaudRate"})
         EXPECT_TRUE(trace.lines().join(u'\n').contains(QString::fromLatin1(what))) << what;
+}
+
+// A stored choice the page disables: the group shows one ticked option (the
+// first enabled one), stores what it shows, and the trace says so.
+TEST(FWQdxMMainParameterTest, AStoredChoiceThePageDisablesIsShownTickedAsTheFirstEnabledOption) {
+    struct Case {
+        const char* name;
+        const char* frame;
+        const char* what;
+        std::function<void(CQdxMMainParameter&)> store;
+        qint16 (CQdxMMainParameter::*read)() const;
+        qint16 expected;
+    };
+    const Case cases[] = {
+        {"one string module, string control 2", "frmStringControlFunct", "StringControlFunction",
+         [](CQdxMMainParameter& d) {
+             d.setTotalQdxS(1);
+             d.setStringControlFunction(2);
+         },
+         &CQdxMMainParameter::StringControlFunction, 0},
+        {"GSM plant, BOS on, source 1", "frmSourceACEnergy", "SourceACEnergy",
+         [](CQdxMMainParameter& d) {
+             d.setTipoComunicazione(1);
+             d.setDCACEfficiencyEnable(1);
+             d.setSourceACEnergy(1);
+         },
+         &CQdxMMainParameter::SourceACEnergy, 0},
+        {"no environment module, calculation type 2", "frmCalculationType", "PVEfficiencyCalcType",
+         [](CQdxMMainParameter& d) {
+             d.setQdxPPresent(0);
+             d.setPVEfficiencyEnable(1);
+             d.setPVEfficiencyCalcType(2);
+         },
+         &CQdxMMainParameter::PVEfficiencyCalcType, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestTrace trace;
+        MainPageRun run;
+        c.store(run.data);
+        int ticked = 0, tickedAt = -1, i = 0;
+        run.Run([&](QWidget& w) {
+            for (QRadioButton* option : Child<QGroupBox>(w, c.frame)->findChildren<QRadioButton*>()) {
+                if (option->isChecked()) {
+                    ++ticked;
+                    tickedAt = i;
+                }
+                ++i;
+            }
+            SavePageShot(w, QStringLiteral("FWQdxMMainParameter_Disabled_%1").arg(QLatin1String(c.what)));
+            PageScript::Click(w, "cmdDialogOk");
+        });
+        EXPECT_EQ(ticked, 1);
+        EXPECT_EQ(tickedAt, c.expected);
+        EXPECT_EQ((run.data.*c.read)(), c.expected);
+        EXPECT_TRUE(trace.lines().join(u'\n').contains(QStringLiteral("%1: stored value").arg(QLatin1String(c.what))));
+    }
 }
 
 TEST(FWQdxMMainParameterTest, PulseWeightRunsFromOneThousandthToTen) {

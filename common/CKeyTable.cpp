@@ -1,0 +1,18 @@
+#include "common/CKeyTable.h"
+
+void CKeyTable::Load(ICopyClass& store, const QString& NomeFile, const QString& section,
+                     const std::function<void(CKeyReader&)>& more) const {
+    store.LoadData(NomeFile);
+    CKeyReader keys(store, section);
+    for (const auto& [key, member] : m_Keys)
+        std::visit([&keys, &key](auto* value) { keys.Key(key, *value); }, member);
+    if (more)
+        more(keys);
+    keys.Finish();
+}
+
+void CKeyTable::Save(ICopyClass& store, const QString& NomeFile, const QString& section) const {
+    store.SaveData(NomeFile);
+    for (const auto& [key, member] : m_Keys)
+        std::visit([&](auto* value) { store.SaveVariable(key, *value, section); }, member);
+}
