@@ -249,6 +249,7 @@ void FGestioneImpianti::BuildControls() {
     m_Printer->setEnableNote(true);
     m_Printer->setEnablePageNumber(true);
     m_Printer->hide();
+    connect(m_Printer, &Sheetcraft::PreviewClose, this, &FGestioneImpianti::PrinterPreviewClose);
 
     ApplyProgramFont(this);
     LayoutControls();
@@ -906,6 +907,13 @@ void FGestioneImpianti::PrintGroupCommand() {
     // The plant's name comes from the list: the group record may hold a former plant's.
     GroupPrintout::PrintGroup(m_CurrentIDGruppo, m_lvImpianti->Text(), m_Option, *m_Printer, m_rsHeaderDoc,
                               m_rsGridStyle);
+}
+
+void FGestioneImpianti::PrinterPreviewClose() {
+    lvImpianti->show();
+    m_Printer->hide();
+    m_rsHeaderDoc.reset();
+    m_rsGridStyle.reset();
 }
 
 void FGestioneImpianti::SendConfigurationCommand(qint32 action) {

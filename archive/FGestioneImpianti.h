@@ -77,6 +77,8 @@ public:
     CListView& PlantList() { return *m_lvImpianti; }
     CListView& GroupList() { return *m_lvGruppi; }
     Sheetcraft& Printer() { return *m_Printer; }
+    // Whether the window still keeps the last printout's header and styles.
+    bool HoldsPrintDocument() const { return m_rsHeaderDoc || m_rsGridStyle; }
     void m_lvImpianti_Click();
     void m_lvGruppi_Click();
     void UpdatePlantToolbar();
@@ -101,6 +103,8 @@ public:
     void ExportPlantCommand();
     void ImportPlantCommand();
     void PrintGroupCommand();
+    // The control's PreviewClose: the plant list back, the control hidden, the printout's sets dropped.
+    void PrinterPreviewClose();
     // The send and read commands: the connection wizard, then the transfer window.
     // Action 5 or 12 sends the current plant, 6 or 13 the current group.
     void SendConfigurationCommand(qint32 action);

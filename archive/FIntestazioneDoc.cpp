@@ -62,11 +62,12 @@ void FIntestazioneDoc::Create(MemoryRecordSet& rs) {
         case Content::Label:
             cell.Text = LoadResString(box.textId);
             break;
+        // The two values print as typed, not as a format prefix.
         case Content::PlantType:
-            cell.Text = m_PlantType;
+            cell.Text = TableCell::Literal(m_PlantType);
             break;
         case Content::PlantName:
-            cell.Text = m_PlantName;
+            cell.Text = TableCell::Literal(m_PlantName);
             break;
         case Content::NoteLine:
             cell.Text = QString(NoteLineLength, QLatin1Char('_'));

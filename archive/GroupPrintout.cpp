@@ -17,6 +17,7 @@
 #include "platform/MemoryRecordSet.h"
 #include "platform/ProgramError.h"
 #include "printing/Sheetcraft.h"
+#include "printing/TableCell.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -25,7 +26,6 @@ namespace {
 
 constexpr int TextProgramTitle = 301;
 constexpr int TextHeaderPicture = 1009;
-constexpr int TextValueHeading = 2052;
 // Plant types: local RS485, GSM, remote RS485, each simple then complex.
 constexpr int PlantTypeTexts[3][2] = {{5021, 5022}, {5023, 5024}, {5025, 5026}};
 
@@ -142,16 +142,18 @@ void GroupPrintout::PreparaDatiDaStampare(CGestioneImpianti& set, CGruppoMaster*
 void GroupPrintout::EscapeUserTexts(RecordSet& rs) {
     if (rs.RecordCount() == 0)
         return;
-    // The labels and headings are the program's texts; a value is the user's,
-    // but for the column heading above the values.
-    const QString valueHeading = LoadResString(TextValueHeading);
+    // The title and the column headings (records 1 and 2) and the labels are
+    // the program's texts; a value of a data record is the user's.
+    constexpr qint32 FirstDataRecord = 3;
+    qint32 position = 0;
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
-        if (rs.Field(QStringLiteral("nColumn")).toInt() != 2)
+        if (++position < FirstDataRecord || rs.Field(QStringLiteral("nColumn")).toInt() != 2)
             continue;
         const QString value = rs.Field(QStringLiteral("Column2")).toString();
-        if (!value.startsWith(QLatin1Char('#')) || value == valueHeading)
+        const QString printed = TableCell::Literal(value).left(ReportTable::TextSize);
+        if (printed == value)
             continue;
-        rs.SetField(QStringLiteral("Column2"), QStringLiteral("##") + value.left(ReportTable::TextSize - 2));
+        rs.SetField(QStringLiteral("Column2"), printed);
         rs.Update();
     }
 }

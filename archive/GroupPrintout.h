@@ -32,8 +32,8 @@ public:
     static void PreparaDatiDaStampare(CGestioneImpianti& set, CGruppoMaster* group, Sheetcraft& control,
                                       qint32 IDGruppo);
     // Texts of a user's own that begin with "#" are printed as they stand,
-    // not read as a cell-format prefix: a value that begins with "#" gets an
-    // empty prefix "##" before it (the column heading above the values aside).
+    // not read as a cell-format prefix: a value of a data record (from record
+    // 3 on) that begins with "#" gets an empty prefix "##" before it.
     static void EscapeUserTexts(RecordSet& rs);
     // The dressing of the pages from the options. A header picture that
     // cannot be loaded is told once while the header is on, and the document

@@ -23,6 +23,7 @@ constexpr int TextFileFilter = 1006;
 constexpr int TextNotCompatible = 1007;
 constexpr int TextNotWritten = 1040;
 constexpr int TextNoName = 1686;
+const QString PlantFileSuffix = QStringLiteral("QDX");
 
 // "QDX file (*.QDX)|*.QDX": the part the file dialog shows.
 QString DialogFilter() {
@@ -45,7 +46,7 @@ QString PlantFileCommands::FileNameFor(const QString& plantName) {
         name.remove(0, 1);
     if (name.trimmed().isEmpty())
         name = LoadResString(TextNoName).mid(1);
-    return name + QStringLiteral(".QDX");
+    return name + u'.' + PlantFileSuffix;
 }
 
 QString PlantFileCommands::ProposedPath(const QString& plantName) {
@@ -59,11 +60,15 @@ bool PlantFileCommands::ExportPlant(qint32 IDImpianto, const QString& plantName,
     if (!CheckPlantPassword(IDImpianto))
         return false;
     g_Trace->BugMessage(QStringLiteral("Export programma ") + plantName);
-    const QString path =
-        QFileDialog::getSaveFileName(parent, QString(), ProposedPath(plantName), DialogFilter());
-    if (path.isEmpty())
+    const QFileInfo proposed(ProposedPath(plantName));
+    QFileDialog dialog(parent, QString(), proposed.absolutePath(), DialogFilter());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // A name typed without the suffix gets it, so that the open dialog lists the file.
+    dialog.setDefaultSuffix(PlantFileSuffix);
+    dialog.selectFile(proposed.fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
-    return ExportTo(path, IDImpianto, plantName, parent);
+    return ExportTo(dialog.selectedFiles().constFirst(), IDImpianto, plantName, parent);
 }
 
 bool PlantFileCommands::ExportTo(const QString& path, qint32 IDImpianto, const QString& plantName,

@@ -28,7 +28,8 @@ public:
     static constexpr int SmallestBlock = GroupRecordSize + MasterImagesSize + 15 * 2 + ResetListSize;
     static constexpr int LargestBlock = GroupRecordSize + MasterImagesSize + 15 * 56 + ResetListSize;
 
-    // Groups a plant file may hold: as many as RS485 addresses, fewer behind a modem.
+    // Groups a plant file may hold: as many as RS485 addresses, ten in a GSM
+    // plant (one modem per group).
     static constexpr int MaxGroups = 247;
     static constexpr int MaxModemGroups = 10;
     static constexpr int MaxAddress = 247;

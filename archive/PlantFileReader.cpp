@@ -135,9 +135,10 @@ std::optional<PlantFileContent> PlantFileReader::Parse(const QByteArray& bytes, 
         content.groups.push_back(std::move(group));
     } while (content.groups.front().tipoImpianto == CGruppoMaster::ComplexPlant && in.Left() > 0);
 
-    const bool modem = content.groups.front().tipoComunicazione != CGruppoMaster::LocalRs485;
-    if (content.groups.size() >
-        size_t(modem ? PlantFileFormat::MaxModemGroups : PlantFileFormat::MaxGroups)) {
+    // One modem per group limits a GSM plant; a network, local or behind one
+    // modem, is limited by its addresses alone.
+    const bool gsm = content.groups.front().tipoComunicazione == CGruppoMaster::Gsm;
+    if (content.groups.size() > size_t(gsm ? PlantFileFormat::MaxModemGroups : PlantFileFormat::MaxGroups)) {
         Refuse(reason, QStringLiteral("more groups than the plant can hold"));
         return std::nullopt;
     }

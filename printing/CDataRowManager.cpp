@@ -8,7 +8,14 @@ const QString kSource = QStringLiteral("CDataRowManager");
 }
 
 qint32 CDataRowManager::BlockWidth() const {
-    return (m_WidthRow - (m_MultiColumns - 1) * BlockGap) / m_MultiColumns;
+    const qint32 width = (m_WidthRow - (m_MultiColumns - 1) * BlockGap) / m_MultiColumns;
+    // Cells of no or negative width would be laid out without a word.
+    if (width <= 0)
+        throw ProgramError(ErrorNumber::InvalidArgument, kSource,
+                           QStringLiteral("A row of %1 twips leaves no width for %2 blocks.")
+                               .arg(m_WidthRow)
+                               .arg(m_MultiColumns));
+    return width;
 }
 
 void CDataRowManager::CheckColumn(qint32 column) const {

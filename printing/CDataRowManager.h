@@ -11,7 +11,8 @@ public:
     static constexpr qint32 BlockGap = 48;
 
     // Left edge of cell `column` (1-based) of block `block` (1-based) from the
-    // row's left edge. An index outside 1..Columns or 1..MultiColumns raises.
+    // row's left edge. An index outside 1..Columns or 1..MultiColumns raises,
+    // and so do blocks that leave no width (a layout error).
     qint32 LeftPosCell(qint32 column, qint32 block) const;
     // Width of cell `column` of any block; the last cell takes what the
     // division leaves, so it ends on the block's right edge.

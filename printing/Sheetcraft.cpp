@@ -239,6 +239,9 @@ void Sheetcraft::AddTable(std::shared_ptr<RecordSet> rsDataTable) {
 }
 
 qint16 Sheetcraft::CountPages() {
+    // Before any start call the page has no height yet: count on the current paper.
+    if (m_Layout.PageHeight <= 0)
+        SizePaper();
     return m_Layout.CountPages();
 }
 
@@ -285,17 +288,20 @@ bool Sheetcraft::ShowPrintDialog(qint16& fromPage, qint16& toPage) {
     return true;
 }
 
-void Sheetcraft::SizeCanvas() {
+void Sheetcraft::SizePaper() {
     const QPrinter& printer = PrinterCatalogue::Instance().CurrentPrinter();
     const QSizeF paper = printer.pageLayout().fullRect(QPageLayout::Millimeter).size();
     const int width = MillimetresToTwips(paper.width());
     const int height = MillimetresToTwips(paper.height());
     m_Layout.PageHeight = float(height);
     m_Layout.Invalidate();
-    const QSize pixels(int(std::lround(width * ScreenDpiX() / 1440.0)),
-                       int(std::lround(height * ScreenDpiY() / 1440.0)));
-    if (m_Canvas.size() != pixels) {
-        m_Canvas = QImage(pixels, QImage::Format_RGB32);
+    m_PaperPixels = QSize(int(std::lround(width * ScreenDpiX() / 1440.0)),
+                          int(std::lround(height * ScreenDpiY() / 1440.0)));
+}
+
+void Sheetcraft::FitCanvas() {
+    if (m_Canvas.size() != m_PaperPixels) {
+        m_Canvas = QImage(m_PaperPixels, QImage::Format_RGB32);
         m_Canvas.setDotsPerMeterX(int(std::lround(ScreenDpiX() / 0.0254)));
         m_Canvas.setDotsPerMeterY(int(std::lround(ScreenDpiY() / 0.0254)));
     }
@@ -317,7 +323,8 @@ void Sheetcraft::RenderPage(QPainter* printer, double printerDpiX, double printe
         return;
     }
     m_OutputTarget = otPreview;
-    m_Canvas.fill(Qt::white);
+    // The canvas takes the paper the layout counts with: a print run may have changed it.
+    FitCanvas();
     QPainter painter(&m_Canvas);
     m_Renderer.Render(painter, ScreenDpiX(), ScreenDpiY(), m_CurrentPage, m_TotalPage);
 }
@@ -327,7 +334,7 @@ void Sheetcraft::RenderPage(QPainter* printer, double printerDpiX, double printe
 bool Sheetcraft::StartPreviewDoc() {
     if (m_NotPrinterInSystem || !GetDefaultPrinter())
         return false;
-    SizeCanvas();
+    SizePaper();
     m_OutputTarget = otPreview;
     m_TotalPage = CountPages();
     m_CurrentPage = 0;
@@ -339,28 +346,35 @@ bool Sheetcraft::StartPrintDoc() {
     m_LastError.clear();
     if (m_NotPrinterInSystem)
         return false;
-    // A preview on show keeps its page.
-    const QImage shown = m_Canvas;
-    struct KeepCanvas {
-        QImage& canvas;
-        const QImage& shown;
-        ~KeepCanvas() { canvas = shown; }
-    } keep{m_Canvas, shown};
-
-    SizeCanvas();
+    // The canvas keeps the page on show; only the layout takes the printer's paper.
+    SizePaper();
     m_TotalPage = CountPages();
     qint16 fromPage = 1;
     qint16 toPage = m_TotalPage;
-    if (m_ViewPrintDialog && !ShowPrintDialog(fromPage, toPage))
+    if (m_ViewPrintDialog && !ShowPrintDialog(fromPage, toPage)) {
+        FollowPageCount();
         return false;
+    }
 
     WaitCursor wait;
     // The dialog may have changed printer, paper or orientation.
-    SizeCanvas();
+    SizePaper();
     m_TotalPage = CountPages();
     fromPage = std::min(fromPage, m_TotalPage);
     toPage = std::min(toPage, m_TotalPage);
-    return PrintPages(PrinterCatalogue::Instance().CurrentPrinter(), fromPage, toPage);
+    const bool printed = PrintPages(PrinterCatalogue::Instance().CurrentPrinter(), fromPage, toPage);
+    FollowPageCount();
+    return printed;
+}
+
+void Sheetcraft::FollowPageCount() {
+    // The image on show stays; a page past the new last one becomes the last.
+    if (m_CurrentPage > m_TotalPage)
+        m_CurrentPage = m_TotalPage;
+    if (m_CurrentPage < 1)
+        return;
+    m_cbNextPage->setEnabled(m_CurrentPage != m_TotalPage);
+    m_cbPrecPage->setEnabled(m_CurrentPage != 1);
 }
 
 bool Sheetcraft::PrintPages(QPrinter& printer, qint16 fromPage, qint16 toPage) {

@@ -144,7 +144,12 @@ private slots:
 private:
     void ApplyLanguage();
     void CreateSurface();
-    void SizeCanvas();
+    // The layout's page height and the paper's size in pixels, from the current printer's paper.
+    void SizePaper();
+    // The canvas as large as the paper, white.
+    void FitCanvas();
+    // After a new count: the page on show within it, the page buttons following it.
+    void FollowPageCount();
     void RenderPage(QPainter* printer = nullptr, double printerDpiX = 0, double printerDpiY = 0);
     void ChangePage(int delta);
     void PageButtonClicked(int delta);
@@ -177,6 +182,8 @@ private:
 
     // The page canvas, as large as the paper at screen resolution; never shown.
     QImage m_Canvas;
+    // The paper the layout counts with, at screen resolution.
+    QSize m_PaperPixels;
     QWidget* m_VBar = nullptr;
     QWidget* m_HBar = nullptr;
     QPushButton* m_cbClose = nullptr;

@@ -71,3 +71,7 @@ void TableCell::ParseCellFormat(QString& text) {
             Alignment = 2;
     }
 }
+
+QString TableCell::Literal(const QString& text) {
+    return text.startsWith(QLatin1Char('#')) ? QStringLiteral("##") + text : text;
+}

@@ -33,4 +33,7 @@ struct TableCell {
     // from the text; the style record is not touched. A size code that is not
     // two digits keeps the style's size.
     void ParseCellFormat(QString& text);
+    // The text that prints as it stands: one that begins with "#" gets the
+    // empty prefix "##" before it.
+    static QString Literal(const QString& text);
 };

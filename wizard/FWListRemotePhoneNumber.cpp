@@ -97,7 +97,8 @@ void FWListRemotePhoneNumber::AfterLoad() {
     }
     for (int i = 0; i < CListRemotePhoneNumber::NumberCount; ++i)
         lblGSMNumber[i]->setText(FormatResString(GroupNumberCaption, i + 1));
-    m_TypeRemotePlant->AddItemFromResource(1763, 1763);
+    // The remote RS485 network first, then the GSM plant.
+    m_TypeRemotePlant->AddItemFromResource(1762, 1763);
     const qint32 dialogTop = 6000;
     Place(cmdDialogOk(), 3603, dialogTop, ButtonWidth, ButtonHeight);
     Place(cmdDialogCancel(), 5516, dialogTop, ButtonWidth, ButtonHeight);
@@ -109,8 +110,13 @@ qint32 FWListRemotePhoneNumber::SelectedType() const {
 
 void FWListRemotePhoneNumber::DataToControls() {
     CListRemotePhoneNumber& data = Data();
-    // A type the list does not offer shows (and is then stored as) its first entry.
-    ShowByCodeQuietly(*m_TypeRemotePlant, data.TypeRemotePlant());
+    // A type the list does not offer shows (and is then stored as) the GSM plant.
+    const qint32 stored = data.TypeRemotePlant();
+    const bool offered =
+        stored == CListRemotePhoneNumber::RemoteRS485 || stored == CListRemotePhoneNumber::RemoteGSM;
+    ShowByCodeQuietly(*m_TypeRemotePlant, offered ? stored : CListRemotePhoneNumber::RemoteGSM);
+    if (!offered)
+        TraceShownAs(QStringLiteral("TypeRemotePlant"), stored, SelectedType());
     m_TypeRemotePlant_Change();
     txtPhoneNumberRS485->setText(data.PhoneNumberRS485());
     BoxValue::Show(*m_NetworkAdd, data.NetworkAdd(), QStringLiteral("NetworkAdd"));

@@ -5,11 +5,14 @@
 #include "model/CGruppoMaster.h"
 #include "model/CQdxMMainParameter.h"
 #include "platform/SettingsStore.h"
+#include "printing/Sheetcraft.h"
 #include "tests/archive/PlantWindowFixture.h"
 #include "tests/archive/WindowTestTools.h"
+#include "tests/printing/TestPrinters.h"
 #include "tests/support/PageScript.h"
 #include "tests/support/TestTrace.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
@@ -535,6 +538,69 @@ TEST(FGestioneImpianti, ThePlantFileButtonsSaveAPlantAndOpenItAsANewCurrentPlant
     EXPECT_EQ(Selected(w, "lvImpianti"), "North");
     EXPECT_EQ(Rows(w, "lvGruppi"), (QStringList{"G1|10", "G2|11"}));
     EXPECT_EQ(w.PlantIcon(w.CurrentIDImpianto()), 1);
+}
+
+TEST(FGestioneImpianti, APlantFileNameTypedWithoutItsSuffixIsSavedWithIt) {
+    Archive a;
+    LocalPlant p(a, 10, 2);
+    QTemporaryDir dir;
+    FGestioneImpianti w;
+    w.show();
+    QStringList listed;
+    PageScript script;
+    script.Then([&dir](QWidget& shown) {
+        auto* dialog = qobject_cast<QFileDialog*>(&shown);
+        ASSERT_NE(dialog, nullptr);
+        dialog->setDirectory(dir.path());
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->clear();
+        QTest::keyClicks(name, QStringLiteral("north"));
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    // The open dialog lists the file under its filter.
+    script.Then([&listed, &dir](QWidget& shown) {
+        auto* dialog = qobject_cast<QFileDialog*>(&shown);
+        ASSERT_NE(dialog, nullptr);
+        dialog->setDirectory(dir.path());
+        auto* view = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+        ASSERT_NE(view, nullptr);
+        // The folder is read in the background.
+        for (int wait = 0; wait < 300 && view->model()->rowCount(view->rootIndex()) == 0; ++wait)
+            QTest::qWait(10);
+        for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+            listed << view->model()->index(row, 0, view->rootIndex()).data().toString();
+        dialog->reject();
+    });
+    ClickButton(w, "ExportImpianto");
+    ClickButton(w, "ImportImpianto");
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(script.Unexpected(), 0);
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("north.QDX"))));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("north"))));
+    EXPECT_EQ(listed, QStringList{QStringLiteral("north.QDX")});
+}
+
+TEST(FGestioneImpianti, ClosingThePreviewShowsThePlantListAndDropsTheDocument) {
+    QTemporaryDir dir;
+    TestPrinters printers({QStringLiteral("PDF")}, dir.filePath(QStringLiteral("out.pdf")));
+    Archive a;
+    LocalPlant p(a, 10, 2);
+    FGestioneImpianti w;
+    w.show();
+    w.Printer().setViewPrintDialog(false);
+    ClickButton(w, "PrintGruppo");
+    ASSERT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("out.pdf"))));
+    EXPECT_TRUE(w.HoldsPrintDocument());
+    // As a preview on show would have it: the control over the hidden plant list.
+    auto* plants = w.findChild<QTreeWidget*>(QStringLiteral("lvImpianti"));
+    plants->hide();
+    w.Printer().show();
+
+    emit w.Printer().PreviewClose();
+    EXPECT_TRUE(plants->isVisible());
+    EXPECT_FALSE(w.Printer().isVisible());
+    EXPECT_FALSE(w.HoldsPrintDocument());
 }
 
 TEST(FGestioneImpianti, AFailingArchiveIsToldAndBothListsShowItAsItIs) {

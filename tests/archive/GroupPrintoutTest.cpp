@@ -156,22 +156,41 @@ TEST_F(GroupPrintoutTest, TheOptionsDressThePagesAndLongTablesContinue) {
 }
 
 TEST_F(GroupPrintoutTest, UserTextsAreNotTakenForCellFormats) {
-    G group;
-    group.setNomeGruppo("#SB#Roof");
-    group.setTipoComunicazione(G::Gsm);
-    group.setTelephoneNumber("+3902");
-    const qint32 id = AddSavedGroup(archive.Connection(), plant, group);
-    const QString text = Print(id, "#AC#Farm").join("\n");
-    EXPECT_TRUE(text.contains("#SB#Roof")) << text.toStdString();
+    // Names that look like a format prefix, in the page header and in the group table.
+    const struct {
+        QString plant, group;
+    } names[] = {
+        {"#F40SB#Farm", "#SB#Roof"},
+        {"#SB#", "#SBAC#PARAMETER VALUE"},
+    };
+    // The footnote lines are the options' own: their prefix stays a format.
+    options.setPrintNotePiePagina(true);
+    options.setNotePiePagina1("#SB#Service line");
+    for (const auto& n : names) {
+        SCOPED_TRACE(n.plant.toStdString());
+        G group;
+        group.setNomeGruppo(n.group);
+        group.setTipoComunicazione(G::Gsm);
+        group.setTelephoneNumber("+3902");
+        const qint32 id = AddSavedGroup(archive.Connection(), plant, group);
+        const QString text = Print(id, n.plant).join("\n");
+        EXPECT_TRUE(text.contains(n.plant)) << text.toStdString();
+        EXPECT_TRUE(text.contains(n.group)) << text.toStdString();
+        EXPECT_TRUE(text.contains("Service line"));
+        EXPECT_FALSE(text.contains("#SB#Service")) << text.toStdString();
+    }
 
+    // The title and the column headings are the program's; a value below them is the user's.
     auto rs = GroupPrintout::NewReportRecordset();
     const struct {
         int columns;
         QString column1, column2, printed;
-    } rows[] = {{2, "#SBAC#PARAMETER NAME", "#SBAC#PARAMETER VALUE", "#SBAC#PARAMETER VALUE"},
+    } rows[] = {{1, "#SB#Title", "", ""},
+                {2, "#SBAC#PARAMETER NAME", "#SBAC#PARAMETER VALUE", "#SBAC#PARAMETER VALUE"},
                 {2, "#SB#Group name", "#SB#Roof", "###SB#Roof"},
                 {2, "Group name", "Roof", "Roof"},
-                {1, "#SB#Title", "", ""}};
+                {2, "Group name", "#SBAC#PARAMETER VALUE", "###SBAC#PARAMETER VALUE"},
+                {1, "#SB#Part", "", ""}};
     for (const auto& row : rows) {
         rs->AddNew();
         rs->SetField("nColumn", row.columns);

@@ -226,8 +226,10 @@ TEST(PlantFileReader, LimitsTheGroupsAndTheSize) {
         {"248 RS485 groups", G::ComplexPlant, G::LocalRs485, 248, 0},
         {"10 GSM groups", G::ComplexPlant, G::Gsm, 10, 10},
         {"11 GSM groups", G::ComplexPlant, G::Gsm, 11, 0},
-        {"10 remote RS485 groups", G::ComplexPlant, G::RemoteRs485, 10, 10},
-        {"11 remote RS485 groups", G::ComplexPlant, G::RemoteRs485, 11, 0},
+        // One modem before a whole network: only the network's addresses limit it.
+        {"11 remote RS485 groups", G::ComplexPlant, G::RemoteRs485, 11, 11},
+        {"247 remote RS485 groups", G::ComplexPlant, G::RemoteRs485, 247, 247},
+        {"248 remote RS485 groups", G::ComplexPlant, G::RemoteRs485, 248, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -201,6 +201,7 @@ TEST_F(SendReadCommandsTest, CancelSavesNothingAndSendsNothing) {
     config->setInterfaceType(CCommConfig::PlantRS485);
     config->SaveData(QString());
     CListRemotePhoneNumber remote;
+    remote.setTypeRemotePlant(CListRemotePhoneNumber::RemoteGSM);
     remote.setSMSNumber(0, QStringLiteral("0422111"));
     remote.SaveData(QString());
     Device(1, 'A', 12);
@@ -358,12 +359,15 @@ TEST_F(SendReadCommandsTest, AReadFromItsButtonListsTheNewPlantAndMakesItCurrent
     const struct {
         const char* name;
         bool modem;
+        qint32 remoteType; // the entry chosen on the remote-plant page
         QString plant;
         QStringList groups;
         qint16 kind;
     } cases[] = {
-        {"the plant's network", false, "Hill plant", {"N1|1", "N2|2"}, 0},
-        {"one modem per group", true, "Sea plant", {"Tower|0422111"}, 1},
+        {"the plant's network", false, 0, "Hill plant", {"N1|1", "N2|2"}, 0},
+        {"one modem per group", true, CListRemotePhoneNumber::RemoteGSM, "Sea plant", {"Tower|0422111"}, 1},
+        {"a network behind one modem", true, CListRemotePhoneNumber::RemoteRS485, "Sea plant",
+         {"Tower|0422555"}, 2},
     };
     QStringList plants{QStringLiteral("Kept")};
     for (const auto& c : cases) {
@@ -381,10 +385,21 @@ TEST_F(SendReadCommandsTest, AReadFromItsButtonListsTheNewPlantAndMakesItCurrent
             PageScript::Click(page, "cmdNext");
         });
         if (c.modem)
-            script.Then([](QWidget& page) {
+            script.Then([&c](QWidget& page) {
                 EXPECT_EQ(page.windowTitle(), ReadTitle);
-                QTest::keyClicks(Child<QLineEdit>(page, "txtSMSNumber0"), QStringLiteral("0422111"));
-                SaveShot(page, QStringLiteral("ReadWizard_FWListRemotePhoneNumber"));
+                // The list's entries in order: the RS485 network, then GSM.
+                auto* type = Child<QComboBox>(page, "cmbTypeRemotePlant");
+                type->setFocus();
+                QTest::keyClick(type, Qt::Key_Home);
+                for (qint32 i = 0; i < c.remoteType; ++i)
+                    QTest::keyClick(type, Qt::Key_Down);
+                if (c.remoteType == CListRemotePhoneNumber::RemoteGSM) {
+                    QTest::keyClicks(Child<QLineEdit>(page, "txtSMSNumber0"), QStringLiteral("0422111"));
+                    SaveShot(page, QStringLiteral("ReadWizard_FWListRemotePhoneNumber"));
+                } else {
+                    QTest::keyClicks(Child<QLineEdit>(page, "txtPhoneNumberRS485"), QStringLiteral("0422555"));
+                    SaveShot(page, QStringLiteral("ReadWizard_FWListRemotePhoneNumber_RS485"));
+                }
                 PageScript::Click(page, "cmdNext");
             });
         script.Then([](QWidget& page) {
@@ -422,8 +437,11 @@ TEST_F(SendReadCommandsTest, AReadFromItsButtonListsTheNewPlantAndMakesItCurrent
         if (c.modem) {
             CListRemotePhoneNumber stored;
             stored.LoadData(QString());
-            EXPECT_EQ(stored.SMSNumber(0), QStringLiteral("0422111"));
-            EXPECT_EQ(stored.TypeRemotePlant(), CListRemotePhoneNumber::RemoteGSM);
+            EXPECT_EQ(stored.TypeRemotePlant(), c.remoteType);
+            if (c.remoteType == CListRemotePhoneNumber::RemoteGSM)
+                EXPECT_EQ(stored.SMSNumber(0), QStringLiteral("0422111"));
+            else
+                EXPECT_EQ(stored.PhoneNumberRS485(), QStringLiteral("0422555"));
         }
     }
 }

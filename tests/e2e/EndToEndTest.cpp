@@ -133,32 +133,6 @@ int WritesTo(SimPort& port, int address) {
     return count;
 }
 
-// Clicks a button of the main window's toolbar; fails when it is disabled.
-void ClickMain(FMain& window, const char* key) {
-    auto* button = window.findChild<QToolButton*>(key);
-    ASSERT_NE(button, nullptr) << key;
-    ASSERT_TRUE(button->isEnabled()) << key;
-    QTest::mouseClick(button, Qt::LeftButton);
-}
-
-// A wizard of the main window: Next through its pages, End on the last; the
-// script ends with the wizard, leaving the window that follows to its run.
-QStringList RunWizard(FMain& window, const char* key, int pages) {
-    std::optional<PageScript> script(std::in_place);
-    QStringList shown;
-    for (int i = 0; i < pages - 1; ++i)
-        script->Then([](QWidget& page) { PageScript::Click(page, "cmdNext"); });
-    script->Then([&](QWidget& page) {
-        PageScript::Click(page, "cmdEnd");
-        shown = script->Shown();
-        QTimer::singleShot(0, [&script] { script.reset(); });
-    });
-    ClickMain(window, key);
-    // Not ended: what was shown, and that it stopped short.
-    if (script)
-        shown = script->Shown() + QStringList{QStringLiteral("(no End)")};
-    return shown;
-}
 } // namespace
 
 // The start-up of a program folder holding only the templates, in the test
@@ -298,7 +272,7 @@ TEST_F(FreshStart, APlantMadeByClicksIsSentDownloadedResetAndViewedLive) {
     CResetCmd reset;
     reset.setListResetCmd(DownloadRun::ResetMeasuresLog);
     reset.SaveData(QString());
-    EXPECT_EQ(RunWizard(*main, "ManualDataDownload", 4),
+    EXPECT_EQ(RunMainWizard(*main, "ManualDataDownload", 4),
               (QStringList{"FWCommConfig", "FWDownloadImpianto", "FWFileDirManager", "FWFinalSetupMessage"}));
     const QStringList books = QDir(out).entryList({QStringLiteral("Measures*")}, QDir::Files);
     ASSERT_EQ(books.size(), 1) << books.join(' ').toStdString() << " boxes "
@@ -308,7 +282,7 @@ TEST_F(FreshStart, APlantMadeByClicksIsSentDownloadedResetAndViewedLive) {
     ASSERT_EQ(events.size(), 1) << events.join(' ').toStdString();
     EXPECT_EQ(RunBench::EventMarkers(QDir(out).filePath(events.at(0))), SimPlant::RingRange(1, kEvents));
     EXPECT_EQ(device.reg(736), 0);
-    EXPECT_EQ(RunWizard(*main, "ResetCmd", 4),
+    EXPECT_EQ(RunMainWizard(*main, "ResetCmd", 4),
               (QStringList{"FWCommConfig", "FWDownloadImpianto", "FWResetCmd", "FWFinalSetupMessage"}));
     // The reset moved the ring's read pointer up to its write pointer.
     EXPECT_EQ(device.reg(736), kRecords);
@@ -332,16 +306,8 @@ TEST_F(FreshStart, APlantMadeByClicksIsSentDownloadedResetAndViewedLive) {
         });
     });
     user.start(10);
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [] {
-        if (QWidget* stuck = QApplication::activeModalWidget()) {
-            ADD_FAILURE() << "still open: " << stuck->metaObject()->className();
-            stuck->close();
-        }
-    });
-    watchdog.start(30000);
-    EXPECT_EQ(RunWizard(*main, "ViewInstrData", 3),
+    ModalWatchdog watchdog(30000);
+    EXPECT_EQ(RunMainWizard(*main, "ViewInstrData", 3),
               (QStringList{"FWCommConfig", "FWDownloadImpianto", "FWFinalSetupMessage"}));
     EXPECT_EQ(viewed, 1);
     EXPECT_EQ(viewedName, QStringLiteral("Roof"));

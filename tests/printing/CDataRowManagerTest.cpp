@@ -73,9 +73,29 @@ TEST(CDataRowManagerTest, MultiColumnsBelowOneIsRefusedAndManyBlocksDoNotOverflo
         EXPECT_EQ(rows.MultiColumns(), 3);
     }
     // (684 - 1) x 48 no longer fits 16 bits; here it is plain arithmetic.
-    rows.setWidthRow(32767);
+    rows.setWidthRow(100000);
     rows.setMultiColumns(684);
-    EXPECT_EQ(rows.WidthCell(1), (32767 - 683 * 48) / 684);
+    EXPECT_EQ(rows.WidthCell(1), (100000 - 683 * 48) / 684);
+}
+
+TEST(CDataRowManagerTest, BlocksThatLeaveNoWidthAreALayoutError) {
+    const struct {
+        int blocks;
+        int width; // 0: refused
+    } cases[] = {{200, 11}, {248, 0}, {249, 0}, {300, 0}};
+    for (const auto& c : cases) {
+        CDataRowManager rows;
+        rows.setMultiColumns(c.blocks);
+        if (c.width > 0) {
+            EXPECT_EQ(rows.WidthCell(1), c.width) << c.blocks;
+            EXPECT_EQ(rows.LeftPosCell(1, c.blocks), (c.blocks - 1) * (c.width + 48)) << c.blocks;
+            continue;
+        }
+        const ProgramError width = ErrorOf([&] { rows.WidthCell(1); });
+        EXPECT_EQ(width.number(), ErrorNumber::InvalidArgument) << c.blocks;
+        EXPECT_TRUE(width.description().contains(QString::number(c.blocks))) << width.description().toStdString();
+        EXPECT_EQ(ErrorOf([&] { rows.LeftPosCell(1, 1); }).number(), ErrorNumber::InvalidArgument) << c.blocks;
+    }
 }
 
 } // namespace

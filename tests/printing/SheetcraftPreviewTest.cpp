@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -134,6 +136,70 @@ TEST_F(SheetcraftPreviewTest, PrintingFromThePreviewLeavesThePageOnShow) {
     EXPECT_EQ(control->PageCanvas(), page2);
     QTest::mouseClick(Image(), Qt::LeftButton);
     EXPECT_EQ(Image()->pixmap().toImage().size(), QSize(397, 562));
+}
+
+// A print from the preview to a paper that gives fewer pages: the image on
+// show stays, the page comes within the new count, and the next page drawn
+// is laid out and drawn on the new paper.
+TEST_F(SheetcraftPreviewTest, PrintingToAPaperOfFewerPagesBringsThePageWithinThem) {
+    // 400 records are 11 pages on A4 landscape, 8 on A4 portrait.
+    Document(400);
+    const QString section = CPrintDlg::SettingsSection("Test");
+    SettingsStore::SaveSetting(section, "Orientation", "2");
+    Show(1200, 900);
+    ASSERT_TRUE(control->StartPreviewDoc());
+    ASSERT_EQ(control->TotalPage(), 11);
+    for (int page = 2; page <= 11; ++page)
+        QTest::mouseClick(Button("cbNextPage"), Qt::LeftButton);
+    ASSERT_EQ(control->CurrentPage(), 11);
+    const QImage shown = Image()->pixmap().toImage();
+
+    HandleNextDialog([](QDialog* dialog) {
+        static_cast<QPrintDialog*>(dialog)->printer()->setPageOrientation(QPageLayout::Portrait);
+    });
+    QTest::mouseClick(Button("cbPrint"), Qt::LeftButton);
+    EXPECT_EQ(PdfPageCount(Pdf()), 8);
+    EXPECT_EQ(control->TotalPage(), 8);
+    EXPECT_EQ(control->CurrentPage(), 8);
+    EXPECT_FALSE(Button("cbNextPage")->isEnabled());
+    EXPECT_TRUE(Button("cbPrecPage")->isEnabled());
+    EXPECT_EQ(Image()->pixmap().toImage(), shown);
+    ASSERT_TRUE(control->grab().save(ScreenshotPath("after_print")));
+
+    QTest::mouseClick(Button("cbPrecPage"), Qt::LeftButton);
+    EXPECT_EQ(control->CurrentPage(), 7);
+    EXPECT_EQ(control->PageCanvas().size(), QSize(794, 1123)) << "A4 portrait at 96 dpi";
+    const QImage page7 = control->PageCanvas().copy();
+    ASSERT_TRUE(control->grab().save(ScreenshotPath("after_print_page7")));
+
+    // The same page of a preview started afresh on the new paper.
+    SettingsStore::SaveSetting(section, "Orientation", "1");
+    ASSERT_TRUE(control->StartPreviewDoc());
+    ASSERT_EQ(control->TotalPage(), 8);
+    for (int page = 2; page <= 7; ++page)
+        QTest::mouseClick(Button("cbNextPage"), Qt::LeftButton);
+    EXPECT_EQ(control->PageCanvas(), page7);
+}
+
+// A print within the pages of the preview keeps the page on show.
+TEST_F(SheetcraftPreviewTest, PrintingToAPaperOfMorePagesKeepsThePage) {
+    Document(400);
+    Show(1200, 900);
+    ASSERT_TRUE(control->StartPreviewDoc());
+    ASSERT_EQ(control->TotalPage(), 8);
+    for (int page = 2; page <= 3; ++page)
+        QTest::mouseClick(Button("cbNextPage"), Qt::LeftButton);
+    HandleNextDialog([](QDialog* dialog) {
+        static_cast<QPrintDialog*>(dialog)->printer()->setPageOrientation(QPageLayout::Landscape);
+    });
+    QTest::mouseClick(Button("cbPrint"), Qt::LeftButton);
+    EXPECT_EQ(control->TotalPage(), 11);
+    EXPECT_EQ(control->CurrentPage(), 3);
+    EXPECT_TRUE(Button("cbNextPage")->isEnabled());
+    EXPECT_TRUE(Button("cbPrecPage")->isEnabled());
+    QTest::mouseClick(Button("cbNextPage"), Qt::LeftButton);
+    EXPECT_EQ(control->CurrentPage(), 4);
+    EXPECT_EQ(control->PageCanvas().size(), QSize(1123, 794)) << "A4 landscape at 96 dpi";
 }
 
 TEST_F(SheetcraftPreviewTest, TheHeaderPictureSitsAtTheMarginsAboveTheBand) {

@@ -1,4 +1,6 @@
+#include "platform/ErrorNumber.h"
 #include "platform/ProgramError.h"
+#include "tests/support/TestErrors.h"
 #include "tests/printing/SheetcraftFixture.h"
 
 #include <QFile>
@@ -6,6 +8,7 @@
 #include <QPrinter>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <functional>
 
 namespace {
 
@@ -109,6 +112,21 @@ TEST_F(SheetcraftPrintTest, AFailedRunReturnsFalseWithItsReason) {
     PrinterCatalogue::Instance().setPdfFileName(Pdf());
     EXPECT_TRUE(control->StartPrintDoc());
     EXPECT_TRUE(control->LastError().isEmpty());
+}
+
+TEST_F(SheetcraftPrintTest, CountingBeforeAnyStartCallUsesTheCurrentPaper) {
+    Document(120);
+    EXPECT_EQ(control->CountPages(), 3);
+}
+
+TEST_F(SheetcraftPrintTest, BlocksWithoutWidthAreRaisedToTheCallerOfTheStartCall) {
+    Document(10);
+    control->setViewPrintDialog(false);
+    control->setMultiColumns(300);
+    for (const auto& start : {std::function<bool()>([&] { return control->StartPreviewDoc(); }),
+                              std::function<bool()>([&] { return control->StartPrintDoc(); })})
+        EXPECT_EQ(ErrorOf([&] { start(); }).number(), ErrorNumber::InvalidArgument);
+    EXPECT_FALSE(QFile::exists(Pdf()));
 }
 
 TEST_F(SheetcraftPrintTest, ABadDocumentIsRaisedToTheCallerOfTheStartCall) {

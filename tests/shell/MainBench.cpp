@@ -3,6 +3,7 @@
 #include "download/ScheduleClock.h"
 #include "platform/SettingsStore.h"
 #include "shell/AutomaticControl.h"
+#include "tests/support/PageScript.h"
 #include "tests/support/TestFolders.h"
 #include "ui/ProgramFont.h"
 
@@ -11,7 +12,11 @@
 #include <QDir>
 #include <QEvent>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <optional>
 
 MainBench::MainBench() {
     // As the start-up does before it makes the main window.
@@ -83,6 +88,36 @@ QString MainBench::Shots() {
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
     QDir().mkpath(folder);
     return folder;
+}
+
+QStringList RunMainWizard(FMain& window, const char* key, int pages) {
+    std::optional<PageScript> script(std::in_place);
+    QStringList shown;
+    for (int i = 0; i < pages - 1; ++i)
+        script->Then([](QWidget& page) { PageScript::Click(page, "cmdNext"); });
+    script->Then([&](QWidget& page) {
+        PageScript::Click(page, "cmdEnd");
+        shown = script->Shown();
+        QTimer::singleShot(0, [&script] { script.reset(); });
+    });
+    auto* button = window.findChild<QToolButton*>(QString::fromLatin1(key));
+    EXPECT_TRUE(button && button->isEnabled()) << key;
+    if (button && button->isEnabled())
+        QTest::mouseClick(button, Qt::LeftButton);
+    if (script)
+        shown = script->Shown() + QStringList{QStringLiteral("(no End)")};
+    return shown;
+}
+
+ModalWatchdog::ModalWatchdog(int ms) {
+    m_Timer.setSingleShot(true);
+    QObject::connect(&m_Timer, &QTimer::timeout, [] {
+        if (QWidget* stuck = QApplication::activeModalWidget()) {
+            ADD_FAILURE() << "still open: " << stuck->metaObject()->className();
+            stuck->close();
+        }
+    });
+    m_Timer.start(ms);
 }
 
 WindowCounter::WindowCounter(const char* className) : m_ClassName(className) {

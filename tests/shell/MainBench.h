@@ -41,6 +41,20 @@ protected:
     QList<int> ended;
 };
 
+// A wizard of the main window: Next through its pages, End on the last; the
+// script ends with the wizard, leaving the window that follows to its run.
+// What was shown, with "(no End)" last when the wizard stopped short.
+QStringList RunMainWizard(FMain& window, const char* key, int pages);
+
+// Fails the test and closes the modal window still open `ms` after it was made.
+class ModalWatchdog {
+public:
+    explicit ModalWatchdog(int ms);
+
+private:
+    QTimer m_Timer;
+};
+
 // Counts the scheduled download windows shown while it lives.
 class WindowCounter : public QObject {
 public:

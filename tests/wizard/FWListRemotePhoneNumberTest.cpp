@@ -1,6 +1,6 @@
 // The remote-plant numbers page as the last page of a wizard: the check on
 // End and Next (not on Back), the group boxes that open one after the other,
-// the key filter, and the plant type the list cannot show.
+// the key filter, the two plant types and a type the list cannot show.
 #include "wizard/FWListRemotePhoneNumber.h"
 #include "tests/support/PageScript.h"
 #include "tests/support/TestTrace.h"
@@ -15,6 +15,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QAbstractItemView>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -48,6 +51,18 @@ struct RemoteWizard {
     CWizardTabs wizard;
 };
 
+// Presses End; the check's message box comes up inside the click, so it is
+// answered from a timer and its text kept.
+void EndAnsweringTheCheck(QWidget& w, QString& message) {
+    QTimer::singleShot(20, [&message] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            message = box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    PageScript::Click(w, "cmdEnd");
+}
+
 void NextFromFirst(PageScript& script) {
     script.Then([](QWidget& w) { PageScript::Click(w, "cmdNext"); });
 }
@@ -69,14 +84,7 @@ TEST(FWListRemotePhoneNumberTest, TheFirstGroupIsRequiredByEndButNotByBack) {
         EXPECT_FALSE(PageChild<QLineEdit>(w, "txtNetworkAdd")->isEnabled());
         EXPECT_EQ(OpenGroups(w), QStringLiteral("1010000000"));
         SavePageShot(w, QStringLiteral("FWListRemotePhoneNumber"));
-        // The check's message box comes up inside the click: answer it from a timer.
-        QTimer::singleShot(20, [&message] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                message = box->text();
-                box->button(QMessageBox::Ok)->click();
-            }
-        });
-        PageScript::Click(w, "cmdEnd");
+        EndAnsweringTheCheck(w, message);
     });
     script.Then([](QWidget& w) {
         // Still on the page; Back leaves without the check and stores the boxes.
@@ -133,24 +141,92 @@ TEST(FWListRemotePhoneNumberTest, GroupsOpenOneAfterTheOtherAndTheKeysAreFiltere
     EXPECT_EQ(r.numbers.SMSNumber(4), QStringLiteral("123456789012345"));
 }
 
-TEST(FWListRemotePhoneNumberTest, ATypeTheListDoesNotOfferIsStoredAsTheGsmPlant) {
+TEST(FWListRemotePhoneNumberTest, BothPlantTypesAreOfferedAndTheRemoteRS485OneNeedsTheModemNumber) {
     TestTrace trace;
-    for (const qint32 stored : {CListRemotePhoneNumber::RemoteRS485, 7}) {
-        SCOPED_TRACE(stored);
+    RemoteWizard r;
+    r.numbers.setTypeRemotePlant(CListRemotePhoneNumber::RemoteGSM);
+    r.numbers.setSMSNumber(0, QStringLiteral("555"));
+    r.numbers.setNetworkAdd(5);
+    QString message;
+    PageScript script;
+    NextFromFirst(script);
+    script.Then([&message](QWidget& w) {
+        auto* list = PageChild<QComboBox>(w, "cmbTypeRemotePlant");
+        ASSERT_EQ(list->count(), 2);
+        EXPECT_EQ(list->itemText(0), QStringLiteral("PC connected to the plant by remote RS485 network"));
+        EXPECT_EQ(list->itemText(1), QStringLiteral("PC connected to the plant by remote GSM network"));
+        EXPECT_EQ(list->currentIndex(), 1);
+        // The page with the list open: its popup is a window of its own, drawn over the page's picture.
+        list->showPopup();
+        QWidget* popup = list->view()->window();
+        QPixmap shot = w.grab();
+        QPainter(&shot).drawPixmap(w.mapFromGlobal(popup->mapToGlobal(QPoint(0, 0))), popup->grab());
+        EXPECT_TRUE(shot.save(QCoreApplication::applicationDirPath() +
+                              QStringLiteral("/screenshots/FWListRemotePhoneNumber_Types.png")));
+        list->hidePopup();
+        // The user picks the RS485 network: its boxes open, the groups' close.
+        QTest::mouseClick(list, Qt::LeftButton);
+        QTest::keyClick(list, Qt::Key_Up);
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_EQ(list->currentIndex(), 0);
+        EXPECT_TRUE(PageChild<QLineEdit>(w, "txtPhoneNumberRS485")->isEnabled());
+        EXPECT_TRUE(PageChild<QLineEdit>(w, "txtNetworkAdd")->isEnabled());
+        EXPECT_FALSE(PageChild<QGroupBox>(w, "frmPhoneNumberList")->isEnabled());
+        EXPECT_EQ(OpenGroups(w), QStringLiteral("0000000000"));
+        SavePageShot(w, QStringLiteral("FWListRemotePhoneNumber_RS485"));
+        EndAnsweringTheCheck(w, message);
+    });
+    script.Then([](QWidget& w) {
+        EXPECT_EQ(w.objectName(), QStringLiteral("FWListRemotePhoneNumber"));
+        QTest::keyClicks(PageChild<QLineEdit>(w, "txtPhoneNumberRS485"), QStringLiteral("+39021"));
+        PageScript::Click(w, "cmdEnd");
+    });
+    EXPECT_EQ(r.wizard.Start(), 0);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(script.Unexpected(), 0);
+    EXPECT_EQ(message, QStringLiteral("It is necessary to indicate the phone number of the remote modem !!!"));
+    EXPECT_EQ(r.numbers.TypeRemotePlant(), CListRemotePhoneNumber::RemoteRS485);
+    EXPECT_EQ(r.numbers.PhoneNumberRS485(), QStringLiteral("+39021"));
+    EXPECT_EQ(r.numbers.NetworkAdd(), 5);
+    EXPECT_EQ(r.numbers.SMSNumber(0), QStringLiteral("555")) << "the closed boxes are stored too";
+}
+
+// The record's default 0 is the RS485 network; a code neither entry carries
+// shows (and is then stored as) the GSM plant.
+TEST(FWListRemotePhoneNumberTest, AStoredTypeIsShownByItsEntryOrAsTheGsmPlant) {
+    TestTrace trace;
+    const struct {
+        qint32 stored;
+        qint32 shown;
+        const char* text;
+    } cases[] = {
+        {CListRemotePhoneNumber::RemoteRS485, CListRemotePhoneNumber::RemoteRS485,
+         "PC connected to the plant by remote RS485 network"},
+        {CListRemotePhoneNumber::RemoteGSM, CListRemotePhoneNumber::RemoteGSM,
+         "PC connected to the plant by remote GSM network"},
+        {7, CListRemotePhoneNumber::RemoteGSM, "PC connected to the plant by remote GSM network"},
+        {-1, CListRemotePhoneNumber::RemoteGSM, "PC connected to the plant by remote GSM network"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
         RemoteWizard r;
-        r.numbers.setTypeRemotePlant(stored);
+        r.numbers.setTypeRemotePlant(c.stored);
         r.numbers.setSMSNumber(0, QStringLiteral("555"));
         r.numbers.setPhoneNumberRS485(QStringLiteral(" 12 "));
         r.numbers.setNetworkAdd(300);
         PageScript script;
         NextFromFirst(script);
-        script.Then([](QWidget& w) {
-            EXPECT_EQ(PageChild<QComboBox>(w, "cmbTypeRemotePlant")->count(), 1);
+        script.Then([&c](QWidget& w) {
+            EXPECT_EQ(PageChild<QComboBox>(w, "cmbTypeRemotePlant")->currentText(), QString::fromUtf8(c.text));
+            const bool rs485 = c.shown == CListRemotePhoneNumber::RemoteRS485;
+            EXPECT_EQ(PageChild<QLineEdit>(w, "txtPhoneNumberRS485")->isEnabled(), rs485);
+            EXPECT_EQ(OpenGroups(w), rs485 ? QStringLiteral("0000000000") : QStringLiteral("1100000000"));
             EXPECT_EQ(PageChild<QLineEdit>(w, "txtNetworkAdd")->text(), QStringLiteral("247"));
             PageScript::Click(w, "cmdEnd");
         });
         EXPECT_EQ(r.wizard.Start(), 0);
-        EXPECT_EQ(r.numbers.TypeRemotePlant(), CListRemotePhoneNumber::RemoteGSM);
+        EXPECT_EQ(script.Unexpected(), 0);
+        EXPECT_EQ(r.numbers.TypeRemotePlant(), c.shown);
         // Disabled boxes are stored too, untrimmed; the address as it was shown.
         EXPECT_EQ(r.numbers.PhoneNumberRS485(), QStringLiteral(" 12 "));
         EXPECT_EQ(r.numbers.NetworkAdd(), 247);
