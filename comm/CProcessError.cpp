@@ -71,8 +71,8 @@ bool CProcessError::ProcessErrorPassword(const QString& GroupName) {
 
 bool CProcessError::ProcessErrorWorkbook(const QString& GroupName, const QString& Workbook,
                                          const QString& Reason) {
-    return AppendLine(FormatResString(WorkbookErrorText, WithoutControls(GroupName), WithoutControls(Workbook),
-                                      OnOneLine(Reason)));
+    return AppendLine(FormatResString(WorkbookErrorText, WithoutControls(GroupName),
+                                      WithoutControls(Workbook), OnOneLine(Reason)));
 }
 
 bool CProcessError::AppendLine(const QString& line) {

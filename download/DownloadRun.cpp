@@ -615,7 +615,8 @@ void DownloadRun::ReportLinkError() {
         ShowCommError(LoadResString(text));
         return;
     }
-    WriteErrorLine([this](CProcessError& log) { return log.ProcessErrorComm(ServedGroupName(), m_NetworkAdd); });
+    WriteErrorLine(
+        [this](CProcessError& log) { return log.ProcessErrorComm(ServedGroupName(), m_NetworkAdd); });
     m_ReturnValue = false;
     m_AutomaticReadError = true;
 }
@@ -625,7 +626,8 @@ void DownloadRun::ReportBadData() {
         ShowCommError(LoadResString(207));
         return;
     }
-    WriteErrorLine([this](CProcessError& log) { return log.ProcessErrorComm(ServedGroupName(), m_NetworkAdd); });
+    WriteErrorLine(
+        [this](CProcessError& log) { return log.ProcessErrorComm(ServedGroupName(), m_NetworkAdd); });
     m_ReturnValue = false;
     m_AutomaticReadError = true;
 }

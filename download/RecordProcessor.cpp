@@ -108,7 +108,8 @@ bool RecordProcessor::Create(const CDownloadImpianto& selection, CFileDirManager
             setShortenedName(options, base);
             // A long base gives way to the group and the date that tell the workbooks apart.
             const QString rest = FormatString(QStringLiteral("_|1_|2"), groupName, dateDigits);
-            name = FitBytes(base, kWorkbookNameBytes - kWorkbookExtension.size() - rest.toUtf8().size()) + rest;
+            name =
+                FitBytes(base, kWorkbookNameBytes - kWorkbookExtension.size() - rest.toUtf8().size()) + rest;
         }
     }
     // A manual name of nothing but a folder, dots or blanks.

@@ -166,9 +166,9 @@ WorkbookSheet& WorkbookFile::OpenRecordSet(const QString& query) {
     const QByteArray xml = ReadPart(*part);
     if (xml.isEmpty())
         RaiseTemplate(m_Template, QStringLiteral("the part %1 is missing").arg(*part));
-    m_Open.push_back(std::make_unique<WorkbookSheet>(name, *part, xml,
-                                                     m_Partial->fileName() + QStringLiteral(".sheet-"), m_Output,
-                                                     [this](int index) { return SharedString(index); }));
+    m_Open.push_back(
+        std::make_unique<WorkbookSheet>(name, *part, xml, m_Partial->fileName() + QStringLiteral(".sheet-"),
+                                        m_Output, [this](int index) { return SharedString(index); }));
     return *m_Open.back();
 }
 
@@ -251,8 +251,6 @@ void WorkbookFile::Save() {
     m_Partial->setAutoRemove(false);
     Close();
 }
-
-
 
 void WorkbookFile::Close() {
     m_Open.clear();

@@ -231,9 +231,9 @@ void WorkbookSheet::Flush(bool force) {
 
 void WorkbookSheet::RaiseWrite(const QString& why) const {
     // The rows' file is the program's own business; the user knows the workbook.
-    throw ProgramError(
-        ErrorNumber::PathFileAccessError, kSource,
-        QStringLiteral("The workbook %1 cannot be written: %2").arg(QDir::toNativeSeparators(m_Workbook), why));
+    throw ProgramError(ErrorNumber::PathFileAccessError, kSource,
+                       QStringLiteral("The workbook %1 cannot be written: %2")
+                           .arg(QDir::toNativeSeparators(m_Workbook), why));
 }
 
 QString WorkbookSheet::Finish() {

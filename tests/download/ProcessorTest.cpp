@@ -15,8 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <memory>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -37,8 +37,9 @@ QByteArray MarkedRecord(bool measures, qint32 marker) {
 QString StoreDownload(DownloadFixture& fixture, qint32 start, qint32 current, int records, int tailBytes = 0,
                       const QString& key = QStringLiteral("5"), bool measures = true) {
     QDir().mkpath(fixture.workFolder());
-    const QString path = QDir(fixture.workFolder())
-                             .filePath(QStringLiteral("%1_old_%2.mem").arg(measures ? "Measures" : "Events", key));
+    const QString path =
+        QDir(fixture.workFolder())
+            .filePath(QStringLiteral("%1_old_%2.mem").arg(measures ? "Measures" : "Events", key));
     QByteArray bytes(measures ? 232 : 32, '\0');
     for (int i = 0; i < records; ++i)
         bytes += MarkedRecord(measures, start + i);
@@ -61,7 +62,8 @@ bool RunDownload(DownloadFixture& fixture, qint32 first, qint32 last, qint32 key
         processor = std::make_unique<CProcessMisure>();
     else
         processor = std::make_unique<CProcessEvents>();
-    if (!processor->Create(fixture.selection, fixture.options, fixture.group, &fixture.resume, fixture.prompt))
+    if (!processor->Create(fixture.selection, fixture.options, fixture.group, &fixture.resume,
+                           fixture.prompt))
         return false;
     processor->StartProcess(key);
     const bool continued = processor->VerifyResumeDownload(first, last);
@@ -145,7 +147,8 @@ TEST_F(Processor, NamesWorkbooksByNamingModeAndSelection) {
         ASSERT_TRUE(processor.Create(fixture.selection, fixture.options, fixture.group, &fixture.resume,
                                      fixture.prompt));
         EXPECT_EQ(processor.WorkbookPath(), Out(c.expected));
-        EXPECT_EQ(QFileInfo(processor.WorkbookPath()).absolutePath(), QFileInfo(fixture.outFolder).absoluteFilePath());
+        EXPECT_EQ(QFileInfo(processor.WorkbookPath()).absolutePath(),
+                  QFileInfo(fixture.outFolder).absoluteFilePath());
         EXPECT_TRUE(processor.WorkbookPath().endsWith(QLatin1String(".xlsx")));
         EXPECT_LE(QFileInfo(processor.WorkbookPath()).fileName().toUtf8().size(), 200);
         EXPECT_EQ(fixture.options.FileNameData(), c.storedAfter);
@@ -278,8 +281,8 @@ TEST_F(Processor, ContinuesFromTheRecordsInTheWorkFile) {
             QDir().mkpath(local.programFolder);
             DownloadFixture::CopyTemplates(local.programFolder);
             QDir().mkpath(local.outFolder);
-            const QString stored =
-                StoreDownload(local, c.start, c.stored, c.records, c.tailBytes, QStringLiteral("5"), measures);
+            const QString stored = StoreDownload(local, c.start, c.stored, c.records, c.tailBytes,
+                                                 QStringLiteral("5"), measures);
             bool resumed = false;
             QString workbook;
             ASSERT_TRUE(RunDownload(local, c.newFirst, c.newLast, 5, RecordProcessor::ModeEnd, &resumed,

@@ -101,7 +101,8 @@ TEST_P(WorkbookFailureTest, FailsTheGroupAndTheNextRunExportsEveryRecordOnce) {
         for (const bool measures : {true, false})
             if (measures ? measuresFail : eventsFail)
                 workbooks.append(QDir(outFolder).filePath(
-                    QStringLiteral("%1_%2_%3.xlsx").arg(measures ? "Measures" : "Events", name, TodayDigits())));
+                    QStringLiteral("%1_%2_%3.xlsx")
+                        .arg(measures ? "Measures" : "Events", name, TodayDigits())));
         EXPECT_EQ(failed.Result(), Outcome::Failed);
         EXPECT_FALSE(failed.ReturnValue());
         const QStringList shown = scheduled ? FileLines(failed.NameFileError()) : prompt.errors;
@@ -114,7 +115,8 @@ TEST_P(WorkbookFailureTest, FailsTheGroupAndTheNextRunExportsEveryRecordOnce) {
             EXPECT_TRUE(failed.AutomaticReadError());
             EXPECT_TRUE(failed.ErrorFileWritten());
             // A folder that refuses the workbook refuses the error file too.
-            EXPECT_EQ(failed.NameFileError() == dayFile, fault.OnFolder()) << failed.NameFileError().toStdString();
+            EXPECT_EQ(failed.NameFileError() == dayFile, fault.OnFolder())
+                << failed.NameFileError().toStdString();
             // A ring whose workbook was not made is not marked as read.
             EXPECT_EQ(Device(address).reg(736), measuresFail ? 0 : 5);
             EXPECT_EQ(Device(address).reg(738), eventsFail ? 0 : 3);
@@ -134,4 +136,5 @@ TEST_P(WorkbookFailureTest, FailsTheGroupAndTheNextRunExportsEveryRecordOnce) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryFault, WorkbookFailureTest, ::testing::Range(0, int(WorkbookFault::All().size())));
+INSTANTIATE_TEST_SUITE_P(EveryFault, WorkbookFailureTest,
+                         ::testing::Range(0, int(WorkbookFault::All().size())));

@@ -41,7 +41,8 @@ bool DamageWorkbookPart(const QString& from, const QString& to) {
 }
 } // namespace
 
-WorkbookFault::WorkbookFault(Kind kind, QString templateName) : m_Kind(kind), m_Template(std::move(templateName)) {}
+WorkbookFault::WorkbookFault(Kind kind, QString templateName)
+    : m_Kind(kind), m_Template(std::move(templateName)) {}
 
 WorkbookFault::~WorkbookFault() {
     Remove();
@@ -114,7 +115,8 @@ bool WorkbookFault::Make(const QString& programFolder, const QString& outFolder,
 void WorkbookFault::Remove() {
     m_Mount.reset();
     if (m_Kind == ReadOnlyFolder && !m_Saved.isEmpty() && !m_Saved.endsWith(QLatin1String(".saved"))) {
-        QFile::setPermissions(m_Saved, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(m_Saved,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     } else if (!OnFolder() && QFile::exists(m_Saved)) {
         QFile::remove(m_TemplatePath);
         QFile::rename(m_Saved, m_TemplatePath);

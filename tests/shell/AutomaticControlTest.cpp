@@ -2,12 +2,12 @@
 // clock and a tick of a few milliseconds; the scheduled downloads run
 // against the simulated plant.
 #include "shell/AutomaticControl.h"
+#include "comm/CProcessError.h"
 #include "common/Global.h"
 #include "download/FCommDownloadData.h"
+#include "platform/ProgramInfo.h"
 #include "platform/SettingsStore.h"
 #include "shell/AppAutoStart.h"
-#include "comm/CProcessError.h"
-#include "platform/ProgramInfo.h"
 #include "tests/download/WorkbookFault.h"
 #include "tests/download/WorkbookMarkers.h"
 #include "tests/shell/MainBench.h"
@@ -391,15 +391,17 @@ TEST_P(AutomaticWorkbookFault, ShowsMessage700WithTheWorkbookInTheErrorFile) {
     EXPECT_TRUE(text.contains(errorFile)) << text.toStdString();
     QFile file(errorFile);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << errorFile.toStdString();
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QStringList lines =
+        QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_FALSE(lines.isEmpty());
-    const QString lineStart =
-        FormatResString(705, QStringLiteral("Roof"), QStringLiteral("\x1F"), QString()).section(QChar(0x1F), 0, 0);
+    const QString lineStart = FormatResString(705, QStringLiteral("Roof"), QStringLiteral("\x1F"), QString())
+                                  .section(QChar(0x1F), 0, 0);
     for (const QString& line : lines) {
         EXPECT_TRUE(line.startsWith(lineStart)) << line.toStdString();
         EXPECT_TRUE(line.contains(QStringLiteral("_Roof_")) && line.contains(QStringLiteral(".xlsx' ")))
             << line.toStdString();
-        EXPECT_TRUE(line.contains(fault.ExpectedReason().replace(QStringLiteral("\n\r"), QStringLiteral(" "))))
+        EXPECT_TRUE(
+            line.contains(fault.ExpectedReason().replace(QStringLiteral("\n\r"), QStringLiteral(" "))))
             << line.toStdString();
     }
     EXPECT_TRUE(window.Automatic().Active());

@@ -11,14 +11,16 @@ TestMount::~TestMount() {
     ::umount2(QFile::encodeName(m_Folder).constData(), MNT_DETACH);
 }
 
-std::unique_ptr<TestMount> TestMount::Tmpfs(const QString& folder, qint64 bytes, bool readOnly, QString* why) {
+std::unique_ptr<TestMount> TestMount::Tmpfs(const QString& folder, qint64 bytes, bool readOnly,
+                                            QString* why) {
     const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0777";
     unsigned long flags = MS_NOSUID | MS_NODEV;
     if (readOnly)
         flags |= MS_RDONLY;
     if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", flags, options.constData()) != 0) {
         if (why)
-            *why = QStringLiteral("no tmpfs can be mounted on %1 (%2)").arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
+            *why = QStringLiteral("no tmpfs can be mounted on %1 (%2)")
+                       .arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
         return nullptr;
     }
     return std::unique_ptr<TestMount>(new TestMount(folder));
