@@ -11,6 +11,7 @@ constexpr int CommErrorText = 701;
 constexpr int ModemErrorText = 702;
 constexpr int ConnectErrorText = 703;
 constexpr int PasswordErrorText = 704;
+constexpr int WorkbookErrorText = 705;
 
 // A line break or other control character in a name would split or garble the line.
 QString WithoutControls(const QString& text) {
@@ -21,6 +22,26 @@ QString WithoutControls(const QString& text) {
         if (category != QChar::Other_Control && category != QChar::Separator_Line &&
             category != QChar::Separator_Paragraph)
             out += c;
+    }
+    return out;
+}
+// A text of several lines on one: each run of line breaks and other
+// control characters becomes one blank.
+QString OnOneLine(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    bool gap = false;
+    for (const QChar c : text) {
+        const auto category = c.category();
+        if (category == QChar::Other_Control || category == QChar::Separator_Line ||
+            category == QChar::Separator_Paragraph) {
+            gap = true;
+            continue;
+        }
+        if (gap && !out.isEmpty() && !out.back().isSpace() && !c.isSpace())
+            out += u' ';
+        gap = false;
+        out += c;
     }
     return out;
 }
@@ -46,6 +67,12 @@ bool CProcessError::ProcessErrorModem(const QString& GroupName, const QString& P
 
 bool CProcessError::ProcessErrorPassword(const QString& GroupName) {
     return AppendLine(FormatResString(PasswordErrorText, WithoutControls(GroupName)));
+}
+
+bool CProcessError::ProcessErrorWorkbook(const QString& GroupName, const QString& Workbook,
+                                         const QString& Reason) {
+    return AppendLine(FormatResString(WorkbookErrorText, WithoutControls(GroupName),
+                                      WithoutControls(Workbook), OnOneLine(Reason)));
 }
 
 bool CProcessError::AppendLine(const QString& line) {

@@ -24,6 +24,10 @@ public:
     [[nodiscard]] bool ProcessErrorComm(const QString& GroupName, qint16 NetworkAdd);
     [[nodiscard]] bool ProcessErrorModem(const QString& GroupName, const QString& PhoneNumber);
     [[nodiscard]] bool ProcessErrorPassword(const QString& GroupName);
+    // A workbook of the group that could not be made, and why; the reason's
+    // line breaks become blanks.
+    [[nodiscard]] bool ProcessErrorWorkbook(const QString& GroupName, const QString& Workbook,
+                                            const QString& Reason);
 
     // Why the last call failed; empty after a call that succeeded.
     QString ErrorText() const { return m_ErrorText; }

@@ -121,8 +121,9 @@ QString CProcessEvents::TemplateName() const {
 }
 
 bool CProcessEvents::ContinuesFrom(qint32 storedStart, qint32 first, qint32 next) const {
-    // Starting past the next position would skip the records in between.
-    return storedStart <= first && first <= next;
+    // From any start: starting past the next position would skip the records in between.
+    Q_UNUSED(storedStart);
+    return first <= next;
 }
 
 void CProcessEvents::OpenSheets(WorkbookFile& book) {

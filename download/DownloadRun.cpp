@@ -22,6 +22,8 @@
 #include "platform/TableRecordSet.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 #include <array>
 
@@ -101,7 +103,7 @@ DownloadRun::Outcome DownloadRun::Result() const {
         return Outcome::PlantMissing;
     if (m_Cancelled)
         return Outcome::Cancelled;
-    if (!m_ReturnValue || m_ErrorFileWritten)
+    if (!m_ReturnValue || m_ErrorFileWritten || m_WorkbookFailed)
         return Outcome::Failed;
     return Outcome::Completed;
 }
@@ -321,7 +323,7 @@ bool DownloadRun::CheckGroupPassword(qint16 devicePassword) {
     g_Trace->BugMessage(QStringLiteral("Password non valida per lo strumento ") +
                         QString::number(m_NetworkAdd));
     if (Scheduled()) {
-        WriteErrorLine(m_ErrorLog->ProcessErrorPassword(m_Group.NomeGruppo()));
+        WriteErrorLine([this](CProcessError& log) { return log.ProcessErrorPassword(m_Group.NomeGruppo()); });
         return false;
     }
     if (Interface() == CCommConfig::RemoteModem)
@@ -377,6 +379,7 @@ bool DownloadRun::CreateProcessor(RecordProcessor& processor, const char* trace)
 }
 
 bool DownloadRun::DownloadGroup(qint32 key) {
+    m_LinkFailed = false;
     if (!ReadGroupSetup() || !CheckGroupPassword(m_Group.PasswordSetup()))
         return false;
     if (m_Config->VerifyModule() == 1 && !CompareWithArchive(key))
@@ -426,18 +429,21 @@ bool DownloadRun::DownloadGroup(qint32 key) {
         endMode(*m_ProcessEvents, e, QStringLiteral("Eseguita lettura eventi strumento "));
     }
 
+    bool written = true;
     if (Scheduled()) {
         // The workbooks are made, and only then the rings marked as read,
         // while the call is still open.
-        TerminateRing(*m_ProcessMisure, d, ResetMeasuresLog, lastMeasure);
-        TerminateRing(*m_ProcessEvents, e, ResetEventsLog, lastEvent);
+        written = TerminateRing(*m_ProcessMisure, d, ResetMeasuresLog, lastMeasure);
+        written = TerminateRing(*m_ProcessEvents, e, ResetEventsLog, lastEvent) && written;
         if (Interface() == CCommConfig::RemoteModem)
             CloseLink();
     } else {
         if (Interface() == CCommConfig::RemoteModem)
             CloseLink();
-        m_ProcessMisure->TerminateProcess();
-        m_ProcessEvents->TerminateProcess();
+        for (RecordProcessor* processor : {m_ProcessMisure.get(), m_ProcessEvents.get()}) {
+            processor->TerminateProcess();
+            written = ReportWorkbookFailures(*processor) && written;
+        }
     }
 
     if (m_Action == ManualDownload) {
@@ -451,14 +457,38 @@ bool DownloadRun::DownloadGroup(qint32 key) {
         else if (e == LogRingReader::EmptyPeriod)
             m_Prompt.ShowNotice(FormatResString(231, name));
     }
-    return !stopped;
+    return !stopped && written;
 }
 
-void DownloadRun::TerminateRing(RecordProcessor& processor, qint32 result, qint32 resetBit,
+bool DownloadRun::TerminateRing(RecordProcessor& processor, qint32 result, qint32 resetBit,
                                 qint32 lastRecord) {
     const bool exported = processor.TerminateProcess();
-    if (result >= 1 && exported && lastRecord >= 0)
+    const bool written = ReportWorkbookFailures(processor);
+    // A link that has failed already told so; a reset over it would only say it again.
+    if (result >= 1 && exported && lastRecord >= 0 && !m_LinkFailed)
         WriteLogReset(resetBit, lastRecord);
+    return written;
+}
+
+bool DownloadRun::ReportWorkbookFailures(const RecordProcessor& processor) {
+    for (const RecordProcessor::WorkbookFailure& failure : processor.WorkbookFailures()) {
+        // The work file and the resume row stay: the next run exports the records.
+        m_WorkbookFailed = true;
+        m_ReturnValue = false;
+        const QString group = ServedGroupName();
+        g_Trace->BugMessage(QStringLiteral("Cartella di lavoro non scritta per il gruppo ") + group + u' ' +
+                            failure.workbook + QStringLiteral(": ") + failure.reason);
+        const QString workbook = QDir::toNativeSeparators(failure.workbook);
+        if (Scheduled()) {
+            WriteErrorLine([&](CProcessError& log) {
+                return log.ProcessErrorWorkbook(group, workbook, failure.reason);
+            });
+            m_AutomaticReadError = true;
+        } else {
+            m_Prompt.ShowError(FormatResString(705, group, workbook, failure.reason));
+        }
+    }
+    return processor.WorkbookFailures().empty();
 }
 
 bool DownloadRun::ResetGroup(qint32 key) {
@@ -537,7 +567,9 @@ bool DownloadRun::OpenLink() {
     case IConnect::OpenDialFailed:
         g_Trace->BugMessage(QStringLiteral("Errore nella connessione con il modem"));
         if (Scheduled()) {
-            WriteErrorLine(m_ErrorLog->ProcessErrorModem(m_ArchiveGroupName, m_Config->PhoneNumber()));
+            WriteErrorLine([this](CProcessError& log) {
+                return log.ProcessErrorModem(m_ArchiveGroupName, m_Config->PhoneNumber());
+            });
             m_AutomaticReadError = true;
         } else {
             ShowCommError(LoadResString(211));
@@ -555,6 +587,7 @@ QString DownloadRun::ServedGroupName() const {
 }
 
 void DownloadRun::ReportLinkError() {
+    m_LinkFailed = true;
     if (Interface() == CCommConfig::RemoteModem)
         CloseLink();
     const qint32 status = m_Connection->CommunicationStatus();
@@ -582,7 +615,8 @@ void DownloadRun::ReportLinkError() {
         ShowCommError(LoadResString(text));
         return;
     }
-    WriteErrorLine(m_ErrorLog->ProcessErrorComm(ServedGroupName(), m_NetworkAdd));
+    WriteErrorLine(
+        [this](CProcessError& log) { return log.ProcessErrorComm(ServedGroupName(), m_NetworkAdd); });
     m_ReturnValue = false;
     m_AutomaticReadError = true;
 }
@@ -592,7 +626,8 @@ void DownloadRun::ReportBadData() {
         ShowCommError(LoadResString(207));
         return;
     }
-    WriteErrorLine(m_ErrorLog->ProcessErrorComm(ServedGroupName(), m_NetworkAdd));
+    WriteErrorLine(
+        [this](CProcessError& log) { return log.ProcessErrorComm(ServedGroupName(), m_NetworkAdd); });
     m_ReturnValue = false;
     m_AutomaticReadError = true;
 }
@@ -615,8 +650,21 @@ void DownloadRun::PrepareErrorFile() {
     m_ErrorLog->setNameFileError(m_NameFileError);
 }
 
-void DownloadRun::WriteErrorLine(bool written) {
-    if (written)
+void DownloadRun::WriteErrorLine(const std::function<bool(CProcessError&)>& line) {
+    if (line(*m_ErrorLog)) {
+        m_ErrorFileWritten = true;
+        return;
+    }
+    // The logs' folder refuses the line (read-only, full, gone): the line
+    // goes to the same day's file in the program folder, which the main
+    // window's message then names.
+    const QString fallback = CProcessError::ErrorFileName(ProgramInfo::programFolder(), QDate::currentDate());
+    if (QFileInfo(fallback).absoluteFilePath() == QFileInfo(m_NameFileError).absoluteFilePath())
+        return;
+    g_Trace->BugMessage(QStringLiteral("File errori spostato in ") + fallback);
+    m_NameFileError = fallback;
+    m_ErrorLog->setNameFileError(fallback);
+    if (line(*m_ErrorLog))
         m_ErrorFileWritten = true;
 }
 

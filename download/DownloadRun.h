@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTimer>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -130,8 +131,13 @@ private:
     std::unique_ptr<RecordProcessor> NewProcessor(bool measures);
     bool CreateProcessor(RecordProcessor& processor, const char* trace);
     // Ends a processor; for a scheduled run whose ring was read to its end and
-    // exported, then marks the ring as read up to lastRecord.
-    void TerminateRing(RecordProcessor& processor, qint32 result, qint32 resetBit, qint32 lastRecord);
+    // exported, then marks the ring as read up to lastRecord, unless the
+    // group's link has failed. False when a workbook could not be made.
+    bool TerminateRing(RecordProcessor& processor, qint32 result, qint32 resetBit, qint32 lastRecord);
+    // Tells each workbook the processor could not make: a message in a
+    // manual run, an error-file line in a scheduled one; the group and the
+    // run have failed. True when there was none.
+    bool ReportWorkbookFailures(const RecordProcessor& processor);
 
     // Link.
     bool OpenLink();
@@ -141,7 +147,9 @@ private:
     void ReportBadData();
     void CloseLink();
     void PrepareErrorFile();
-    void WriteErrorLine(bool written);
+    // Appends a line to the error file; where the file refuses it, to the
+    // same day's file in the program folder, which NameFileError then names.
+    void WriteErrorLine(const std::function<bool(CProcessError&)>& line);
     void ShowCommError(const QString& text);
 
     void SetPlantText(const QString& text);
@@ -160,6 +168,10 @@ private:
     bool m_ErrorFileWritten = false;
     bool m_Cancelled = false;
     bool m_PlantMissing = false;
+    // A workbook of the run could not be made.
+    bool m_WorkbookFailed = false;
+    // The link failed while the current group was served.
+    bool m_LinkFailed = false;
     bool m_Created = false;
     QString m_NameFileError;
     qint16 m_NetworkAdd = 0;

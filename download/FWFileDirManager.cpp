@@ -282,7 +282,8 @@ bool FWFileDirManager::CheckKind(Kind& kind) {
     }
     if (kind.naming->Value() == CFileDirManager::ManualName) {
         const QString name = kind.name->text();
-        if (name.isEmpty() || !IsValidFilePath(name)) {
+        // A name, not a path: the workbook goes into the folder above.
+        if (name.isEmpty() || name.contains(Separator) || !IsValidFilePath(name)) {
             Inform(LoadResString(kind.nameMessage));
             kind.name->setFocus();
             return false;

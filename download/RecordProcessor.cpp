@@ -17,14 +17,13 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocale>
-#include <QTemporaryFile>
-#include <cstdio>
 #include <limits>
 
 namespace {
 
 const QString kSource = QStringLiteral("RecordProcessor");
 const QByteArray kNoData(2, '\0');
+const QLatin1String kWorkbookExtension(".xlsx");
 
 QString WorkFileFolder() {
     return QDir(ProgramInfo::programFolder()).filePath(QStringLiteral("BinaryMeasureEvent"));
@@ -49,13 +48,35 @@ QString RecordProcessor::SafeFileNamePart(const QString& text) {
     return safe.mid(start);
 }
 
+qsizetype RecordProcessor::WorkbookExtensionSize(const QString& name) {
+    for (const QLatin1String extension : {QLatin1String(".xlsx"), QLatin1String(".xls")})
+        if (name.endsWith(extension, Qt::CaseInsensitive))
+            return extension.size();
+    return 0;
+}
+
+QString RecordProcessor::FitBytes(const QString& text, qsizetype bytes) {
+    QString fit = text;
+    while (!fit.isEmpty() && fit.toUtf8().size() > bytes) {
+        fit.chop(1);
+        // Never half of a surrogate pair.
+        if (!fit.isEmpty() && fit.back().isHighSurrogate())
+            fit.chop(1);
+    }
+    return fit;
+}
+
 QString RecordProcessor::WorkbookFileName(const QString& name) {
-    const QString suffix = QFileInfo(name).suffix();
-    if (suffix.isEmpty())
-        return name + QStringLiteral(".xlsx");
-    if (suffix.compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0)
-        return name.left(name.size() - 3) + QStringLiteral("xlsx");
-    return name;
+    // Only a workbook's own extension counts: the dot of "Inv. 1" or
+    // "Block 2.1" is part of the name.
+    const QString stem = name.left(name.size() - WorkbookExtensionSize(name));
+    return FitBytes(stem, kWorkbookNameBytes - kWorkbookExtension.size()) + kWorkbookExtension;
+}
+
+QString RecordProcessor::WorkbookBaseName(const QString& name) {
+    // A folder in a stored name is not followed: the workbook goes into the log's folder.
+    const QString last = SafeFileNamePart(name.mid(name.lastIndexOf(u'/') + 1));
+    return last.left(last.size() - WorkbookExtensionSize(last));
 }
 
 QString RecordProcessor::CodeText(int base, qint32 code, qint32 count) {
@@ -67,7 +88,6 @@ QString RecordProcessor::CodeText(int base, qint32 code, qint32 count) {
 bool RecordProcessor::Create(const CDownloadImpianto& selection, CFileDirManager& options,
                              const CGruppoMaster& group, DbConnection* resumeConnection,
                              IProcessPrompt& prompt) {
-    m_Prompt = &prompt;
     QString groupName = group.NomeGruppo();
     if (groupName.isEmpty())
         groupName = FormatResString(551, QStringLiteral("%1").arg(group.NetworkAdd(), 2, 10, QChar(u'0')));
@@ -77,17 +97,24 @@ bool RecordProcessor::Create(const CDownloadImpianto& selection, CFileDirManager
     m_DateTime.SetCurrentTime();
     const QString dateDigits = m_DateTime.ShortDateTextNoSeparatori();
     const LogOptions log = Options(options);
+    const QString automatic = FormatResString(m_Kind.nameText, groupName, dateDigits);
     QString name;
     if (log.nameMode == CFileDirManager::ManualName &&
         selection.SelectGruppo() == CDownloadImpianto::OneGroup) {
-        name = log.fileName;
+        name = WorkbookBaseName(log.fileName);
     } else if (log.nameMode == CFileDirManager::ManualName) {
-        const QString base = QFileInfo(log.fileName).completeBaseName();
-        setShortenedName(options, base);
-        name = FormatString(QStringLiteral("|1_|2_|3"), base, groupName, dateDigits);
-    } else {
-        name = FormatResString(m_Kind.nameText, groupName, dateDigits);
+        const QString base = WorkbookBaseName(log.fileName);
+        if (!base.isEmpty()) {
+            setShortenedName(options, base);
+            // A long base gives way to the group and the date that tell the workbooks apart.
+            const QString rest = FormatString(QStringLiteral("_|1_|2"), groupName, dateDigits);
+            name =
+                FitBytes(base, kWorkbookNameBytes - kWorkbookExtension.size() - rest.toUtf8().size()) + rest;
+        }
     }
+    // A manual name of nothing but a folder, dots or blanks.
+    if (name.isEmpty())
+        name = automatic;
     m_WorkbookPath = QDir(log.folder).filePath(WorkbookFileName(name));
 
     // Sortable and the same in every locale; made unique when the file is created.
@@ -115,6 +142,7 @@ void RecordProcessor::StartProcess(qint32 key) {
     m_ResumeKey = QString::number(key);
     m_Verified = false;
     m_EndSucceeded = true;
+    m_WorkbookFailures.clear();
     CreateWorkFile();
     m_Resume->OpenTableResume(m_Kind.resumeTable);
     if (m_Resume->FindRecordSerialNumber(m_ResumeKey)) {
@@ -192,7 +220,9 @@ bool RecordProcessor::VerifyResumeDownload(qint32& first, qint32 last) {
             g_Trace->BugMessage(QStringLiteral("Posizione di resume %1, il file di lavoro ne indica %2")
                                     .arg(current)
                                     .arg(next));
-        if (IsArchiveKey() && start >= 0 && ContinuesFrom(start, first, next)) {
+        // A next position past the new range's end would export records the
+        // range does not ask for as its workbook.
+        if (IsArchiveKey() && start >= 0 && next <= qint64(last) + 1 && ContinuesFrom(start, first, next)) {
             CloseWorkFile();
             QFile::remove(m_WorkFilePath);
             m_WorkFilePath = storedFile;
@@ -332,42 +362,24 @@ bool RecordProcessor::ExportToXLS(const QString& workFilePath, const QString& wo
         FormatString(QStringLiteral("Inizio ExportToXLS(|1,|2)"), workFilePath, workbookPath));
     g_Trace->BugMessage(QStringLiteral("Creazione e apertura del file Excel:") + workbookPath);
     const QString templatePath = QDir(ProgramInfo::programFolder()).filePath(TemplateName());
+    QString reason;
     if (!QFileInfo::exists(templatePath)) {
-        g_Trace->BugMessage(QStringLiteral("Modello mancante: ") + templatePath);
-        m_Prompt->ShowError(FormatResString(2503, QDir::toNativeSeparators(templatePath)));
-        return false;
+        reason = FormatResString(2503, QDir::toNativeSeparators(templatePath));
+    } else {
+        try {
+            WorkbookFile book;
+            book.Create(templatePath, workbookPath);
+            OpenSheets(book);
+            ProcessFileBinario(workFilePath, book);
+            book.Save();
+        } catch (const ProgramError& error) {
+            reason = error.description();
+        }
     }
-    try {
-        const QFileInfo target(workbookPath);
-        // Left by an export that the end of the program cut short.
-        const QString partialPrefix = u'.' + target.fileName() + u'.';
-        for (const QString& stale :
-             target.dir().entryList({partialPrefix + u'*'}, QDir::Files | QDir::Hidden))
-            target.dir().remove(stale);
-        QTemporaryFile partial(target.dir().filePath(partialPrefix + QStringLiteral("XXXXXX")));
-        if (!partial.open())
-            throw ProgramError(ErrorNumber::PathFileAccessError, kSource,
-                               QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(target.absolutePath()),
-                                                            partial.errorString()));
-        partial.close();
-        WorkbookFile book;
-        book.Create(templatePath, partial.fileName());
-        OpenSheets(book);
-        ProcessFileBinario(workFilePath, book);
-        book.Save();
-        // The temporary name was private to the program; the workbook is not.
-        partial.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                               QFileDevice::ReadOther);
-        // One step replaces the old workbook, if any, by the complete new one.
-        if (std::rename(QFile::encodeName(partial.fileName()).constData(),
-                        QFile::encodeName(workbookPath).constData()) != 0)
-            throw ProgramError(
-                ErrorNumber::PathFileAccessError, kSource,
-                QStringLiteral("%1 cannot be written.").arg(QDir::toNativeSeparators(workbookPath)));
-        partial.setAutoRemove(false);
-    } catch (const ProgramError& error) {
-        g_Trace->BugMessage(QStringLiteral("Errore ExportToXLS: ") + error.description());
-        m_Prompt->ShowError(error.description());
+    if (!reason.isEmpty()) {
+        g_Trace->BugMessage(QStringLiteral("Errore ExportToXLS: ") + workbookPath + QStringLiteral(": ") +
+                            reason);
+        m_WorkbookFailures.push_back({workbookPath, reason});
         return false;
     }
     g_Trace->BugMessage(QStringLiteral("Fine ExportToXLS()"));

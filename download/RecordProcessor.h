@@ -11,6 +11,7 @@
 #include <QVariant>
 #include <memory>
 #include <utility>
+#include <vector>
 
 class CDownloadImpianto;
 class CFileDirManager;
@@ -66,9 +67,19 @@ public:
     // workbook: the work file and the resume row then stay, as suspended.
     bool TerminateProcess();
     // Converts a work file into a workbook, written beside it under a
-    // temporary name and renamed into place at the end. False, with the
-    // user told why, when no workbook was made.
+    // temporary name and renamed into place at the end. False when no
+    // workbook was made; WorkbookFailures() then tells which and why. Nobody
+    // is told here: the run decides whether a box or an error-file line does.
     bool ExportToXLS(const QString& workFilePath, const QString& workbookPath);
+
+    // A workbook that could not be made, and why (the missing template's
+    // message, or what the file system or the template said).
+    struct WorkbookFailure {
+        QString workbook;
+        QString reason;
+    };
+    // The workbooks this processor failed to make since StartProcess, in order.
+    const std::vector<WorkbookFailure>& WorkbookFailures() const { return m_WorkbookFailures; }
 
     QString WorkbookPath() const { return m_WorkbookPath; }
     QString WorkFilePath() const { return m_WorkFilePath; }
@@ -77,9 +88,16 @@ public:
     // A text made fit for a file name: path separators, control characters
     // and < > : " | ? * become "_", leading dots and blanks are dropped.
     static QString SafeFileNamePart(const QString& text);
-    // The workbook name with ".xls" (any case) turned into ".xlsx", or
-    // ".xlsx" added to a name without an extension.
+    // The file name of a workbook: a name ending in ".xls" or ".xlsx" (any
+    // case) ends in ".xlsx", any other name gets ".xlsx" added; cut to fit
+    // kWorkbookNameBytes.
     static QString WorkbookFileName(const QString& name);
+    // A stored manual name as a workbook name without its extension: the
+    // last path element, made fit for a file name.
+    static QString WorkbookBaseName(const QString& name);
+    // Room for "_part" or "_n" and the temporary names beside a workbook
+    // within the system's limit of 255 bytes per file name.
+    static constexpr qsizetype kWorkbookNameBytes = 200;
 
 signals:
     // Only during an export: the number of records, then each one converted.
@@ -137,6 +155,10 @@ private:
     QString PartWorkbookPath() const;
     // The workbook path with "_n" before the extension, the first n >= 2 free.
     static QString FreeWorkbookPath(const QString& path);
+    // The length of a workbook extension the name ends in, 0 for none.
+    static qsizetype WorkbookExtensionSize(const QString& name);
+    // At most `bytes` bytes of UTF-8, cut at a character.
+    static QString FitBytes(const QString& text, qsizetype bytes);
     void StoreNewRange(qint32 first, qint32 last);
     void ProcessFileBinario(const QString& workFilePath, WorkbookFile& book);
     void EndProcess();
@@ -146,7 +168,6 @@ private:
 
     const Kind m_Kind;
     const qint32 m_RecordLength;
-    IProcessPrompt* m_Prompt = nullptr;
     QString m_WorkbookPath;
     QString m_WorkFilePath;
     QString m_WorkFileStamp;
@@ -158,6 +179,7 @@ private:
     bool m_Verified = false;
     bool m_UniqueWorkbookName = false;
     bool m_EndSucceeded = true;
+    std::vector<WorkbookFailure> m_WorkbookFailures;
     std::unique_ptr<CResumeDownload> m_Resume;
     QFile m_WorkFile;
     CDateTimeManager m_DateTime;

@@ -2,6 +2,7 @@
 
 #include "platform/ErrorNumber.h"
 #include "platform/ProgramError.h"
+#include "platform/WholeWriteFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,10 @@
 #include <quazipfileinfo.h>
 #include <quazipnewinfo.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 namespace {
 
 const QString kSource = QStringLiteral("WorkbookFile");
@@ -21,12 +26,6 @@ const QString kSource = QStringLiteral("WorkbookFile");
     throw ProgramError(
         ErrorNumber::TypeMismatch, kSource,
         QStringLiteral("The workbook %1 cannot be read: %2").arg(QDir::toNativeSeparators(path), why));
-}
-
-[[noreturn]] void RaiseOutput(const QString& path, const QString& why) {
-    throw ProgramError(
-        ErrorNumber::PathFileAccessError, kSource,
-        QStringLiteral("The workbook %1 cannot be written: %2").arg(QDir::toNativeSeparators(path), why));
 }
 
 // Resolves a relationship target against the folder of "xl/workbook.xml".
@@ -72,6 +71,25 @@ void WorkbookFile::Create(const QString& templatePath, const QString& outputPath
     m_Template = templatePath;
     m_Output = outputPath;
     ReadWorkbookParts();
+    ReservePartial();
+}
+
+void WorkbookFile::RaiseOutput(const QString& why) const {
+    throw ProgramError(
+        ErrorNumber::PathFileAccessError, kSource,
+        QStringLiteral("The workbook %1 cannot be written: %2").arg(QDir::toNativeSeparators(m_Output), why));
+}
+
+void WorkbookFile::ReservePartial() {
+    const QFileInfo target(m_Output);
+    // Left by a save that the end of the program cut short.
+    const QString prefix = u'.' + target.fileName() + u'.';
+    for (const QString& stale : target.dir().entryList({prefix + u'*'}, QDir::Files | QDir::Hidden))
+        target.dir().remove(stale);
+    m_Partial = std::make_unique<QTemporaryFile>(target.dir().filePath(prefix + QStringLiteral("XXXXXX")));
+    if (!m_Partial->open())
+        RaiseOutput(m_Partial->errorString());
+    m_Partial->close();
 }
 
 void WorkbookFile::ReadWorkbookParts() {
@@ -148,8 +166,9 @@ WorkbookSheet& WorkbookFile::OpenRecordSet(const QString& query) {
     const QByteArray xml = ReadPart(*part);
     if (xml.isEmpty())
         RaiseTemplate(m_Template, QStringLiteral("the part %1 is missing").arg(*part));
-    m_Open.push_back(std::make_unique<WorkbookSheet>(name, *part, xml, m_Output + QStringLiteral(".sheet-"),
-                                                     [this](int index) { return SharedString(index); }));
+    m_Open.push_back(
+        std::make_unique<WorkbookSheet>(name, *part, xml, m_Partial->fileName() + QStringLiteral(".sheet-"),
+                                        m_Output, [this](int index) { return SharedString(index); }));
     return *m_Open.back();
 }
 
@@ -164,9 +183,17 @@ void WorkbookFile::Save() {
     QuaZip in(m_Template);
     if (!in.open(QuaZip::mdUnzip))
         RaiseTemplate(m_Template, QStringLiteral("not a zip file (%1)").arg(in.getZipError()));
-    QuaZip out(m_Output);
+    // Every write whole or refused, so a full disk is told as such.
+    WholeWriteFile file(m_Partial->fileName());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        RaiseOutput(file.errorString());
+    QuaZip out(&file);
+    // What the system said, else what the zip layer said.
+    const auto why = [&](const QString& zipText) {
+        return file.error() != QFileDevice::NoError ? file.errorString() : zipText;
+    };
     if (!out.open(QuaZip::mdCreate))
-        RaiseOutput(m_Output, QStringLiteral("the file cannot be created (%1)").arg(out.getZipError()));
+        RaiseOutput(why(QStringLiteral("the file cannot be created (%1)").arg(out.getZipError())));
     QByteArray chunk;
     for (bool more = in.goToFirstFile(); more; more = in.goToNextFile()) {
         QuaZipFileInfo64 info;
@@ -178,14 +205,14 @@ void WorkbookFile::Save() {
             // A written sheet: compressed anew from its streamed rows.
             QFile rows(*sheetFile);
             if (!rows.open(QIODevice::ReadOnly))
-                RaiseOutput(m_Output, rows.errorString());
+                RaiseOutput(rows.errorString());
             QuaZipNewInfo newInfo(info.name);
             newInfo.dateTime = info.dateTime;
             if (!target.open(QIODevice::WriteOnly, newInfo, nullptr, 0, Z_DEFLATED, Z_BEST_SPEED))
-                RaiseOutput(m_Output, QStringLiteral("the part %1 cannot be added").arg(info.name));
+                RaiseOutput(why(QStringLiteral("the part %1 cannot be added").arg(info.name)));
             while (!(chunk = rows.read(1 << 20)).isEmpty())
                 if (target.write(chunk) != chunk.size())
-                    RaiseOutput(m_Output, QStringLiteral("the part %1 cannot be written").arg(info.name));
+                    RaiseOutput(why(QStringLiteral("the part %1 cannot be written").arg(info.name)));
         } else {
             // Any other part: its compressed bytes as they are.
             int method = 0;
@@ -194,28 +221,40 @@ void WorkbookFile::Save() {
                 RaiseTemplate(m_Template, QStringLiteral("the part %1 cannot be opened").arg(info.name));
             QuaZipNewInfo newInfo(info);
             if (!target.open(QIODevice::WriteOnly, newInfo, nullptr, info.crc, method, level, true))
-                RaiseOutput(m_Output, QStringLiteral("the part %1 cannot be added").arg(info.name));
+                RaiseOutput(why(QStringLiteral("the part %1 cannot be added").arg(info.name)));
             while (!(chunk = source.read(1 << 20)).isEmpty())
                 if (target.write(chunk) != chunk.size())
-                    RaiseOutput(m_Output, QStringLiteral("the part %1 cannot be written").arg(info.name));
+                    RaiseOutput(why(QStringLiteral("the part %1 cannot be written").arg(info.name)));
             source.close();
             target.close(); // raw: the size and CRC of the template's entry
             if (target.getZipError() != ZIP_OK)
-                RaiseOutput(m_Output, QStringLiteral("the part %1 cannot be written").arg(info.name));
+                RaiseOutput(why(QStringLiteral("the part %1 cannot be written").arg(info.name)));
             continue;
         }
         target.close();
         if (target.getZipError() != ZIP_OK)
-            RaiseOutput(m_Output, QStringLiteral("the part %1 cannot be written").arg(info.name));
+            RaiseOutput(why(QStringLiteral("the part %1 cannot be written").arg(info.name)));
     }
     out.close();
     if (out.getZipError() != ZIP_OK)
-        RaiseOutput(m_Output, QStringLiteral("the file cannot be closed (%1)").arg(out.getZipError()));
+        RaiseOutput(why(QStringLiteral("the file cannot be closed (%1)").arg(out.getZipError())));
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        RaiseOutput(file.errorString());
+    // The temporary name was private to the program; the workbook is not.
+    m_Partial->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                              QFileDevice::ReadOther);
+    // One step replaces the old workbook, if any, by the complete new one.
+    if (std::rename(QFile::encodeName(m_Partial->fileName()).constData(),
+                    QFile::encodeName(m_Output).constData()) != 0)
+        RaiseOutput(QString::fromLocal8Bit(std::strerror(errno)));
+    m_Partial->setAutoRemove(false);
     Close();
 }
 
 void WorkbookFile::Close() {
     m_Open.clear();
+    m_Partial.reset();
     m_SheetParts.clear();
     m_SharedStrings.clear();
     m_SharedStringsRead = false;

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryFile>
 #include <memory>
 #include <vector>
 
@@ -15,7 +16,10 @@
 // from the template byte for byte (compressed bytes included).
 //
 // A sheet stays open from its first OpenRecordSet to Save, so opening it
-// again costs nothing. Failures raise ProgramError.
+// again costs nothing. The output is written beside its place under a
+// temporary name and renamed into place by Save, so a workbook of that name
+// is replaced only by a complete one. Failures raise ProgramError; a failure
+// to write names the output and the system's reason, never a temporary file.
 class WorkbookFile {
 public:
     WorkbookFile();
@@ -23,14 +27,16 @@ public:
     WorkbookFile(const WorkbookFile&) = delete;
     WorkbookFile& operator=(const WorkbookFile&) = delete;
 
-    // Reads the template's list of sheets; the output is written by Save.
-    // The rows are streamed into temporary files named after the output
-    // with ".sheet-" and six characters added.
+    // Reads the template's list of sheets and reserves the temporary name of
+    // the output, "." + its name + "." and six characters, in its folder
+    // (what an earlier run cut short left there goes). The rows are streamed
+    // into temporary files named after it with ".sheet-" and six characters.
     void Create(const QString& templatePath, const QString& outputPath);
     // "Select * from [Name$]" or a plain sheet name; raises 3125 for a query
     // of another form and 3265 for a sheet the workbook does not have.
     WorkbookSheet& OpenRecordSet(const QString& query);
-    // Writes the output file. The workbook is closed afterwards.
+    // Writes the output file (readable by others, as a workbook is) and
+    // moves it into place. The workbook is closed afterwards.
     void Save();
     // Drops everything written so far; no output is made.
     void Close();
@@ -43,8 +49,13 @@ private:
     QByteArray ReadPart(const QString& name) const;
     QString SharedString(int index);
 
+    [[noreturn]] void RaiseOutput(const QString& why) const;
+    void ReservePartial();
+
     QString m_Template;
     QString m_Output;
+    // The output under its temporary name until Save renames it.
+    std::unique_ptr<QTemporaryFile> m_Partial;
     // Sheet name -> part name ("xl/worksheets/sheet1.xml").
     QHash<QString, QString> m_SheetParts;
     std::vector<std::unique_ptr<WorkbookSheet>> m_Open;

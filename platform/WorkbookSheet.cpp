@@ -31,13 +31,16 @@ int ColumnOf(QStringView ref) {
 } // namespace
 
 WorkbookSheet::WorkbookSheet(QString name, QString partName, const QByteArray& xml, const QString& tempPrefix,
-                             const SharedString& sharedString)
-    : m_Name(std::move(name)), m_PartName(std::move(partName)) {
+                             QString workbook, const SharedString& sharedString)
+    : m_Name(std::move(name)), m_PartName(std::move(partName)), m_Workbook(std::move(workbook)) {
     m_File = std::make_unique<QTemporaryFile>(tempPrefix + QStringLiteral("XXXXXX"));
     if (!m_File->open())
-        throw ProgramError(ErrorNumber::PathFileAccessError, kSource,
-                           QStringLiteral("No temporary file can be made beside %1: %2")
-                               .arg(QDir::toNativeSeparators(tempPrefix), m_File->errorString()));
+        RaiseWrite(m_File->errorString());
+    m_File->close();
+    // Unbuffered: every write reaches the system, which says why it fails.
+    m_Rows.setFileName(m_File->fileName());
+    if (!m_Rows.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        RaiseWrite(m_Rows.errorString());
     ParseTemplate(xml, sharedString);
 }
 
@@ -221,15 +224,16 @@ void WorkbookSheet::WriteRow(const Row& row) {
 void WorkbookSheet::Flush(bool force) {
     if (m_Buffer.empty() || (!force && m_Buffer.size() < kFlushSize))
         return;
-    if (m_File->write(m_Buffer.data(), qint64(m_Buffer.size())) != qint64(m_Buffer.size()))
-        RaiseWrite();
+    if (m_Rows.write(m_Buffer.data(), qint64(m_Buffer.size())) != qint64(m_Buffer.size()))
+        RaiseWrite(m_Rows.errorString());
     m_Buffer.clear();
 }
 
-void WorkbookSheet::RaiseWrite() const {
+void WorkbookSheet::RaiseWrite(const QString& why) const {
+    // The rows' file is the program's own business; the user knows the workbook.
     throw ProgramError(ErrorNumber::PathFileAccessError, kSource,
-                       QStringLiteral("The worksheet %1 cannot be written to %2: %3")
-                           .arg(m_Name, QDir::toNativeSeparators(m_File->fileName()), m_File->errorString()));
+                       QStringLiteral("The workbook %1 cannot be written: %2")
+                           .arg(QDir::toNativeSeparators(m_Workbook), why));
 }
 
 QString WorkbookSheet::Finish() {
@@ -238,10 +242,10 @@ QString WorkbookSheet::Finish() {
             WriteRow(m_Current);
         m_Buffer += m_Tail;
         Flush(true);
-        if (!m_File->flush())
-            RaiseWrite();
-        m_File->close();
+        m_Rows.close();
+        if (m_Rows.error() != QFileDevice::NoError)
+            RaiseWrite(m_Rows.errorString());
         m_Finished = true;
     }
-    return m_File->fileName();
+    return m_Rows.fileName();
 }

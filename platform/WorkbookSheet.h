@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/WholeWriteFile.h"
+
 #include <QList>
 #include <QString>
 #include <QTemporaryFile>
@@ -24,9 +26,9 @@ public:
 
     // xml: the sheet part of the template; tempPrefix: the path the rows'
     // temporary file starts with (beside the output, so a full disk shows
-    // while writing).
+    // while writing); workbook: the output as its failures name it.
     WorkbookSheet(QString name, QString partName, const QByteArray& xml, const QString& tempPrefix,
-                  const SharedString& sharedString);
+                  QString workbook, const SharedString& sharedString);
     ~WorkbookSheet();
     WorkbookSheet(const WorkbookSheet&) = delete;
     WorkbookSheet& operator=(const WorkbookSheet&) = delete;
@@ -61,11 +63,14 @@ private:
     static Row ParseRow(const std::string& raw, const SharedString& sharedString);
     void WriteRow(const Row& row);
     void Flush(bool force);
-    [[noreturn]] void RaiseWrite() const;
+    [[noreturn]] void RaiseWrite(const QString& why) const;
 
     QString m_Name;
     QString m_PartName;
+    QString m_Workbook;
+    // Holds the name of the rows' file and removes it at the end.
     std::unique_ptr<QTemporaryFile> m_File;
+    WholeWriteFile m_Rows;
     std::string m_Buffer;
     std::string m_Tail;
     // Rows already streamed, the template's included.

@@ -27,7 +27,8 @@ QString Download(RecordProcessor& processor, DownloadFixture& fixture, const QLi
     }
     processor.setTerminateProcessMode(RecordProcessor::ModeEnd);
     EXPECT_TRUE(processor.TerminateProcess());
-    EXPECT_TRUE(fixture.prompt.errors.isEmpty()) << fixture.prompt.errors.join(u'\n').toStdString();
+    for (const RecordProcessor::WorkbookFailure& failure : processor.WorkbookFailures())
+        ADD_FAILURE() << failure.workbook.toStdString() << ": " << failure.reason.toStdString();
     return processor.WorkbookPath();
 }
 

@@ -357,7 +357,13 @@ TEST_F(DownloadRunTest, ScheduledRunMarksOnlyExportedRecordsAsRead) {
     const QString measuresTemplate =
         QDir(ProgramInfo::programFolder()).filePath(QStringLiteral("ModDat.dll"));
     ASSERT_TRUE(QFile::rename(measuresTemplate, measuresTemplate + QStringLiteral(".away")));
-    NewRun(DownloadRun::ScheduledDownload).Run();
+    DownloadRun& first = NewRun(DownloadRun::ScheduledDownload);
+    first.Run();
+    EXPECT_EQ(first.Result(), Outcome::Failed);
+    const QString errorFile = first.NameFileError();
+    const QStringList lines = FileLines(errorFile);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines.at(0).contains(QStringLiteral("ModDat.dll"))) << lines.at(0).toStdString();
     EXPECT_EQ(Device(5).reg(736), 50);
     EXPECT_EQ(Device(5).reg(738), 9);
     EXPECT_TRUE(Workbooks(QStringLiteral("Measures")).isEmpty());
@@ -379,7 +385,31 @@ TEST_F(DownloadRunTest, ScheduledRunMarksOnlyExportedRecordsAsRead) {
     EXPECT_EQ(EventMarkers(events.at(1)), QList<int>{10});
     EXPECT_TRUE(prompt.questions.isEmpty());
     EXPECT_EQ(second.Result(), Outcome::Completed);
-    EXPECT_FALSE(QFileInfo::exists(second.NameFileError()));
+    EXPECT_EQ(FileLines(errorFile), lines);
+}
+
+// A group whose line goes silent during its events: one line for it in the
+// error file. The measures already read are exported, but the ring is not
+// marked as read over the dead line (that would only report the failure again).
+TEST_F(DownloadRunTest, ALinkLostDuringTheEventsIsOneLine) {
+    const qint32 plant = AddPlant(QStringLiteral("Solar farm"));
+    AddGroup(plant, QStringLiteral("Roof"), 6);
+    AddRing(Device(6), Kind::Measures, 0, 5);
+    AddRing(Device(6), Kind::Events, 0, 3);
+    Select(plant);
+    DownloadRun& r = NewRun(DownloadRun::ScheduledDownload);
+    const QString eventsReading = LoadResString(226).section(QStringLiteral("|1"), 0, 0);
+    QObject::connect(&r, &DownloadRun::StepTextChanged, [&](const QString& text) {
+        if (text.startsWith(eventsReading) && Device(6).faults().empty())
+            Device(6).injectFault(Fault::noAnswer(Fault::UntilCleared));
+    });
+    r.Run();
+    Device(6).faults().clear();
+    EXPECT_EQ(FileLines(r.NameFileError()), QStringList{FormatResString(701, QStringLiteral("Roof"), 6)});
+    EXPECT_EQ(WorkbookMarkers(Workbooks(QStringLiteral("Measures")).value(0)), RingRange(1, 5));
+    EXPECT_TRUE(Workbooks(QStringLiteral("Events")).isEmpty());
+    EXPECT_EQ(Device(6).reg(736), 0);
+    EXPECT_EQ(r.Result(), Outcome::Failed);
 }
 
 // Pointers a master cannot hold fail the ring before any record is asked.

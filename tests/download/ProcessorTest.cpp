@@ -1,8 +1,10 @@
 #include "common/CDateTimeManager.h"
+#include "common/Global.h"
 #include "download/CProcessEvents.h"
 #include "download/CProcessMisure.h"
 #include "download/CResumeDownload.h"
 #include "tests/download/DownloadFixture.h"
+#include "tests/download/RunBench.h"
 #include "tests/download/WorkbookMarkers.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestFolders.h"
@@ -14,6 +16,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -23,20 +26,28 @@ QString TodayDigits() {
     return today.ShortDateTextNoSeparatori();
 }
 
-// A stored measures download of the group key 5: positions start.. in a work
-// file of `records` records (plus `tailBytes` of a cut record), row current = current.
+// A record of either log whose marker (the measures' master word 5, the
+// command events' first word) is `marker`.
+QByteArray MarkedRecord(bool measures, qint32 marker) {
+    return measures ? Records::Measure(qint16(marker)) : Records::Event(3, {qint16(marker), 0x3051});
+}
+
+// A stored download of the group key 5: positions start.. in a work file of
+// `records` records (plus `tailBytes` of a cut record), row current = current.
 QString StoreDownload(DownloadFixture& fixture, qint32 start, qint32 current, int records, int tailBytes = 0,
-                      const QString& key = QStringLiteral("5")) {
+                      const QString& key = QStringLiteral("5"), bool measures = true) {
     QDir().mkpath(fixture.workFolder());
-    const QString path = QDir(fixture.workFolder()).filePath(QStringLiteral("Measures_old_%1.mem").arg(key));
-    QByteArray bytes(232, '\0');
+    const QString path =
+        QDir(fixture.workFolder())
+            .filePath(QStringLiteral("%1_old_%2.mem").arg(measures ? "Measures" : "Events", key));
+    QByteArray bytes(measures ? 232 : 32, '\0');
     for (int i = 0; i < records; ++i)
-        bytes += Records::Measure(qint16(start + i));
-    bytes += Records::Measure(qint16(start + records)).left(tailBytes);
+        bytes += MarkedRecord(measures, start + i);
+    bytes += MarkedRecord(measures, start + records).left(tailBytes);
     TestFiles::write(path, bytes);
     CResumeDownload row;
     row.setCnn(&fixture.resume);
-    row.OpenTableResume(CResumeDownload::MeasuresTable);
+    row.OpenTableResume(measures ? CResumeDownload::MeasuresTable : CResumeDownload::EventsTable);
     row.AddNewRecord(start, start + 99, current, key, path, QByteArray(2, '\0'), 0, 0, 0, {}, {}, {});
     return path;
 }
@@ -44,23 +55,38 @@ QString StoreDownload(DownloadFixture& fixture, qint32 start, qint32 current, in
 // One run over first..last, as the download window drives it.
 bool RunDownload(DownloadFixture& fixture, qint32 first, qint32 last, qint32 key = 5,
                  RecordProcessor::TerminateMode mode = RecordProcessor::ModeEnd, bool* resumed = nullptr,
-                 QString* workbook = nullptr) {
-    CProcessMisure processor;
-    if (!processor.Create(fixture.selection, fixture.options, fixture.group, &fixture.resume, fixture.prompt))
+                 QString* workbook = nullptr, bool measures = true,
+                 std::vector<RecordProcessor::WorkbookFailure>* failures = nullptr) {
+    std::unique_ptr<RecordProcessor> processor;
+    if (measures)
+        processor = std::make_unique<CProcessMisure>();
+    else
+        processor = std::make_unique<CProcessEvents>();
+    if (!processor->Create(fixture.selection, fixture.options, fixture.group, &fixture.resume,
+                           fixture.prompt))
         return false;
-    processor.StartProcess(key);
-    const bool continued = processor.VerifyResumeDownload(first, last);
+    processor->StartProcess(key);
+    const bool continued = processor->VerifyResumeDownload(first, last);
     if (resumed)
         *resumed = continued;
     for (qint32 p = first; p <= last; ++p) {
-        processor.UpdateRecordForResume(p);
-        processor.ProcessData(Records::Measure(qint16(p)));
+        processor->UpdateRecordForResume(p);
+        processor->ProcessData(MarkedRecord(measures, p));
     }
-    processor.setTerminateProcessMode(mode);
+    processor->setTerminateProcessMode(mode);
     if (workbook)
-        *workbook = processor.WorkbookPath();
-    return processor.TerminateProcess();
+        *workbook = processor->WorkbookPath();
+    const bool terminated = processor->TerminateProcess();
+    if (failures)
+        *failures = processor->WorkbookFailures();
+    return terminated;
 }
+
+QList<int> Markers(bool measures, const QString& workbook) {
+    return measures ? WorkbookMarkers(workbook) : RunBench::EventMarkers(workbook);
+}
+
+} // namespace
 
 class Processor : public ::testing::Test {
 protected:
@@ -70,10 +96,10 @@ protected:
     QString Out(const QString& name) const { return QDir(fixture.outFolder).filePath(name); }
 };
 
-} // namespace
-
 TEST_F(Processor, NamesWorkbooksByNamingModeAndSelection) {
     const QString d = TodayDigits();
+    const QString longName(300, u'n');
+    const QString longGroup = QString(50, QChar(0x00E9));
     struct Case {
         const char* name;
         qint16 select, mode;
@@ -84,10 +110,30 @@ TEST_F(Processor, NamesWorkbooksByNamingModeAndSelection) {
         {"one group, manual .xls", 1, 1, "Report.xls", "G", "Report.xlsx", "Report.xls"},
         {"one group, manual no extension", 1, 1, "Report", "G", "Report.xlsx", "Report"},
         {"one group, manual .XLS", 1, 1, "Report.XLS", "G", "Report.xlsx", "Report.XLS"},
+        {"one group, manual .XLSX", 1, 1, "Report.XLSX", "G", "Report.xlsx", "Report.XLSX"},
+        {"one group, manual with a dot", 1, 1, "Report.v2", "G", "Report.v2.xlsx", "Report.v2"},
+        {"one group, manual absolute path", 1, 1, "/tmp/elsewhere/Report.xls", "G", "Report.xlsx",
+         "/tmp/elsewhere/Report.xls"},
+        {"one group, manual relative path", 1, 1, "../../Report", "G", "Report.xlsx", "../../Report"},
+        {"one group, manual hidden", 1, 1, ".Report.xls", "G", "Report.xlsx", ".Report.xls"},
+        {"one group, manual only dots", 1, 1, "..", "G", "Measures_G_" + d + ".xlsx", ".."},
+        {"one group, manual only a folder", 1, 1, "/tmp/", "G", "Measures_G_" + d + ".xlsx", "/tmp/"},
+        {"one group, manual long", 1, 1, longName, "G", QString(195, u'n') + ".xlsx", longName},
         {"all groups, manual", 0, 1, "Report.xls", "Inverter room", "Report_Inverter room_" + d + ".xlsx",
          "Report"},
+        {"all groups, manual with a dot", 0, 1, "Report 2.1", "Inv. 1", "Report 2.1_Inv. 1_" + d + ".xlsx",
+         "Report 2.1"},
+        {"all groups, manual path", 0, 1, "/tmp/x/Report.xls", "G", "Report_G_" + d + ".xlsx", "Report"},
+        {"all groups, manual long", 0, 1, longName, "G", QString(184, u'n') + "_G_" + d + ".xlsx",
+         QString(300, u'n')},
         {"automatic", 1, 0, "x", "Inverter room", "Measures_Inverter room_" + d + ".xlsx", "x"},
         {"automatic, no group name", 0, 0, "x", "", "Measures_QDX_M_07_" + d + ".xlsx", "x"},
+        {"automatic, group with a dot", 0, 0, "x", "Inv. 1", "Measures_Inv. 1_" + d + ".xlsx", "x"},
+        {"automatic, group with dots", 1, 0, "x", "St. Mary", "Measures_St. Mary_" + d + ".xlsx", "x"},
+        {"automatic, group numbered", 0, 0, "x", "Block 2.1", "Measures_Block 2.1_" + d + ".xlsx", "x"},
+        {"automatic, group ending in .xls", 0, 0, "x", "Roof.xls", "Measures_Roof.xls_" + d + ".xlsx", "x"},
+        {"automatic, group of leading dots", 0, 0, "x", "...Roof", "Measures_Roof_" + d + ".xlsx", "x"},
+        {"automatic, long group", 0, 0, "x", longGroup, "Measures_" + longGroup + "_" + d + ".xlsx", "x"},
         {"group name unfit for files", 1, 0, "x", " ..a/b\\c:d*e\x01", "Measures_a_b_c_d_e__" + d + ".xlsx",
          "x"},
     };
@@ -101,6 +147,10 @@ TEST_F(Processor, NamesWorkbooksByNamingModeAndSelection) {
         ASSERT_TRUE(processor.Create(fixture.selection, fixture.options, fixture.group, &fixture.resume,
                                      fixture.prompt));
         EXPECT_EQ(processor.WorkbookPath(), Out(c.expected));
+        EXPECT_EQ(QFileInfo(processor.WorkbookPath()).absolutePath(),
+                  QFileInfo(fixture.outFolder).absoluteFilePath());
+        EXPECT_TRUE(processor.WorkbookPath().endsWith(QLatin1String(".xlsx")));
+        EXPECT_LE(QFileInfo(processor.WorkbookPath()).fileName().toUtf8().size(), 200);
         EXPECT_EQ(fixture.options.FileNameData(), c.storedAfter);
     }
     EXPECT_TRUE(fixture.prompt.questions.isEmpty());
@@ -149,11 +199,14 @@ TEST_F(Processor, ExistingWorkbookIsAskedAndReplacedOnlyByTheNewOne) {
     fixture.prompt.answer = true;
     QFile::rename(QDir(fixture.programFolder).filePath(QStringLiteral("ModDat.dll")),
                   QDir(fixture.programFolder).filePath(QStringLiteral("ModDat.moved")));
-    EXPECT_FALSE(RunDownload(fixture, 0, 4));
+    std::vector<RecordProcessor::WorkbookFailure> failures;
+    EXPECT_FALSE(RunDownload(fixture, 0, 4, 5, RecordProcessor::ModeEnd, nullptr, nullptr, true, &failures));
     EXPECT_EQ(TestFiles::read(old), QByteArray("old"));
-    ASSERT_EQ(fixture.prompt.errors.size(), 1);
-    EXPECT_TRUE(fixture.prompt.errors.at(0).contains(
-        QDir(fixture.programFolder).filePath(QStringLiteral("ModDat.dll"))));
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures.at(0).workbook, old);
+    EXPECT_EQ(failures.at(0).reason,
+              FormatResString(2503, QDir(fixture.programFolder).filePath(QStringLiteral("ModDat.dll"))));
+    EXPECT_TRUE(fixture.prompt.errors.isEmpty());
     EXPECT_EQ(QDir(fixture.outFolder).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("Measures.xlsx")});
 
@@ -195,42 +248,60 @@ TEST_F(Processor, FirstDownloadStoresItsRangeAndEndRemovesEverything) {
     EXPECT_TRUE(QFileInfo(workbook).permissions().testFlag(QFileDevice::ReadOther));
 }
 
-// The work file decides where a stored download continues.
+// The work file decides where a stored download continues: from its next
+// position C when the new range does not start past C nor end before it
+// (C <= last + 1), and for measures only when it does not start before the
+// stored start S. Otherwise the stored records get a workbook of their own
+// and the new range is read afresh.
 TEST_F(Processor, ContinuesFromTheRecordsInTheWorkFile) {
     struct Case {
         const char* name;
-        qint32 stored, newFirst;
+        qint32 start, stored;
         int records, tailBytes;
-        bool continues;
+        qint32 newFirst, newLast;
+        bool measuresContinue, eventsContinue;
     };
     const Case cases[] = {
-        {"killed before the append", 150, 120, 50, 0, true},
-        {"killed after the append", 149, 120, 50, 0, true},
-        {"killed in the middle of the append", 150, 120, 50, 100, true},
-        {"new range at the next position", 150, 150, 50, 0, true},
-        {"new range at the stored start", 150, 100, 50, 0, true},
-        {"new range before the stored start", 150, 90, 50, 0, false},
-        {"new range past the next position", 150, 151, 50, 0, false},
+        {"killed before the append", 100, 150, 50, 0, 120, 160, true, true},
+        {"killed after the append", 100, 149, 50, 0, 120, 160, true, true},
+        {"killed in the middle of the append", 100, 150, 50, 20, 120, 160, true, true},
+        {"new range at the next position", 100, 150, 50, 0, 150, 160, true, true},
+        {"new range at the stored start", 100, 150, 50, 0, 100, 160, true, true},
+        {"new range before the stored start", 100, 150, 50, 0, 90, 160, false, true},
+        {"new range past the next position", 100, 150, 50, 0, 151, 160, false, false},
+        {"new range ending at the next position", 100, 150, 50, 0, 120, 149, true, true},
+        {"new range ending before the next position", 100, 150, 50, 0, 120, 148, false, false},
+        {"new range inside the stored one", 200, 230, 30, 0, 215, 228, false, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        DownloadFixture local(QDir(TestFolders::programFolder()).filePath(QString::fromLatin1(c.name)));
-        QDir().mkpath(local.programFolder);
-        DownloadFixture::CopyTemplates(local.programFolder);
-        QDir().mkpath(local.outFolder);
-        const QString stored = StoreDownload(local, 100, c.stored, c.records, c.tailBytes);
-        bool resumed = false;
-        QString workbook;
-        ASSERT_TRUE(RunDownload(local, c.newFirst, 160, 5, RecordProcessor::ModeEnd, &resumed, &workbook));
-        EXPECT_EQ(resumed, c.continues);
-        EXPECT_FALSE(QFile::exists(stored));
-        if (c.continues) {
-            EXPECT_EQ(WorkbookMarkers(workbook), MarkerRange(100, 160));
-        } else {
-            // The stored records are kept in a workbook of their own.
-            EXPECT_EQ(WorkbookMarkers(workbook), MarkerRange(c.newFirst, 160));
-            const QString part = QDir(local.outFolder).filePath(QStringLiteral("Measures_part.xlsx"));
-            EXPECT_EQ(WorkbookMarkers(part), MarkerRange(100, 149));
+    for (const bool measures : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(measures ? "measures: " : "events: ") + c.name);
+            DownloadFixture local(QDir(TestFolders::programFolder())
+                                      .filePath(QString::fromLatin1(c.name) + (measures ? "_m" : "_e")));
+            QDir().mkpath(local.programFolder);
+            DownloadFixture::CopyTemplates(local.programFolder);
+            QDir().mkpath(local.outFolder);
+            const QString stored = StoreDownload(local, c.start, c.stored, c.records, c.tailBytes,
+                                                 QStringLiteral("5"), measures);
+            bool resumed = false;
+            QString workbook;
+            ASSERT_TRUE(RunDownload(local, c.newFirst, c.newLast, 5, RecordProcessor::ModeEnd, &resumed,
+                                    &workbook, measures));
+            const bool continues = measures ? c.measuresContinue : c.eventsContinue;
+            const qint32 next = c.start + c.records;
+            EXPECT_EQ(resumed, continues);
+            EXPECT_FALSE(QFile::exists(stored));
+            const QString part = QDir(local.outFolder)
+                                     .filePath(measures ? QStringLiteral("Measures_part.xlsx")
+                                                        : QStringLiteral("Events_part.xlsx"));
+            if (continues) {
+                EXPECT_EQ(Markers(measures, workbook), MarkerRange(c.start, qMax(c.newLast, next - 1)));
+                EXPECT_FALSE(QFile::exists(part));
+            } else {
+                // The stored records are kept in a workbook of their own.
+                EXPECT_EQ(Markers(measures, workbook), MarkerRange(c.newFirst, c.newLast));
+                EXPECT_EQ(Markers(measures, part), MarkerRange(c.start, next - 1));
+            }
         }
     }
 }
@@ -271,8 +342,12 @@ TEST_F(Processor, SuspendKeepsFileAndRowAbortRemovesThem) {
 TEST_F(Processor, ExportToMissingFolderKeepsTheDownload) {
     const QString missing = QDir(fixture.programFolder).filePath(QStringLiteral("gone/"));
     fixture.options.setDirDataFilesXLS(missing);
-    EXPECT_FALSE(RunDownload(fixture, 0, 4));
-    ASSERT_EQ(fixture.prompt.errors.size(), 1);
+    std::vector<RecordProcessor::WorkbookFailure> failures;
+    EXPECT_FALSE(RunDownload(fixture, 0, 4, 5, RecordProcessor::ModeEnd, nullptr, nullptr, true, &failures));
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures.at(0).workbook, QDir(missing).filePath(QStringLiteral("Measures.xlsx")));
+    EXPECT_TRUE(failures.at(0).reason.contains(QStringLiteral("No such file or directory")))
+        << failures.at(0).reason.toStdString();
     EXPECT_EQ(fixture.workFiles().size(), 1);
 
     ASSERT_TRUE(QDir().mkpath(missing));

@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
                      [](qint32, const QVariant&) { KillStep::Next(); });
     processor.setTerminateProcessMode(RecordProcessor::ModeEnd);
     const bool written = processor.TerminateProcess();
-    for (const QString& error : fixture.prompt.errors)
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    for (const RecordProcessor::WorkbookFailure& failure : processor.WorkbookFailures())
+        std::fprintf(stderr, "%s: %s\n", qPrintable(failure.workbook), qPrintable(failure.reason));
     return written ? 0 : 3;
 }

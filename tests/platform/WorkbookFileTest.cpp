@@ -4,10 +4,12 @@
 #include "tests/support/TestErrors.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestFolders.h"
+#include "tests/support/TestMount.h"
 #include "tests/support/WorkbookReader.h"
 
 #include <QDir>
 #include <QFile>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
@@ -177,4 +179,48 @@ TEST(WorkbookFile, RefusesMissingTemplateSheetAndForeignQuery) {
               ErrorNumber::InvalidName);
     book.Close();
     EXPECT_FALSE(QFile::exists(Output(QStringLiteral("x.xlsx"))));
+}
+
+// A folder that cannot take the workbook: the failure names the workbook,
+// never a temporary file beside it, and says what the system said; nothing
+// is left behind.
+TEST(WorkbookFile, AFolderThatCannotTakeItNamesTheWorkbookAndTheSystemsReason) {
+    const struct {
+        const char* name;
+        bool readOnly;
+        const char* reason;
+    } cases[] = {
+        {"full", false, "No space left on device"},
+        {"read-only", true, "Read-only file system"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = Output(QString::fromLatin1(c.name));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QString why;
+        const auto mount = TestMount::Tmpfs(folder, 256 << 10, c.readOnly, &why);
+        if (!mount) {
+            std::printf("[  SKIPPED ] %s: %s\n", c.name, qPrintable(why));
+            continue;
+        }
+        if (!c.readOnly)
+            ASSERT_TRUE(mount->Fill());
+        const QString out = QDir(folder).filePath(QStringLiteral("Measures_Roof.xlsx"));
+        const ProgramError error = ErrorOf([&] {
+            WorkbookFile book;
+            book.Create(Staged(QStringLiteral("ModEven.dll")), out);
+            WorkbookSheet& sheet = book.OpenRecordSet(QStringLiteral("Select * from [Command$]"));
+            for (int i = 0; i < 20000; ++i) {
+                sheet.AddNew();
+                sheet.SetField(0, QStringLiteral("row %1").arg(i));
+                sheet.Update();
+            }
+            book.Save();
+        });
+        EXPECT_EQ(error.number(), ErrorNumber::PathFileAccessError);
+        EXPECT_EQ(error.description(),
+                  QStringLiteral("The workbook %1 cannot be written: %2").arg(out, QLatin1String(c.reason)));
+        EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), c.readOnly ? 0 : 1);
+    }
 }

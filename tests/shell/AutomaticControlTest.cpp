@@ -2,16 +2,21 @@
 // clock and a tick of a few milliseconds; the scheduled downloads run
 // against the simulated plant.
 #include "shell/AutomaticControl.h"
+#include "comm/CProcessError.h"
 #include "common/Global.h"
 #include "download/FCommDownloadData.h"
+#include "platform/ProgramInfo.h"
 #include "platform/SettingsStore.h"
 #include "shell/AppAutoStart.h"
+#include "tests/download/WorkbookFault.h"
 #include "tests/download/WorkbookMarkers.h"
 #include "tests/shell/MainBench.h"
 #include "tests/support/PageScript.h"
 #include "ui/CTrayIcon.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -346,3 +351,66 @@ TEST_F(AutomaticControlTest, EndOfSessionDuringARunKeepsItForTheNextStart) {
         markers += WorkbookMarkers(workbook);
     EXPECT_EQ(markers, RingRange(1, 400));
 }
+
+// A scheduled run whose workbook cannot be written: no box holds the
+// unattended run, the main window shows message 700 with the error file,
+// which names the group, the workbook and the reason, and the mode goes on.
+class AutomaticWorkbookFault : public AutomaticControlTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(AutomaticWorkbookFault, ShowsMessage700WithTheWorkbookInTheErrorFile) {
+    WorkbookFault fault = std::move(WorkbookFault::All().at(size_t(GetParam())));
+    SCOPED_TRACE(fault.Name().toStdString());
+    options.setEventDownload(true);
+    StoreScheduledSettings();
+    AddRing(Device(2), Kind::Measures, 0, 5);
+    AddRing(Device(2), Kind::Events, 0, 3);
+    const bool imperial = fault.templateName() == QLatin1String("ModDatFF.dll");
+    Device(2).edit([imperial](SimMemory& m) { m.setWord(83, imperial ? 1 : 0); });
+    QString why;
+    if (!fault.Make(ProgramInfo::programFolder(), outFolder, &why))
+        GTEST_SKIP() << fault.Name().toStdString() << ": " << why.toStdString();
+    StoreDailySchedule(Today, QTime(8, 0));
+    FMain& window = ShowInAutomaticControl();
+    bool boxShown = false;
+    QTimer boxWatch;
+    QObject::connect(&boxWatch, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            boxShown = boxShown || (qobject_cast<QMessageBox*>(top) && top->isVisible());
+    });
+    boxWatch.start(10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !MessageText(window).isEmpty(); }, 30000));
+    boxWatch.stop();
+    EXPECT_FALSE(boxShown);
+    const QString text = MessageText(window);
+    const QString start = FormatResString(700, QStringLiteral("\x1F")).section(QChar(0x1F), 0, 0);
+    EXPECT_TRUE(text.startsWith(start)) << text.toStdString();
+    // In the logs' folder, or in the program folder where that folder refuses it.
+    QString errorFile = CProcessError::ErrorFileName(outFolder, QDate::currentDate());
+    if (fault.OnFolder())
+        errorFile = CProcessError::ErrorFileName(ProgramInfo::programFolder(), QDate::currentDate());
+    EXPECT_TRUE(text.contains(errorFile)) << text.toStdString();
+    QFile file(errorFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << errorFile.toStdString();
+    const QStringList lines =
+        QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    const QString lineStart = FormatResString(705, QStringLiteral("Roof"), QStringLiteral("\x1F"), QString())
+                                  .section(QChar(0x1F), 0, 0);
+    for (const QString& line : lines) {
+        EXPECT_TRUE(line.startsWith(lineStart)) << line.toStdString();
+        EXPECT_TRUE(line.contains(QStringLiteral("_Roof_")) && line.contains(QStringLiteral(".xlsx' ")))
+            << line.toStdString();
+        EXPECT_TRUE(
+            line.contains(fault.ExpectedReason().replace(QStringLiteral("\n\r"), QStringLiteral(" "))))
+            << line.toStdString();
+    }
+    EXPECT_TRUE(window.Automatic().Active());
+    EXPECT_EQ(window.EventSetup().NextEventDate(), Today.addDays(1));
+    if (GetParam() == 1) {
+        window.show();
+        EXPECT_TRUE(window.grab().save(Shots() + QStringLiteral("/FMain_workbookFault.png")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFault, AutomaticWorkbookFault,
+                         ::testing::Range(0, int(WorkbookFault::All().size())));
