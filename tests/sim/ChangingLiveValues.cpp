@@ -47,7 +47,7 @@ void ChangingLiveValues::apply(SimMemory& memory, int step) {
             const double current = 780 + 30 * std::sin(step * 0.7 + p); // 0.01 A
             memory.setWord(static_cast<uint16_t>(block + 2), Word(voltage));
             memory.setWord(static_cast<uint16_t>(block + 3), Word(current));
-            memory.setWord(static_cast<uint16_t>(block + 4), Word(voltage * current / 100000.0)); // 0.01 kW
+            memory.setWord(static_cast<uint16_t>(block + 4), Word(voltage * current / 10000.0)); // 0.01 kW
             memory.setWord(static_cast<uint16_t>(block + 5), Word(978 + 5 * swing)); // 0.1 %
             PutLong(memory, static_cast<uint16_t>(block + 6), 125000u + 1000u * p + static_cast<uint32_t>(step));
         } else if (type == EnvironmentA || type == EnvironmentB) {

@@ -57,7 +57,7 @@ std::vector<uint16_t> PlausibleRecords::measure(const std::tm& when, int index,
             const double voltage = sun > 0 ? 5800 + 60 * static_cast<double>(p % 3) : 0;  // 0.1 V
             words[block + 1] = Word(voltage);
             words[block + 2] = Word(current);
-            words[block + 3] = Word(voltage * current / 100000.0); // 0.01 kW
+            words[block + 3] = Word(voltage * current / 10000.0); // 0.01 kW
             words[block + 4] = Word(sun > 0 ? 975 - 5 * static_cast<double>(p % 3) : 0);
             PutLong(words, block + 5, energy / 4 + 1000u * static_cast<uint32_t>(p));
         } else if (type == EnvironmentA || type == EnvironmentB) {

@@ -887,6 +887,8 @@ TEST(SimulatorToolTest, RecordsAndLiveValuesForTryingTheProgram) {
     for (const auto& values : {first, second}) {
         EXPECT_GT(values[10], 5000);
         EXPECT_LT(values[10], 7000);
+        // The power (0.01 kW) is the voltage (0.1 V) times the current (0.01 A).
+        EXPECT_NEAR(values[12], values[10] * values[11] / 10000.0, 1.0);
         EXPECT_GT(values[20], 0);
     }
 }
