@@ -9,12 +9,12 @@
 #include "platform/DbTransaction.h"
 #include "platform/ProgramError.h"
 #include "platform/ProgramInfo.h"
+#include "platform/SystemFacts.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QStandardPaths>
 
 namespace {
 
@@ -52,7 +52,7 @@ QString PlantFileCommands::FileNameFor(const QString& plantName) {
 QString PlantFileCommands::ProposedPath(const QString& plantName) {
     QString folder = ProgramInfo::programFolder();
     if (!QFileInfo(folder).isWritable())
-        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        folder = SystemFacts::documentsFolder();
     return QDir(folder).filePath(FileNameFor(plantName));
 }
 

@@ -8,7 +8,9 @@
 #include "platform/Twips.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
+#include <algorithm>
 
 namespace {
 
@@ -76,10 +78,22 @@ void ModuleRow::ApplyGeometry() {
         const Cell& cell = m_Layout.cells[col];
         m_Cells[col]->setGeometry(px(cell.left), 0, px(cell.width), py(RowHeight));
     }
+    // The bar lies inside the last cell's border, so the cell keeps its box;
+    // the LEDs keep their places in the cell.
     const Cell& last = m_Layout.cells.back();
-    m_LedBar->setGeometry(px(last.left), 0, px(LedBarWidth), py(RowHeight));
-    for (size_t i = 0; i < m_Leds.size(); ++i)
-        m_Leds[i]->setGeometry(px(m_Layout.ledLefts[i]), py(LedTop), px(LedWidth), py(LedHeight));
+    const int border = m_Cells.back()->frameWidth();
+    const int barWidth = std::min(px(LedBarWidth), px(last.width)) - 2 * border;
+    m_LedBar->setGeometry(px(last.left) + border, border, barWidth, py(RowHeight) - 2 * border);
+    // A letter taller than its LED would be cut: the font shrinks to fit.
+    QFont ledFont = m_LedBar->font();
+    const int room = py(LedHeight) - 2;
+    for (int pixels = room; pixels > 4 && QFontMetrics(ledFont).height() > room; --pixels)
+        ledFont.setPixelSize(pixels);
+    for (size_t i = 0; i < m_Leds.size(); ++i) {
+        m_Leds[i]->setFont(ledFont);
+        m_Leds[i]->setGeometry(px(m_Layout.ledLefts[i]) - border, py(LedTop) - border, px(LedWidth),
+                               py(LedHeight));
+    }
     const QSize designed(px(last.left + last.width), py(RowHeight));
     if (minimumSize() != designed || maximumSize() != designed || size() != designed)
         setFixedSize(designed);

@@ -1,7 +1,10 @@
 #include "platform/SystemFacts.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
+#include <QStandardPaths>
 #include <QSysInfo>
 
 #include <pwd.h>
@@ -160,4 +163,11 @@ QString SystemFacts::hostName() {
     if (gethostname(name, sizeof name - 1) != 0)
         return {};
     return QString::fromLocal8Bit(name);
+}
+
+QString SystemFacts::documentsFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QFileInfo(documents).isDir())
+        return documents;
+    return QDir::homePath();
 }

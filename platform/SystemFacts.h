@@ -47,6 +47,9 @@ public:
 
     static QString userName();
     static QString hostName();
+    // Where a file the user saves is proposed: the documents folder when it
+    // exists (a fresh account may have none), else the home folder.
+    static QString documentsFolder();
 
 private:
     // The whole file, or empty when it cannot be read (kernel files report size 0).

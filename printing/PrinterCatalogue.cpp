@@ -1,9 +1,10 @@
 #include "printing/PrinterCatalogue.h"
 
+#include "platform/SystemFacts.h"
+
 #include <QDir>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QStandardPaths>
 
 const QString PrinterCatalogue::PdfPrinterName = QStringLiteral("PDF");
 
@@ -15,8 +16,7 @@ std::unique_ptr<PrinterCatalogue>& Installed() {
 } // namespace
 
 PrinterCatalogue::PrinterCatalogue()
-    : m_PdfFileName(QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                        .filePath(QStringLiteral("Gridprint.pdf"))) {}
+    : m_PdfFileName(QDir(SystemFacts::documentsFolder()).filePath(QStringLiteral("Gridprint.pdf"))) {}
 
 PrinterCatalogue::~PrinterCatalogue() = default;
 

@@ -7,7 +7,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-serialport-dev
   libquazip1-qt6-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev libxlsxwriter-dev
-  python3-openpyxl sqlite3 libsqlite3-dev fonts-liberation xvfb trayer poppler-utils
+  python3-openpyxl sqlite3 libsqlite3-dev fonts-liberation xvfb trayer openbox xdotool x11-utils poppler-utils
 )
 
 # Developer tools, installed only with IXA_DEV_TOOLS=1: clang and its

@@ -12,6 +12,7 @@
 #include "liveview/FViewVariable.h"
 #include "model/ArchiveCatalogue.h"
 #include "platform/DbConnection.h"
+#include "platform/EndSignal.h"
 #include "platform/ErrorNumber.h"
 #include "platform/ProgramError.h"
 #include "platform/ProgramInfo.h"
@@ -41,6 +42,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSessionManager>
+#include <QStyle>
 #include <QToolBar>
 #include <algorithm>
 
@@ -92,10 +94,13 @@ FMain::FMain(QWidget* parent) : QWidget(parent) {
     };
     BuildControls();
     m_Automatic = std::make_unique<AutomaticControl>(*this);
-    // The desktop session ends (log-out, shut-down).
+    // The desktop session ends (log-out, shut-down): through the session
+    // manager, or by the signal that stops the session's processes.
     if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(application, &QGuiApplication::commitDataRequest, this,
                 [this](QSessionManager&) { EndOfSession(); });
+    connect(&EndSignal::instance(), &EndSignal::EndRequested, this, &FMain::EndOfSession);
+    connect(&m_SessionEnd, &SessionEnd::Closed, this, &FMain::EndIfExitPending);
 }
 
 FMain::~FMain() {
@@ -170,6 +175,14 @@ void FMain::ApplyLayout(int width) {
     setFixedSize(width, height);
 }
 
+void FMain::setVisible(bool visible) {
+    if (visible && !m_Placed) {
+        m_Placed = true;
+        RestorePlacement();
+    }
+    QWidget::setVisible(visible);
+}
+
 void FMain::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (m_Loaded)
@@ -184,7 +197,6 @@ void FMain::Load() {
     m_bLoading = true;
     LoadMenuTexts(this);
     LoadToolTipTexts(this);
-    RestorePlacement();
     g_Trace->BugMessage(QStringLiteral("Form_Load step 1"));
     sbStatusBarText->clear();
     setWindowTitle(LoadResString(TextCaption));
@@ -269,9 +281,17 @@ void FMain::RestorePlacement() {
     const qint32 width = StoredNumber(QStringLiteral("MainWidth"), 5900);
     const qint32 state = StoredNumber(QStringLiteral("WindowState"), 0);
     ApplyLayout(std::max(1, Twips::ToPixels(width, logicalDpiX())));
+    // The place is the frame's; before the first show the frame is not
+    // known, so the title bar's height stands in for it.
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    const int titleBar =
+        frame.top() > 0 ? frame.top() : style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
     const QRect stored(Twips::ToPixels(left, logicalDpiX()), Twips::ToPixels(top, logicalDpiY()),
-                       this->width(), height());
-    const QRect placed = WindowPlacement::OntoScreen(stored);
+                       this->width() + frame.left() + frame.right(), height() + titleBar + frame.bottom());
+    const QRect placed = WindowPlacement::OntoScreen(stored, titleBar + tbToolBar->height());
     if (placed != stored)
         g_Trace->BugMessage(QStringLiteral("Posizione della finestra fuori dagli schermi: spostata"));
     move(placed.topLeft());
@@ -327,10 +347,10 @@ void FMain::ExitProgram() {
 
 void FMain::EndOfSession() {
     g_Trace->BugMessage(QStringLiteral("Fine della sessione"));
-    // A download in progress is cancelled and kept for a resume; the
-    // program ends as soon as it has returned.
-    for (FCommDownloadData* window : findChildren<FCommDownloadData*>())
-        window->CancelToResume();
+    // The windows over this one close one by one; the program ends as soon
+    // as the last has returned.
+    m_ExitPending = true;
+    m_SessionEnd.Start();
     ExitProgram();
 }
 

@@ -6,6 +6,7 @@
 #include "download/CFileDirManager.h"
 #include "model/CResetCmd.h"
 #include "shell/BusyFlag.h"
+#include "shell/SessionEnd.h"
 #include "ui/IWizardTabs.h"
 
 #include <QHash>
@@ -45,8 +46,9 @@ public:
     void ExitProgram();
     // Carries out an exit asked for while the window was busy.
     void EndIfExitPending();
-    // The desktop session ends: a download in progress is cancelled and kept
-    // for a resume, then the program ends.
+    // The desktop session ends (log-out, shut-down): every window open over
+    // this one is cancelled and closed without a question, a download in
+    // progress kept for a resume, then the program ends.
     void EndOfSession();
 
     // Shows a text in the message area, with its OK button.
@@ -68,6 +70,11 @@ public:
     // How the program is ended (exit code): by default the application's
     // event loop is left once control is back in it. Tests watch it instead.
     void setEndProgram(std::function<void(int)> end) { m_EndProgram = std::move(end); }
+
+    // The stored place is put in force before the first show, while the
+    // window has no frame yet: the window manager then places the frame
+    // itself where it was, not the inside.
+    void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -122,9 +129,11 @@ private:
     bool m_bImpiantiGSM = false;
     bool m_bLoading = false;
     bool m_Loaded = false;
+    bool m_Placed = false;
     bool m_ExitPending = false;
     bool m_Ended = false;
     BusyFlag m_Busy;
+    SessionEnd m_SessionEnd;
 
     QToolBar* tbToolBar = nullptr;
     QPlainTextEdit* txtMessage = nullptr;

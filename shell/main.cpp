@@ -1,5 +1,6 @@
 // Start-up of one language edition. The editions differ only in the string
 // table compiled into them.
+#include "platform/EndSignal.h"
 #include "platform/StringTable.h"
 #include "shell/Avvio.h"
 #include "ui/DesktopHandlers.h"
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "The string table of the %s edition cannot be read.\n", IXA_EDITION);
         return 1;
     }
+    // The end of the session (SIGTERM) ends the work in order.
+    EndSignal::instance().install();
     Avvio avvio;
     // The start-up runs inside the event loop, so that the main window's load
     // can end the run with the loop's exit code.

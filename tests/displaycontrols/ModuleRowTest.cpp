@@ -54,7 +54,8 @@ void ExpectGeometry(Control& row, int dpi, const std::vector<QRect>& cells, int 
     EXPECT_EQ(QRect(QPoint(), row.size()), InPixels(QRect(0, 0, width, 300), dpi)) << dpi;
     for (size_t col = 0; col < cells.size(); ++col)
         EXPECT_EQ(row.CellLabel(int(col))->geometry(), InPixels(cells[col], dpi)) << dpi << " cell " << col;
-    EXPECT_EQ(row.LedBar()->geometry(), InPixels(QRect(cells.back().left(), 0, 1920, 300), dpi)) << dpi;
+    // The bar inside the last cell's border: the cell keeps its box.
+    EXPECT_EQ(row.LedBar()->geometry(), InPixels(cells.back(), dpi).adjusted(1, 1, -1, -1)) << dpi;
 }
 
 TEST(ModuleRowTest, ARowKeepsItsDesignedPlacesWhateverTheHostAsks) {
@@ -71,10 +72,11 @@ TEST(ModuleRowTest, ARowKeepsItsDesignedPlacesWhateverTheHostAsks) {
     AtDpi<ctrlViewVariableQDX_X, 144> at144;
     ExpectGeometry(at144, 144, full, 15120);
     EXPECT_EQ(at144.width(), 15120 * 144 / 1440);
-    EXPECT_EQ(at144.LedLabel(4)->geometry(), InPixels(QRect(1500, 30, 285, 225), 144));
+    // In the bar, at their designed places in the cell.
+    EXPECT_EQ(at144.LedLabel(4)->geometry(), InPixels(QRect(1500, 30, 285, 225), 144).translated(-1, -1));
     AtDpi<ctrlViewVariableQDX_X_Lite, 144> lite144;
     ExpectGeometry(lite144, 144, lite, 9900);
-    EXPECT_EQ(lite144.LedLabel(3)->geometry(), InPixels(QRect(1305, 30, 285, 225), 144));
+    EXPECT_EQ(lite144.LedLabel(3)->geometry(), InPixels(QRect(1305, 30, 285, 225), 144).translated(-1, -1));
 }
 
 TEST(ModuleRowTest, EachKindOfRowHasItsColoursAndLetters) {

@@ -1,8 +1,10 @@
-// The program on a virtual X display with a real notification area (run
-// through UnderXvfb.sh): a fresh start makes a plant, sends it, downloads,
-// resets and views it live by clicks; the main window puts itself into the
-// tray and a scheduled run starts from there, and the English edition itself,
-// killed during a scheduled run and started again, downloads every record once.
+// The program on a virtual X display with a real window manager and
+// notification area (run through UnderXvfb.sh): a fresh start makes a plant,
+// sends it, downloads, resets and views it live by clicks; the main window
+// puts itself into the tray and a scheduled run starts from there, and the
+// English edition itself, killed during a scheduled run and started again,
+// downloads every record once. The English edition started and closed again
+// and again keeps its place; the end of the session ends every window.
 #include "archive/FCommProgSetup.h"
 #include "archive/FGestioneImpianti.h"
 #include "comm/CCommConfig.h"
@@ -12,6 +14,8 @@
 #include "download/CFileDirManager.h"
 #include "download/DownloadRun.h"
 #include "download/ScheduleClock.h"
+#include "displaycontrols/CaptionLabel.h"
+#include "displaycontrols/ctrlViewVariableQDX_X.h"
 #include "liveview/CGruppoMasterVariable.h"
 #include "liveview/FViewVariable.h"
 #include "liveview/LiveViewPolling.h"
@@ -20,6 +24,7 @@
 #include "model/CQdxMMainParameter.h"
 #include "model/CResetCmd.h"
 #include "platform/DbConnection.h"
+#include "platform/EndSignal.h"
 #include "platform/SettingsStore.h"
 #include "platform/TableRecordSet.h"
 #include "shell/AppAutoStart.h"
@@ -31,15 +36,19 @@
 #include "tests/download/WorkbookMarkers.h"
 #include "tests/shell/MainBench.h"
 #include "tests/shell/StartupFixture.h"
+#include "tests/sim/ChangingLiveValues.h"
 #include "tests/sim/SimLine.h"
 #include "tests/support/BoxAnswerer.h"
 #include "tests/support/PageScript.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestFolders.h"
+#include "tests/support/WorkbookReader.h"
 #include "ui/CTrayIcon.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -54,7 +63,9 @@
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <csignal>
 #include <optional>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -89,6 +100,43 @@ void RequireXDisplay() {
         << "trayer gives no notification area";
 }
 
+// Skips without the window manager and the tools that look at the screen
+// from outside.
+void RequireDesktop() {
+    RequireXDisplay();
+    const QByteArray missing = qgetenv("IXA_DESKTOP_MISSING");
+    if (!missing.isEmpty())
+        GTEST_SKIP() << "openbox, xdotool and xprop are needed, " << missing.constData();
+}
+
+// What a tool of the desktop prints; empty when it fails.
+QString Tool(const QString& program, const QStringList& args) {
+    QProcess tool;
+    tool.start(program, args);
+    if (!tool.waitForFinished(10000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+        return QString();
+    return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
+}
+
+// The English edition in the test's program folder with everything its
+// start-up reads; its path, empty when it cannot be copied.
+QString StageEdition() {
+    for (const QString& file : StartupFixture::Everything())
+        if (!QFile::exists(StartupFixture::ProgramFile(file)))
+            StartupFixture::Stage({file});
+    const QString exe = StartupFixture::ProgramFile(QStringLiteral("Ixa-LumenDeskENG"));
+    return QFile::copy(QStringLiteral(IXA_PROGRAM_DIR "/Ixa-LumenDeskENG"), exe) ? exe : QString();
+}
+
+// A program started as the user would on this display, with the test's settings.
+void ForThisDisplay(QProcess& program) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), TestFolders::configFolder());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+}
+
 // The first plant of the archive and its first group, as the program stored them.
 struct StoredGroup {
     qint32 plant = 0;
@@ -115,6 +163,37 @@ StoredGroup FirstGroup() {
     return stored;
 }
 
+// The first page of the interactive wizards as a user fills it: COM1, the
+// PC on the plant's local RS485 network at `speed`.
+void StoreCommPage(qint16 speed) {
+    CCommConfig comm;
+    comm.setComPort(0);
+    comm.setInterfaceType(CCommConfig::PlantRS485);
+    comm.setBaudRate(speed);
+    comm.setSelNetworkAdd(1);
+    comm.setNetworkAdd(1);
+    comm.SaveData(QString());
+}
+
+// The plant and group of a manual download and the workbooks' folder, as
+// the wizard's pages store them; the folder, empty when it cannot be made.
+QString StoreManualDownload(const StoredGroup& stored, const QString& plantName) {
+    CDownloadImpianto selection;
+    selection.setIDImpianto(stored.plant);
+    selection.setNomeImpianto(plantName);
+    selection.setSelectGruppo(CDownloadImpianto::OneGroup);
+    selection.setIDGruppo(stored.id);
+    selection.SaveData(QString());
+    const QString out = StartupFixture::ProgramFile(QStringLiteral("out"));
+    if (!QDir().mkpath(out))
+        return QString();
+    CFileDirManager manual;
+    manual.setClassName(QStringLiteral("CFileDirManagerManual"));
+    SetRunOptions(manual, out);
+    manual.SaveData(QString());
+    return out;
+}
+
 // The line speed of the master's speed setting, in baud and as the link's setting.
 std::pair<int, qint16> MasterSpeed(const CQdxMMainParameter& master) {
     static constexpr std::pair<int, qint16> Speeds[] = {{9600, CCommConfig::Baud9600},
@@ -133,6 +212,60 @@ int WritesTo(SimPort& port, int address) {
     return count;
 }
 
+// Clicks a button of the main window's toolbar; fails when it is disabled.
+void ClickMain(FMain& window, const char* key) {
+    auto* button = window.findChild<QToolButton*>(key);
+    ASSERT_NE(button, nullptr) << key;
+    ASSERT_TRUE(button->isEnabled()) << key;
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// A new local RS485 plant made by clicks in the plant window: the group page
+// with the names and a string module at each of `strings` first positions,
+// the parameter wizard ended at once, the window closed.
+void MakePlant(FMain& window, const QString& plant, const QString& group, int strings) {
+    PageScript made;
+    made.Then([](QWidget& plants) {
+        QTimer::singleShot(0, &plants, [&plants] {
+            PlantWindowFixture::ClickButton(static_cast<FGestioneImpianti&>(plants), "NewImpiantoRS485");
+        });
+    });
+    made.Then([&](QWidget& page) {
+        PlantWindowFixture::FillGroupPage(page, plant, group);
+        for (int position = 0; position < strings; ++position) {
+            auto* list = page.findChild<QComboBox*>(QStringLiteral("m_Modulo%1").arg(position));
+            ASSERT_NE(list, nullptr) << position;
+            ASSERT_TRUE(list->isEnabled()) << position;
+            list->setCurrentIndex(list->findText(QStringLiteral("QDX-S / SB")));
+        }
+        PageScript::Click(page, "cmdDialogOk");
+    });
+    made.Then([](QWidget& wizard) { PageScript::Click(wizard, "cmdEnd"); });
+    made.Then([](QWidget& plants) { plants.close(); });
+    ClickMain(window, "InstrConfig");
+    EXPECT_TRUE(made.Done()) << made.Shown().join(' ').toStdString();
+}
+
+// The group's configuration sent to its master from the plant window through
+// its connection wizard, with the settings stored for it.
+void SendGroup(FMain& window, const QString& group) {
+    PageScript send;
+    send.LeaveAlone([](QWidget& shown) {
+        return qobject_cast<FCommProgSetup*>(&shown) || qobject_cast<QMessageBox*>(&shown);
+    });
+    send.Then([group](QWidget& plants) {
+        QTimer::singleShot(0, &plants, [&plants, group] {
+            PlantWindowFixture::ClickRow(plants, "lvGruppi", group);
+            PlantWindowFixture::ClickButton(static_cast<FGestioneImpianti&>(plants), "SendGruppo");
+        });
+    });
+    send.Then([](QWidget& page) { PageScript::Click(page, "cmdNext"); });
+    send.Then([](QWidget& page) { PageScript::Click(page, "cmdEnd"); });
+    send.Then([](QWidget& plants) { plants.close(); });
+    ClickMain(window, "InstrConfig");
+    EXPECT_TRUE(send.Done()) << send.Shown().join(' ').toStdString();
+    EXPECT_EQ(send.Shown().mid(1, 2), (QStringList{"FWCommConfig", "FWFinalSetupMessage"}));
+}
 } // namespace
 
 // The start-up of a program folder holding only the templates, in the test
@@ -141,6 +274,23 @@ class FreshStart : public ::testing::Test {
 protected:
     void SetUp() override { RequireXDisplay(); }
     void TearDown() override { g_Trace->setBugTraceMode(CTraceCode::tmNoTrace); }
+
+    // The start-up of the staged templates; the main window shown, its end
+    // of the program recorded in `ended`. Null when it did not come up.
+    FMain* StartProgram() {
+        StartupFixture::Stage(StartupFixture::Everything());
+        avvio = std::make_unique<Avvio>();
+        avvio->setCommandLine(QString());
+        avvio->setPause([](qint64) {});
+        if (!avvio->Main() || !avvio->MainWindow())
+            return nullptr;
+        FMain* main = avvio->MainWindow();
+        main->setEndProgram([this](int code) { ended.append(code); });
+        return QTest::qWaitForWindowExposed(main) ? main : nullptr;
+    }
+
+    std::unique_ptr<Avvio> avvio;
+    QList<int> ended;
 };
 
 // The main window of a fresh start offers only what needs no plant; a plant
@@ -149,16 +299,8 @@ protected:
 // to its master from the plant window, a manual download saves the master's
 // ring, a reset run moves its read pointer and the live view reads the group.
 TEST_F(FreshStart, APlantMadeByClicksIsSentDownloadedResetAndViewedLive) {
-    StartupFixture::Stage(StartupFixture::Everything());
-    Avvio avvio;
-    avvio.setCommandLine(QString());
-    avvio.setPause([](qint64) {});
-    ASSERT_TRUE(avvio.Main());
-    FMain* main = avvio.MainWindow();
+    FMain* main = StartProgram();
     ASSERT_NE(main, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
-    QList<int> ended;
-    main->setEndProgram([&](int code) { ended.append(code); });
     const QStringList plantCommands = {"ViewInstrData", "ActivateControl", "AutomaticDataDownload",
                                        "ResetCmd"};
     for (const QString& key : plantCommands)
@@ -257,18 +399,8 @@ TEST_F(FreshStart, APlantMadeByClicksIsSentDownloadedResetAndViewedLive) {
     }
 
     // A manual download of the group's measures into a workbook, then a reset of its measures log.
-    CDownloadImpianto selection;
-    selection.setIDImpianto(roof.plant);
-    selection.setNomeImpianto(QStringLiteral("Solar farm"));
-    selection.setSelectGruppo(CDownloadImpianto::OneGroup);
-    selection.setIDGruppo(roof.id);
-    selection.SaveData(QString());
-    const QString out = StartupFixture::ProgramFile(QStringLiteral("out"));
-    ASSERT_TRUE(QDir().mkpath(out));
-    CFileDirManager manual;
-    manual.setClassName(QStringLiteral("CFileDirManagerManual"));
-    SetRunOptions(manual, out);
-    manual.SaveData(QString());
+    const QString out = StoreManualDownload(roof, QStringLiteral("Solar farm"));
+    ASSERT_FALSE(out.isEmpty());
     CResetCmd reset;
     reset.setListResetCmd(DownloadRun::ResetMeasuresLog);
     reset.SaveData(QString());
@@ -306,7 +438,7 @@ TEST_F(FreshStart, APlantMadeByClicksIsSentDownloadedResetAndViewedLive) {
         });
     });
     user.start(10);
-    ModalWatchdog watchdog(30000);
+    const ModalWatchdog watchdog(30000);
     EXPECT_EQ(RunMainWizard(*main, "ViewInstrData", 3),
               (QStringList{"FWCommConfig", "FWDownloadImpianto", "FWFinalSetupMessage"}));
     EXPECT_EQ(viewed, 1);
@@ -316,6 +448,103 @@ TEST_F(FreshStart, APlantMadeByClicksIsSentDownloadedResetAndViewedLive) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(boxes.seen, QStringList());
     EXPECT_EQ(ended, QList<int>());
+}
+
+// The README's way of trying the program without hardware, as written: the
+// simulator started with its records and changing live values, its line
+// mapped to COM1, a plant with the simulator's group made by clicks; the
+// manual download gives workbooks with those records, and the live view
+// shows the group's values as they change.
+TEST_F(FreshStart, TheReadmesTryItPathGivesWorkbooksAndLiveValues) {
+    constexpr int kMeasures = 96;
+    constexpr int kEvents = 12;
+    FMain* main = StartProgram();
+    ASSERT_NE(main, nullptr);
+    QProcess sim;
+    sim.start(QStringLiteral(QDXSIM_TOOL),
+              {"--group", "1@9600", "--module", "1=2", "--module", "2=2", "--measures", QString::number(kMeasures),
+               "--events", QString::number(kEvents), "--live"});
+    ASSERT_TRUE(sim.waitForStarted());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sim.canReadLine(); }, 10000));
+    const QString printed = QString::fromLocal8Bit(sim.readLine()).trimmed();
+    ASSERT_TRUE(printed.startsWith(QStringLiteral("line /dev/pts/"))) << printed.toStdString();
+    // Read anew at each use: the running program takes it.
+    ASSERT_TRUE(SettingsStore::SaveSetting(QStringLiteral("Ports"), QStringLiteral("COM1"), printed.mid(5)));
+
+    // A new local RS485 plant, its group with string modules at positions 1 and 2.
+    MakePlant(*main, QStringLiteral("Try"), QStringLiteral("Bench"), 2);
+    const StoredGroup bench = FirstGroup();
+    ASSERT_GT(bench.id, 0);
+    // What the simulator was started as.
+    EXPECT_EQ(bench.group.RealNetworkAdd(), 1);
+    EXPECT_EQ(MasterSpeed(bench.master).first, 9600);
+    EXPECT_EQ(bench.group.Modulo(0), 2);
+    EXPECT_EQ(bench.group.Modulo(1), 2);
+
+    // The first page's choices; the group's configuration (its names among
+    // them) sent to it; the plant and group, the workbooks' folder.
+    StoreCommPage(CCommConfig::Baud9600);
+    BoxAnswerer boxes(true);
+    SendGroup(*main, QStringLiteral("Bench"));
+    const QString out = StoreManualDownload(bench, QStringLiteral("Try"));
+    ASSERT_FALSE(out.isEmpty());
+
+    EXPECT_EQ(RunMainWizard(*main, "ManualDataDownload", 4),
+              (QStringList{"FWCommConfig", "FWDownloadImpianto", "FWFileDirManager", "FWFinalSetupMessage"}));
+    const QStringList measures = QDir(out).entryList({QStringLiteral("Measures*")}, QDir::Files);
+    ASSERT_FALSE(measures.isEmpty()) << boxes.seen.join('/').toStdString();
+    // Each record once: 96 different moments.
+    QStringList stamps;
+    for (const QString& book : measures) {
+        const auto rows = WorkbookReader(QDir(out).filePath(book)).rows(QStringLiteral("QDX-M_QDX-P"));
+        for (int i = 1; i < rows.size(); ++i)
+            stamps.append(rows.at(i).at(0).toString() + u' ' + rows.at(i).at(1).toString());
+    }
+    EXPECT_EQ(stamps.size(), kMeasures) << measures.join(' ').toStdString();
+    EXPECT_EQ(QSet<QString>(stamps.begin(), stamps.end()).size(), kMeasures);
+    int events = 0;
+    for (const QString& book : QDir(out).entryList({QStringLiteral("Events*")}, QDir::Files)) {
+        const WorkbookReader reader(QDir(out).filePath(book));
+        for (const QString& sheet : reader.sheetNames())
+            events += std::max(0, int(reader.rows(sheet).size()) - 1);
+    }
+    EXPECT_EQ(events, kEvents);
+
+    // The live view: the strings' voltages are values, and they change.
+    QStringList voltages;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto* view = qobject_cast<FViewVariable*>(QApplication::activeModalWidget());
+        if (!view || !view->Polling() || view->property("watched").toBool())
+            return;
+        view->setProperty("watched", true);
+        QObject::connect(view->Polling(), &LiveViewPolling::GroupRead, view, [&, view] {
+            QTimer::singleShot(0, view, [&, view] {
+                auto* row = view->findChild<ctrlViewVariableQDX_X*>(QStringLiteral("QDX_X(0)"));
+                if (!row || voltages.size() >= 3)
+                    return;
+                voltages << row->CellLabel(6)->text();
+                if (voltages.size() == 3) {
+                    EXPECT_TRUE(view->grab().save(ShotFolder::Shots() + QStringLiteral("/E2eTryItLiveView.png")));
+                    QTest::mouseClick(view->findChild<QPushButton*>("cmdClose"), Qt::LeftButton);
+                }
+            });
+        });
+    });
+    user.start(10);
+    EXPECT_EQ(RunMainWizard(*main, "ViewInstrData", 3),
+              (QStringList{"FWCommConfig", "FWDownloadImpianto", "FWFinalSetupMessage"}));
+    ASSERT_EQ(voltages.size(), 3);
+    for (const QString& voltage : voltages) {
+        bool number = false;
+        const double volts = voltage.toDouble(&number);
+        EXPECT_TRUE(number && volts > 500 && volts < 700) << voltage.toStdString();
+    }
+    EXPECT_GT(QSet<QString>(voltages.begin(), voltages.end()).size(), 1) << voltages.join(' ').toStdString();
+    EXPECT_EQ(boxes.seen, QStringList());
+    EXPECT_EQ(ended, QList<int>());
+    sim.terminate();
+    EXPECT_TRUE(sim.waitForFinished(5000));
 }
 
 class EndToEnd : public MainBench {
@@ -412,20 +641,13 @@ TEST_F(EndToEnd, EditionKilledDuringAScheduledRunResumesLosingAndRepeatingNothin
     AppAutoStart::SetAutoStart();
     const QString dueBefore = StoredDue();
     ASSERT_FALSE(dueBefore.isEmpty());
-    for (const QString& file : StartupFixture::Everything())
-        if (!QFile::exists(StartupFixture::ProgramFile(file)))
-            StartupFixture::Stage({file});
-    const QString exe = StartupFixture::ProgramFile(QStringLiteral("Ixa-LumenDeskENG"));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(IXA_PROGRAM_DIR "/Ixa-LumenDeskENG"), exe));
+    const QString exe = StageEdition();
+    ASSERT_FALSE(exe.isEmpty());
     // Slow enough replies that the run is still going when it is killed.
     Device(2).injectFault(Fault::slow(15, Fault::UntilCleared));
 
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), TestFolders::configFolder());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    program.setProcessEnvironment(env);
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    ForThisDisplay(program);
     program.start(exe, {QStringLiteral("/DEBUG_ALL")});
     ASSERT_TRUE(program.waitForStarted());
     const bool midway = QTest::qWaitFor(
@@ -466,4 +688,263 @@ TEST_F(EndToEnd, EditionKilledDuringAScheduledRunResumesLosingAndRepeatingNothin
         << Workbooks(QStringLiteral("Measures")).join(' ').toStdString();
     EXPECT_EQ(AllMarkers(Workbooks(QStringLiteral("Events")), EventMarkers), MarkerRange(1, kEvents))
         << Workbooks(QStringLiteral("Events")).join(' ').toStdString();
+}
+
+namespace {
+// The main window of a running edition as the window manager shows it.
+struct ShownPlace {
+    QString id;
+    QRect inside;   // the window itself, the toolbar at its top
+    QMargins frame; // what the window manager puts around it
+    QRect Frame() const { return inside.marginsAdded(frame); }
+};
+
+std::optional<ShownPlace> MainWindowOnScreen() {
+    const QStringList ids = Tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                             QStringLiteral("--name"), QStringLiteral("^Ixa-LumenDesk$")})
+                                .split(u'\n', Qt::SkipEmptyParts);
+    if (ids.size() != 1)
+        return std::nullopt;
+    ShownPlace place;
+    place.id = ids.first();
+    QMap<QString, int> shell;
+    for (const QString& line :
+         Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), place.id})
+             .split(u'\n'))
+        shell.insert(line.section(u'=', 0, 0), line.section(u'=', 1).toInt());
+    place.inside = QRect(shell.value("X"), shell.value("Y"), shell.value("WIDTH"), shell.value("HEIGHT"));
+    // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
+    const QStringList extents =
+        Tool(QStringLiteral("xprop"), {QStringLiteral("-id"), place.id, QStringLiteral("_NET_FRAME_EXTENTS")})
+            .section(u'=', 1)
+            .split(u',', Qt::SkipEmptyParts);
+    if (extents.size() != 4 || place.inside.isEmpty())
+        return std::nullopt;
+    place.frame = QMargins(extents[0].trimmed().toInt(), extents[2].trimmed().toInt(), extents[1].trimmed().toInt(),
+                           extents[3].trimmed().toInt());
+    return place;
+}
+
+// The English edition of a program folder holding only the templates.
+class Desktop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RequireDesktop();
+        if (IsSkipped())
+            return;
+        ASSERT_EQ(StageEdition(), Exe());
+    }
+    static QString Exe() { return StartupFixture::ProgramFile(QStringLiteral("Ixa-LumenDeskENG")); }
+    static QString Trace() {
+        return TestFiles::lines(StartupFixture::ProgramFile("Ixa-LumenDeskENG.DBG")).join('\n');
+    }
+
+    // Starts the edition, waits for its main window to settle on the screen,
+    // and closes it with Alt+F4 as a user would; the place it was shown at.
+    std::optional<ShownPlace> StartAndClose(const QString& shot = QString()) {
+        QProcess program;
+        ForThisDisplay(program);
+        program.start(Exe(), {});
+        if (!program.waitForStarted())
+            return std::nullopt;
+        std::optional<ShownPlace> place;
+        // Shown after the splash's three seconds; then the frame must stay put.
+        QTest::qWaitFor([&] { return (place = MainWindowOnScreen()).has_value(); }, 30000);
+        std::optional<ShownPlace> settled;
+        for (int i = 0; place && i < 20; ++i) {
+            QTest::qWait(250);
+            settled = MainWindowOnScreen();
+            if (settled && settled->inside == place->inside && settled->frame == place->frame)
+                break;
+            place = settled;
+        }
+        if (place && !shot.isEmpty())
+            EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(ShotFolder::Shots() + u'/' + shot));
+        if (place) {
+            Tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), place->id});
+            Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"),
+                                             QStringLiteral("alt+F4")});
+        }
+        const bool ended = program.waitForFinished(15000);
+        EXPECT_TRUE(ended) << Trace().toStdString();
+        if (!ended) {
+            program.kill();
+            program.waitForFinished();
+        }
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+        return place;
+    }
+};
+} // namespace
+
+// Five starts in a row, each closed by the user: the frame and the toolbar
+// come back to the very place they had, on the screen; a place stored half
+// off the screen is brought back onto it.
+TEST_F(Desktop, MainWindowKeepsItsPlaceOverFiveStarts) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    std::vector<ShownPlace> places;
+    for (int start = 0; start < 5; ++start) {
+        const std::optional<ShownPlace> place =
+            StartAndClose(start == 4 ? QStringLiteral("E2eFifthStart.png") : QString());
+        ASSERT_TRUE(place.has_value()) << "start " << start << "\n" << Trace().toStdString();
+        places.push_back(*place);
+    }
+    for (size_t start = 0; start < places.size(); ++start) {
+        const ShownPlace& place = places[start];
+        EXPECT_TRUE(screen.contains(place.Frame())) << "start " << start;
+        EXPECT_GT(place.frame.top(), 0) << "no title bar at start " << start;
+        const QPoint frameMoved = place.Frame().topLeft() - places.front().Frame().topLeft();
+        const QPoint toolbarMoved = place.inside.topLeft() - places.front().inside.topLeft();
+        EXPECT_LE(frameMoved.manhattanLength(), 1) << "start " << start << " frame moved " << frameMoved.x() << ","
+                                                   << frameMoved.y();
+        EXPECT_LE(toolbarMoved.manhattanLength(), 1) << "start " << start;
+        EXPECT_EQ(place.inside.size(), places.front().inside.size()) << "start " << start;
+    }
+
+    // Saved half off the screen, above and to the left of it.
+    ASSERT_TRUE(SettingsStore::SaveSetting(QStringLiteral("Settings"), QStringLiteral("MainLeft"),
+                                           QStringLiteral("-3000")));
+    ASSERT_TRUE(SettingsStore::SaveSetting(QStringLiteral("Settings"), QStringLiteral("MainTop"),
+                                           QStringLiteral("-600")));
+    const std::optional<ShownPlace> back = StartAndClose(QStringLiteral("E2eBroughtBack.png"));
+    ASSERT_TRUE(back.has_value()) << Trace().toStdString();
+    EXPECT_TRUE(screen.contains(back->Frame())) << back->Frame().x() << "," << back->Frame().y();
+    // Kept there at the next start.
+    const std::optional<ShownPlace> again = StartAndClose();
+    ASSERT_TRUE(again.has_value());
+    EXPECT_LE((again->Frame().topLeft() - back->Frame().topLeft()).manhattanLength(), 1);
+}
+
+// The session ends (the signal a log-out sends the session's processes)
+// while the live view polls, while a group is half made in the plant window,
+// and in the middle of a wizard: each time every window closes as its Cancel
+// or Close does, no question is asked, the program ends within the live
+// view's receive time-out, and the archive holds nothing of the half-done command.
+TEST_F(FreshStart, LogOutEndsEveryWindowAndTheProgramKeepingNoHalfDoneCommand) {
+    constexpr qint64 ReceiveTimeOutMs = 1000;
+    ASSERT_TRUE(EndSignal::instance().install());
+    FMain* first = StartProgram();
+    ASSERT_NE(first, nullptr);
+    SimLine line;
+    ASSERT_TRUE(SettingsStore::SaveSetting(QStringLiteral("Ports"), QStringLiteral("COM1"),
+                                           QString::fromStdString(line.path())));
+    SimGroup& device = line.addGroup(1, 9600);
+    device.setNames("Field", "String");
+    device.addBehaviour(std::make_unique<ChangingLiveValues>());
+    // The string in alarm (status bits 4, 5) and in error (bits 0, 2).
+    device.setModule(1, 2, 0x0035);
+    MakePlant(*first, QStringLiteral("Field"), QStringLiteral("String"), 1);
+    // One main window at a time, as in the program: each case starts its own.
+    first->close();
+    delete first;
+    ended.clear();
+    const StoredGroup stored = FirstGroup();
+    ASSERT_GT(stored.id, 0);
+    ASSERT_EQ(MasterSpeed(stored.master).first, 9600);
+    StoreCommPage(CCommConfig::Baud9600);
+    const QString out = StoreManualDownload(stored, QStringLiteral("Field"));
+    ASSERT_FALSE(out.isEmpty());
+    // The plants and the groups of the archive.
+    const auto rows = [] {
+        TableRecordSet groups(*g_Connection);
+        groups.OpenTable(QStringLiteral("CGruppoMaster"));
+        return std::pair{ArchiveCatalogue::RowCount(*g_Connection, ArchiveCatalogue::ListaImpianti),
+                         groups.RecordCount()};
+    };
+
+    struct Case {
+        const char* what;
+        const char* button;
+        // Runs on the window on top until it says the moment has come.
+        std::function<bool(QWidget& top)> step;
+    };
+    bool polled = false;
+    bool clicked = false;
+    const Case cases[] = {
+        {"live view polling", "ViewInstrData",
+         [&](QWidget& top) {
+             if (auto* view = qobject_cast<FViewVariable*>(&top)) {
+                 if (view->Polling() && !polled) {
+                     polled = true;
+                     QObject::connect(view->Polling(), &LiveViewPolling::GroupRead, view, [&clicked] { clicked = true; });
+                 }
+                 if (clicked)
+                     EXPECT_TRUE(top.grab().save(ShotFolder::Shots() + QStringLiteral("/E2eLiveViewAlarmError.png")));
+                 return clicked;
+             }
+             // Through the wizard's pages.
+             if (top.objectName() == QLatin1String("FWFinalSetupMessage"))
+                 PageScript::Click(top, "cmdEnd");
+             else if (top.objectName().startsWith(QLatin1String("FW")))
+                 PageScript::Click(top, "cmdNext");
+             return false;
+         }},
+        {"plant window, a group half made", "InstrConfig",
+         [&](QWidget& top) {
+             if (top.objectName() == QLatin1String("FWGruppoMaster")) {
+                 PlantWindowFixture::FillGroupPage(top, QStringLiteral("Half"), QStringLiteral("Made"));
+                 return true;
+             }
+             if (auto* plants = qobject_cast<FGestioneImpianti*>(&top); plants && !clicked) {
+                 clicked = true;
+                 QTimer::singleShot(0, plants, [plants] {
+                     PlantWindowFixture::ClickButton(*plants, "NewImpiantoRS485");
+                 });
+             }
+             return false;
+         }},
+        {"manual download wizard", "ManualDataDownload",
+         [&](QWidget& top) {
+             if (top.objectName() == QLatin1String("FWDownloadImpianto"))
+                 return true;
+             if (!clicked && top.objectName() == QLatin1String("FWCommConfig")) {
+                 clicked = true;
+                 PageScript::Click(top, "cmdNext");
+             }
+             return false;
+         }},
+    };
+    BoxAnswerer boxes(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        polled = clicked = false;
+        const auto before = rows();
+        // A start of its own for each case: the program ends in each.
+        auto started = std::make_unique<FMain>();
+        FMain& window = *started;
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QElapsedTimer sinceLogOut;
+        qint64 endedAfter = -1;
+        window.setEndProgram([&](int code) {
+            ended.append(code);
+            endedAfter = sinceLogOut.isValid() ? sinceLogOut.elapsed() : -1;
+        });
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            QWidget* top = QApplication::activeModalWidget();
+            if (!top || !top->isVisible() || sinceLogOut.isValid() || qobject_cast<QMessageBox*>(top))
+                return;
+            if (c.step(*top)) {
+                sinceLogOut.start();
+                ASSERT_EQ(::kill(::getpid(), SIGTERM), 0);
+            }
+        });
+        user.start(10);
+        const ModalWatchdog watchdog(30000);
+        ClickMain(window, c.button);
+        user.stop();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !ended.isEmpty(); }, 5000));
+        EXPECT_TRUE(sinceLogOut.isValid()) << "never reached the moment";
+        EXPECT_EQ(ended, QList<int>{0});
+        EXPECT_GE(endedAfter, 0);
+        EXPECT_LT(endedAfter, ReceiveTimeOutMs);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(rows(), before);
+        EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList());
+        EXPECT_EQ(boxes.seen, QStringList());
+        ended.clear();
+    }
 }

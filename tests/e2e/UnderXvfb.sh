@@ -1,7 +1,9 @@
 #!/bin/sh
-# Runs a test executable on a virtual X display of its own with a real
-# notification area (trayer) on it. Without Xvfb or trayer the executable
-# still runs, told what is missing, so that its tests skip with the reason.
+# Runs a test executable on a virtual X display of its own with a real window
+# manager (openbox) and notification area (trayer) on it. Without Xvfb or
+# trayer the executable still runs, told what is missing, so that its tests
+# skip with the reason; without openbox, xdotool or xprop only the tests that
+# need a window manager or clicks from outside skip.
 test_exe="$1"
 shift
 missing=""
@@ -11,11 +13,22 @@ if [ -n "$missing" ]; then
   IXA_E2E_MISSING="not installed:$missing" QT_QPA_PLATFORM=offscreen exec "$test_exe" "$@"
 fi
 
+desktop_missing=""
+command -v openbox >/dev/null 2>&1 || desktop_missing="$desktop_missing openbox"
+command -v xdotool >/dev/null 2>&1 || desktop_missing="$desktop_missing xdotool"
+command -v xprop >/dev/null 2>&1 || desktop_missing="$desktop_missing x11-utils"
+if [ -n "$desktop_missing" ]; then
+  IXA_DESKTOP_MISSING="not installed:$desktop_missing"
+  export IXA_DESKTOP_MISSING
+fi
+
 work=$(mktemp -d)
 server=""
 tray=""
+wm=""
 cleanup() {
   [ -n "$tray" ] && kill "$tray" 2>/dev/null
+  [ -n "$wm" ] && kill "$wm" 2>/dev/null
   [ -n "$server" ] && kill "$server" 2>/dev/null
   rm -rf "$work"
 }
@@ -33,10 +46,18 @@ if [ ! -s "$work/display" ]; then
 fi
 DISPLAY=":$(head -n1 "$work/display")"
 export DISPLAY
+if [ -z "$desktop_missing" ]; then
+  # The system's configuration (Alt+F4 closes), never the user's own.
+  config=/etc/xdg/openbox/rc.xml
+  [ -r "$config" ] || config=/dev/null
+  openbox --sm-disable --config-file "$config" >"$work/openbox.log" 2>&1 &
+  wm=$!
+fi
 trayer --edge bottom --align right --widthtype request --height 24 --SetDockType true \
   --transparent false >"$work/trayer.log" 2>&1 &
 tray=$!
-# Let the notification area take its selection before the tests look for it.
+# Let the window manager and the notification area take their selections
+# before the tests look for them.
 sleep 1
 
 QT_QPA_PLATFORM=xcb "$test_exe" "$@"

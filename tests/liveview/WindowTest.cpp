@@ -182,6 +182,51 @@ TEST_F(WindowTest, PopulatedWindowShowsTheDisplayedGroupAndThePlant) {
     EXPECT_TRUE(window.Polling()->Cancelled());
 }
 
+// One string module in alarm and in error: every cell of its row, the
+// Errors cell with its LEDs included, lies inside the table as laid out, with
+// its border; the LEDs show their letters, the lit ones red.
+TEST_F(WindowTest, StringInAlarmAndErrorStaysInsideItsRow) {
+    StorePlant(CGruppoMaster::SimplePlant, {LiveGroupBuilder({{1, 2}}, "Only")});
+    SimGroup& device = line.addGroup(10, 38400);
+    // Errors from status bits 0 and 2 (LEDs A and D), alarms from bits 4 and 5.
+    SimLiveValues::setString(device, 1, 2, 0x0035, 5821, 812, 473, 968, 123456);
+    FViewVariable window;
+    RunWindow(window, [&](int) {
+        EXPECT_TRUE(window.grab().save(TestFolders::programFolder() + "/FViewVariableAlarmError.png"));
+        if (const QByteArray dir = qgetenv("IXA_SCREENSHOT_DIR"); !dir.isEmpty())
+            window.grab().save(QString::fromLocal8Bit(dir) + "/FViewVariableAlarmError.png");
+        return false;
+    });
+    auto* title = window.findChild<ctrlViewVariableQDX_X*>("QDX_S_Title");
+    auto* row = window.findChild<ctrlViewVariableQDX_X*>("QDX_X(0)");
+    ASSERT_TRUE(row && title);
+    ASSERT_TRUE(row->isVisibleTo(&window));
+    ASSERT_TRUE(row->ViewStatusLed());
+    const auto inWindow = [&window](QWidget* w) { return QRect(w->mapTo(&window, QPoint(0, 0)), w->size()); };
+    const QRect rowRect = inWindow(row);
+    // Under the heading, in its columns.
+    EXPECT_EQ(rowRect.left(), inWindow(title).left());
+    EXPECT_EQ(rowRect.width(), inWindow(title).width());
+    EXPECT_GE(rowRect.top(), inWindow(title).top());
+    for (int col = 0; col <= row->LastCell(); ++col) {
+        EXPECT_TRUE(rowRect.contains(inWindow(row->CellLabel(col)))) << col;
+        EXPECT_EQ(row->CellLabel(col)->frameWidth(), 1) << col;
+    }
+    QWidget* errors = row->CellLabel(row->LastCell());
+    const QRect insideBorder = inWindow(errors).adjusted(1, 1, -1, -1);
+    EXPECT_TRUE(insideBorder.contains(inWindow(row->LedBar())));
+    const QString letters[] = {"A", "B", "C", "D", "K"};
+    for (int i = 0; i < 5; ++i) {
+        QLabel* led = row->LedLabel(i);
+        EXPECT_TRUE(led->isVisibleTo(&window)) << i;
+        EXPECT_TRUE(insideBorder.contains(inWindow(led))) << i;
+        EXPECT_EQ(led->text(), letters[i]) << i;
+        // The letter fits in its LED.
+        EXPECT_LE(led->fontMetrics().height(), led->contentsRect().height()) << i;
+        EXPECT_EQ(led->palette().color(QPalette::Window) == QColor(255, 0, 0), i == 0 || i == 3) << i;
+    }
+}
+
 TEST_F(WindowTest, AlarmListFollowsTheGroupsAndChoosesTheDisplayedOne) {
     StorePlant(CGruppoMaster::ComplexPlant,
                {LiveGroupBuilder({{1, 2}}, "A"), LiveGroupBuilder({{1, 2}}, "B")});

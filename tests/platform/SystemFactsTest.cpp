@@ -1,6 +1,8 @@
 #include "platform/SystemFacts.h"
 
+#include <QDir>
 #include <QSysInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -115,6 +117,23 @@ TEST(SystemFactsTest, ThisMachineGivesSaneFacts) {
     EXPECT_GE(SystemFacts::processorCount(), 1);
     EXPECT_FALSE(SystemFacts::userName().isEmpty());
     EXPECT_FALSE(SystemFacts::hostName().isEmpty());
+}
+
+// A fresh account has no documents folder: a file to save is proposed in
+// the home folder, which exists, never in a folder that does not.
+TEST(SystemFactsTest, DocumentsFolderIsOneThatExists) {
+    const QByteArray home = qgetenv("HOME");
+    for (const bool withDocuments : {false, true}) {
+        QTemporaryDir account;
+        ASSERT_TRUE(account.isValid());
+        if (withDocuments)
+            ASSERT_TRUE(QDir(account.path()).mkdir(QStringLiteral("Documents")));
+        qputenv("HOME", account.path().toLocal8Bit());
+        const QString expected =
+            withDocuments ? QDir(account.path()).filePath(QStringLiteral("Documents")) : account.path();
+        EXPECT_EQ(QDir(SystemFacts::documentsFolder()), QDir(expected)) << withDocuments;
+    }
+    qputenv("HOME", home);
 }
 
 } // namespace

@@ -3,10 +3,13 @@
 #include "tests/sim/SimLine.h"
 #include "tests/sim/SimModem.h"
 
+#include <csignal>
+#include <ctime>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -148,6 +151,85 @@ bool eventually(const std::function<bool()>& done, std::chrono::milliseconds wai
 }
 
 const Bytes PresenceFrame{0x01, 0x03, 0x00, 0x0B, 0x00, 0x01, 0xF5, 0xC8};
+
+// The command-line simulator as a user starts it: its standard output read
+// through a pipe, ended with SIGTERM as Ctrl+C would.
+class SimTool {
+public:
+    explicit SimTool(const std::vector<std::string>& args) {
+        int out[2];
+        EXPECT_EQ(pipe(out), 0);
+        m_Pid = fork();
+        if (m_Pid == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            close(out[1]);
+            std::vector<char*> argv{const_cast<char*>(QDXSIM_TOOL)};
+            for (const std::string& arg : args)
+                argv.push_back(const_cast<char*>(arg.c_str()));
+            argv.push_back(nullptr);
+            execv(QDXSIM_TOOL, argv.data());
+            _exit(127);
+        }
+        close(out[1]);
+        m_Out = out[0];
+    }
+    ~SimTool() {
+        if (m_Pid > 0 && !m_Ended) {
+            kill(m_Pid, SIGTERM);
+            waitpid(m_Pid, nullptr, 0);
+        }
+        close(m_Out);
+    }
+    // Standard output up to its end or a line that starts with `head`.
+    std::string readUntil(const std::string& head) {
+        std::string text, line;
+        char c = 0;
+        while (read(m_Out, &c, 1) == 1) {
+            text += c;
+            line += c;
+            if (c != '\n')
+                continue;
+            if (line.rfind(head, 0) == 0)
+                return text;
+            line.clear();
+        }
+        return text;
+    }
+    int exitCode() {
+        int status = 0;
+        waitpid(m_Pid, &status, 0);
+        m_Ended = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    pid_t m_Pid = -1;
+    int m_Out = -1;
+    bool m_Ended = false;
+};
+
+// The date words of a record image as seconds since the epoch, local time.
+std::time_t recordTime(const std::vector<uint16_t>& words) {
+    std::tm when{};
+    when.tm_mon = (words[1] & 0xFF) - 1;
+    when.tm_year = (words[1] >> 8) + 100;
+    when.tm_hour = words[2] & 0xFF;
+    when.tm_mday = words[2] >> 8;
+    when.tm_sec = words[3] & 0xFF;
+    when.tm_min = words[3] >> 8;
+    when.tm_isdst = -1;
+    return std::mktime(&when);
+}
+
+std::vector<uint16_t> readRecord(RawClient& client, uint8_t address, uint16_t file, uint16_t record,
+                                 uint16_t length) {
+    const Bytes reply = client.transact(recordRequest(address, {{file, record, length}}), 7u + 2u * length);
+    std::vector<uint16_t> words;
+    for (size_t k = 0; k < length && 5 + 2 * k + 1 < reply.size(); ++k)
+        words.push_back(ModbusRtu::word(reply, 5 + 2 * k));
+    return words;
+}
 } // namespace
 
 TEST(SimulatorTest, CrcIsTheModbusCrc) {
@@ -739,4 +821,74 @@ TEST(SimulatorTest, ModemServesItsOwnMemoryWith43hAnd46h) {
               frame({6, 0x43, 4, 0x00, 0x03, 0xFF, 0xFF}));
     EXPECT_EQ(client.transact(readRequest(6, ModbusRtu::ModemRead, 0x1000, 1), 5),
               ModbusRtu::exception(6, 0x43, 2));
+}
+
+// What a user reads in the README: --help shows every option and is no
+// error; a wrong option is one.
+TEST(SimulatorToolTest, HelpIsTheUsageAndEndsWell) {
+    SimTool help({"--help"});
+    const std::string usage = help.readUntil("\x01");
+    EXPECT_EQ(help.exitCode(), 0);
+    for (const char* option : {"--group", "--module", "--measures", "--events", "--live", "--help"})
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+    SimTool wrong({"--no-such-option"});
+    EXPECT_EQ(wrong.readUntil("\x01"), "");
+    EXPECT_EQ(wrong.exitCode(), 2);
+}
+
+// Started to try the program: the rings hold the records asked for, the
+// newest now and the older ones 15 minutes (measures) or an hour (events)
+// apart, fitting the modules; the live values change from read to read.
+TEST(SimulatorToolTest, RecordsAndLiveValuesForTryingTheProgram) {
+    constexpr int kMeasures = 30;
+    constexpr int kEvents = 6;
+    const std::time_t started = std::time(nullptr);
+    SimTool sim({"--group", "3@19200", "--module", "1=2", "--module", "2=3", "--measures",
+                 std::to_string(kMeasures), "--events", std::to_string(kEvents), "--live"});
+    const std::string out = sim.readUntil("line ");
+    ASSERT_EQ(out.rfind("line ", 0), 0u) << out;
+    RawClient client(out.substr(5, out.find('\n') - 5), B19200);
+
+    EXPECT_EQ(readWord(client, 3, 736), 0);
+    EXPECT_EQ(readWord(client, 3, 737), kMeasures);
+    EXPECT_EQ(readWord(client, 3, 738), 0);
+    EXPECT_EQ(readWord(client, 3, 739), kEvents);
+    const std::vector<uint16_t> newest = readRecord(client, 3, 0, kMeasures, 116);
+    const std::vector<uint16_t> before = readRecord(client, 3, 0, kMeasures - 1, 116);
+    const std::vector<uint16_t> oldest = readRecord(client, 3, 0, 1, 116);
+    ASSERT_EQ(newest.size(), 116u);
+    ASSERT_EQ(oldest.size(), 116u);
+    EXPECT_LE(std::abs(std::difftime(recordTime(newest), started)), 60.0);
+    EXPECT_EQ(std::difftime(recordTime(newest), recordTime(before)), 15 * 60.0);
+    EXPECT_EQ(std::difftime(recordTime(newest), recordTime(oldest)), (kMeasures - 1) * 15 * 60.0);
+    // The modules' blocks carry their types; the AC energy only grows.
+    EXPECT_EQ(newest[11], 2);
+    EXPECT_EQ(newest[18], 3);
+    const auto energy = [](const std::vector<uint16_t>& w) { return uint32_t(w[9]) | uint32_t(w[10]) << 16; };
+    EXPECT_GT(energy(newest), energy(oldest));
+    const std::vector<uint16_t> lastEvent = readRecord(client, 3, 1, kEvents, 16);
+    const std::vector<uint16_t> firstEvent = readRecord(client, 3, 1, 1, 16);
+    ASSERT_EQ(lastEvent.size(), 16u);
+    EXPECT_EQ(std::difftime(recordTime(lastEvent), recordTime(firstEvent)), (kEvents - 1) * 3600.0);
+    for (const auto& event : {firstEvent, lastEvent})
+        EXPECT_TRUE(event[4] == 0 || event[4] == 1 || event[4] == 3 || event[4] == 4) << event[4];
+
+    // Two reads of the variable memory: the string's voltage (0.1 V) moved
+    // and stays that of a string; the environment's irradiation is there.
+    const auto live = [&client] {
+        return wordsOf(client.transact(readRequest(3, ModbusRtu::ReadInput, 768, 24), 5 + 48));
+    };
+    const std::vector<uint16_t> first = live();
+    const std::vector<uint16_t> second = live();
+    ASSERT_EQ(first.size(), 24u);
+    ASSERT_EQ(second.size(), 24u);
+    EXPECT_EQ(first[8], 2);
+    EXPECT_NE(first[10], second[10]);
+    for (const auto& values : {first, second}) {
+        EXPECT_GT(values[10], 5000);
+        EXPECT_LT(values[10], 7000);
+        // The power (0.01 kW) is the voltage (0.1 V) times the current (0.01 A).
+        EXPECT_NEAR(values[12], values[10] * values[11] / 10000.0, 1.0);
+        EXPECT_GT(values[20], 0);
+    }
 }

@@ -1,5 +1,7 @@
 // qdxsim: serves simulated QDX groups on pseudo-terminals until killed.
 // Prints "line <path>" (and "modem <path>") for the program to open.
+#include "tests/sim/ChangingLiveValues.h"
+#include "tests/sim/PlausibleRecords.h"
 #include "tests/sim/SimLine.h"
 #include "tests/sim/SimModem.h"
 
@@ -7,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <pthread.h>
 #include <string>
@@ -28,10 +31,14 @@ struct Options {
     std::vector<std::pair<int, int>> modules;
     bool wireTime = false;
     int guardMs = 1000;
+    int measures = 0;
+    int events = 0;
+    bool live = false;
+    bool help = false;
 };
 
-void usage() {
-    std::fprintf(stderr, "usage: qdxsim [options]\n"
+void usage(std::FILE* to) {
+    std::fprintf(to, "usage: qdxsim [options]\n"
                          "  --group ADDR[@BAUD]        a group on the RS485 line (default 1@9600)\n"
                          "  --modem-group ADDR[@BAUD]  a group behind a Hayes modem (adds the modem)\n"
                          "  --dial NUMBER=RESULT       connect|busy|noanswer|nocarrier|nodialtone|error\n"
@@ -39,7 +46,14 @@ void usage() {
                          "  --password N               device password of every group (register 80)\n"
                          "  --module POS=TYPE          module type code at bus position 1..15\n"
                          "  --guard MS                 escape guard time of the modem (default 1000)\n"
-                         "  --wire-time                spend 10 bit times per byte sent\n");
+                         "  --wire-time                spend 10 bit times per byte sent\n"
+                         "  --measures N               N measure records in every group's log ring,\n"
+                         "                             15 minutes apart, the newest now\n"
+                         "  --events N                 N event records, an hour apart, the newest now\n"
+                         "  --live                     live values of the master and the string and\n"
+                         "                             environment modules that change at every read\n"
+                         "  --help                     this text\n"
+                         "Prints \"line PATH\" (and \"modem PATH\"), then serves until ended (Ctrl+C).\n");
 }
 
 bool parseGroup(const char* text, GroupOption& group) {
@@ -67,6 +81,16 @@ bool parseDial(const std::string& text, std::pair<std::string, SimModem::DialRes
     return false;
 }
 
+// A record count a ring can hold.
+bool parseCount(const char* text, int& count) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (*end != '\0' || end == text || value < 0 || value >= LogRing::Size)
+        return false;
+    count = static_cast<int>(value);
+    return true;
+}
+
 bool parse(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -74,10 +98,19 @@ bool parse(int argc, char** argv, Options& options) {
             options.wireTime = true;
             continue;
         }
+        if (arg == "--live") {
+            options.live = true;
+            continue;
+        }
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+            continue;
+        }
         if (i + 1 >= argc)
             return false;
         const char* value = argv[++i];
         GroupOption group;
+        int count = 0;
         if (arg == "--group" && parseGroup(value, group)) {
             options.line.push_back(group);
         } else if (arg == "--modem-group" && parseGroup(value, group)) {
@@ -99,6 +132,8 @@ bool parse(int argc, char** argv, Options& options) {
             options.modules.emplace_back(position, type);
         } else if (arg == "--guard") {
             options.guardMs = std::atoi(value);
+        } else if ((arg == "--measures" || arg == "--events") && parseCount(value, count)) {
+            (arg == "--measures" ? options.measures : options.events) = count;
         } else {
             return false;
         }
@@ -113,14 +148,26 @@ void setUp(SimGroup& group, const Options& options) {
     group.setPassword(static_cast<uint16_t>(options.password));
     for (const auto& [position, type] : options.modules)
         group.setModule(position, static_cast<uint16_t>(type));
+    // After the modules: the records and values follow their types.
+    const std::time_t now = std::time(nullptr);
+    PlausibleRecords::fill(group, LogRing::Kind::Measures, options.measures, now);
+    PlausibleRecords::fill(group, LogRing::Kind::Events, options.events, now);
+    if (options.live) {
+        group.edit([](SimMemory& memory) { ChangingLiveValues::apply(memory, 0); });
+        group.addBehaviour(std::make_unique<ChangingLiveValues>());
+    }
 }
 } // namespace
 
 int main(int argc, char** argv) {
     Options options;
     if (!parse(argc, argv, options)) {
-        usage();
+        usage(stderr);
         return 2;
+    }
+    if (options.help) {
+        usage(stdout);
+        return 0;
     }
     // The ports' threads must not take the signals that end the program.
     sigset_t stopSignals;
