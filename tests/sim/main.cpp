@@ -39,7 +39,7 @@ void usage() {
                          "  --password N               device password of every group (register 80)\n"
                          "  --module POS=TYPE          module type code at bus position 1..15\n"
                          "  --guard MS                 escape guard time of the modem (default 1000)\n"
-                         "  --wire-time                spend 10 bit times per byte sent\n");
+                         "  --wire-time                10 bit times per byte, both ways\n");
 }
 
 bool parseGroup(const char* text, GroupOption& group) {
