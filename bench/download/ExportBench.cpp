@@ -18,6 +18,7 @@
 #include "platform/ProgramInfo.h"
 #include "platform/StringTable.h"
 
+#include "bench/DefaultTrace.h"
 #include "bench/download/BenchRecords.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -80,6 +81,7 @@ double RunOurs(bool measures, qint64 records, const QString& folder, qint64& cel
 int Child(const QStringList& args) {
     const bool ours = args.at(2) == QStringLiteral("ours");
     const bool measures = args.at(3) == QStringLiteral("measures");
+    const DefaultTrace trace;
     qint64 cells = 0;
     const double seconds = RunOurs(measures, args.at(4).toLongLong(), args.at(5), cells);
     Q_UNUSED(ours);
