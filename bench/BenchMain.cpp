@@ -1,6 +1,8 @@
 // The one entry point of the benchmark programs that drive windows or the
 // simulator: an offscreen application, a settings store of the run's own
-// (port mappings and options never touch the user's), the English texts.
+// (port mappings and options never touch the user's), the English texts and
+// the trace the program starts with.
+#include "bench/DefaultTrace.h"
 #include "platform/StringTable.h"
 
 #include <QApplication>
@@ -15,6 +17,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (!StringTable::loadCompiled())
         return 2;
+    const DefaultTrace trace;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

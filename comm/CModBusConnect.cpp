@@ -176,7 +176,7 @@ void CModBusConnect::m_Rs232_RedialingStatus(qint32 DialingStatus, const QVarian
 
 void CModBusConnect::TraceWords(const QString& text, const QByteArray& ab, qint16 Addr, qint16 nWord) const {
     // The lines are built only for a trace that writes them.
-    if (g_Trace->BugTraceMode() == CTraceCode::tmNoTrace)
+    if (!g_Trace->BugTracing())
         return;
     g_Trace->BugMessage(text);
     for (const QString& line : WordDump::Lines(ab, static_cast<quint16>(Addr), nWord))
@@ -206,11 +206,12 @@ bool CModBusConnect::ForEachBlock(const QString& label, qint16 Addr, qint16 nWor
     qsizetype index = 0;
     for (qint32 left = nWord; left > 0;) {
         const auto n = static_cast<qint16>(qMin<qint32>(left, ModbusFrame::MaxWordsPerRequest));
-        g_Trace->BugMessage(QStringLiteral("%1=%2 StartArray=%3 Addr=0x%4")
-                                .arg(label)
-                                .arg(n)
-                                .arg(index)
-                                .arg(WordDump::Hex(addr)));
+        if (g_Trace->BugTracing())
+            g_Trace->BugMessage(QStringLiteral("%1=%2 StartArray=%3 Addr=0x%4")
+                                    .arg(label)
+                                    .arg(n)
+                                    .arg(index)
+                                    .arg(WordDump::Hex(addr)));
         // False may mean the client is gone: nothing after it.
         if (!request(addr, index, n))
             return false;
@@ -265,7 +266,8 @@ bool CModBusConnect::ModBusReadRecordFile(QByteArray& ab, qint16 FileNum, qint16
     if (ab.size() < 2 * NumWordPerRecord)
         ab.resize(2 * NumWordPerRecord, '\0');
     ModbusFrame::CopyReplyWords(m_Rs232->FrameRx(), ModbusFrame::RecordReplyData, ab, 0, NumWordPerRecord);
-    g_Trace->BugMessage(QStringLiteral("Time of ModBusReadRecordFile()") + QString::number(clock.elapsed()));
+    if (g_Trace->BugTracing())
+        g_Trace->BugMessage(QStringLiteral("Time of ModBusReadRecordFile()") + QString::number(clock.elapsed()));
     return true;
 }
 

@@ -231,7 +231,8 @@ void DialLinkTransaction::receiveStep() {
 
 void DialLinkTransaction::onCommStatus(qint32 code, const QString& description) {
     g_Trace->BugTraceDisable();
-    Trace(QStringLiteral("CommStatus event:") + QString::number(code) + QStringLiteral("->") + description);
+    if (g_Trace->BugTracing())
+        Trace(QStringLiteral("CommStatus event:") + QString::number(code) + QStringLiteral("->") + description);
     g_Trace->BugTraceEnable();
     m_Link.haltTimer();
     // Every report ends the control's own exchange.

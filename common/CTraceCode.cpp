@@ -1,12 +1,12 @@
 #include "common/CTraceCode.h"
 
+#include "platform/AppendFile.h"
 #include "platform/AssertionBox.h"
 #include "platform/ProgramInfo.h"
 #include "platform/VbFormat.h"
 
 #include <QDateTime>
 #include <QFile>
-#include <QFileInfo>
 #include <cstdio>
 #include <cstdlib>
 
@@ -28,6 +28,17 @@ QString CTraceCode::BugFileName() const {
     return m_FileName;
 }
 
+void CTraceCode::setBugFileName(const QString& path) {
+    m_FileName = path;
+    m_EncodedFileName.clear();
+}
+
+const QByteArray& CTraceCode::EncodedFileName() const {
+    if (m_EncodedFileName.isEmpty())
+        m_EncodedFileName = QFile::encodeName(BugFileName());
+    return m_EncodedFileName;
+}
+
 const CSystem& CTraceCode::System() const {
     if (!m_System)
         m_System = std::make_unique<CSystem>();
@@ -45,29 +56,33 @@ bool CTraceCode::ProcessCommandLine(const QString& sCommandLine) {
 }
 
 void CTraceCode::BugMessage(const QString& sMessage) {
-    if (m_TraceMode == tmNoTrace || !m_Started)
+    if (!BugTracing())
         return;
-    if (m_TraceMode == tmTraceNormal && !m_NormalLevelOn)
-        return;
+    QByteArray text = sMessage.toUtf8();
     if (m_Mode == bmTraceImmediate) {
-        const QByteArray text = sMessage.toUtf8();
         std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stderr);
         std::fflush(stderr);
-    } else if (m_Mode == bmTraceFile) {
-        CheckTraceFileSize();
-        WriteLine(sMessage);
+        return;
     }
+    text += '\n';
+    WriteLine(text);
 }
 
-void CTraceCode::WriteLine(const QString& sMessage) {
+void CTraceCode::WriteLine(const QByteArray& line) {
     // Opened and closed for every line, so nothing is lost when the program
-    // ends abruptly. A file that cannot be written is passed over: the trace
-    // must never stop the program.
-    QFile file(BugFileName());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    // ends abruptly; the size is asked of the open file, so a line costs one
+    // open, one size query, one write and one close. A file that cannot be
+    // written is passed over: the trace must never stop the program.
+    if (AppendFile::append(EncodedFileName(), line, MaxTraceFileSize) != AppendFile::Result::TooLarge)
         return;
-    file.write(sMessage.toUtf8());
-    file.write("\n");
+    // A file that cannot be deleted or emptied stays too large: its header
+    // lines are dropped instead of restarting it again and again.
+    if (m_Restarting)
+        return;
+    m_Restarting = true;
+    RestartTraceFile();
+    m_Restarting = false;
+    AppendFile::append(EncodedFileName(), line, MaxTraceFileSize);
 }
 
 void CTraceCode::BugAssert(bool bExpression, const QString& sExpression) {
@@ -134,11 +149,8 @@ void CTraceCode::StartNewTraceFile(const QString& firstLine) {
         WriteProgramVersion();
 }
 
-void CTraceCode::CheckTraceFileSize() {
-    const QFileInfo info(BugFileName());
-    if (!info.exists() || info.size() <= MaxTraceFileSize)
-        return;
-    QFile::remove(info.filePath());
+void CTraceCode::RestartTraceFile() {
+    QFile::remove(BugFileName());
     StartNewTraceFile(QStringLiteral("Reinizializzato file per raggiunto limite dimensioni: ") + NowText());
 }
 

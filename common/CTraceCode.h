@@ -26,7 +26,7 @@ public:
     FileCreateModeType BugFileCreateMode() const { return m_FileCreateMode; }
     void setBugFileCreateMode(FileCreateModeType mode) { m_FileCreateMode = mode; }
     QString BugFileName() const;
-    void setBugFileName(const QString& path) { m_FileName = path; }
+    void setBugFileName(const QString& path);
     qint32 BugMode() const { return m_Mode; }
     void setBugMode(qint32 mode) { m_Mode = mode; }
     QString BugProgramVersion() const { return m_ProgramVersion; }
@@ -37,6 +37,12 @@ public:
     void setBugTraceMode(qint32 mode) { m_TraceMode = mode; }
 
     void BugMessage(const QString& sMessage);
+    // Whether a message given now would be written. A caller whose line
+    // costs something to build asks first, so a muted trace costs nothing.
+    bool BugTracing() const {
+        return m_TraceMode != tmNoTrace && m_Started && (m_TraceMode != tmTraceNormal || m_NormalLevelOn) &&
+               (m_Mode == bmTraceFile || m_Mode == bmTraceImmediate);
+    }
     // A broken programming assumption. With a text: the line, the box the
     // program installed (AssertionBox; without one the text goes to standard
     // error), then the program ends at once. With an empty text: it aborts.
@@ -55,15 +61,20 @@ public:
 
 private:
     void StartNewTraceFile(const QString& firstLine);
-    void CheckTraceFileSize();
+    // The file past its size limit is deleted and started again with its header.
+    void RestartTraceFile();
     static bool TraceFileExists(const QString& path);
+    const QByteArray& EncodedFileName() const;
     void WriteSystemInfo();
     void WriteProgramVersion();
-    void WriteLine(const QString& sMessage);
+    void WriteLine(const QByteArray& line);
     static QString NowText();
     const CSystem& System() const;
 
     QString m_FileName;
+    // The file's path as the file system takes it, worked out for the first
+    // line and kept: a line costs no path work.
+    mutable QByteArray m_EncodedFileName;
     qint32 m_Mode = bmTraceImmediate;
     qint32 m_TraceMode = tmNoTrace;
     FileCreateModeType m_FileCreateMode = fcmNew;
@@ -73,6 +84,7 @@ private:
     bool m_Started = true;
     bool m_NormalLevelOn = true;
     bool m_HeaderPending = true;
+    bool m_Restarting = false;
 };
 
 // The program-wide trace. Until start-up replaces it, it points at a silent

@@ -43,7 +43,7 @@ qint32 LiveValueText::Long(const QByteArray& ab, int at) {
 }
 
 bool LiveValueText::Tracing() {
-    return g_Trace && g_Trace->BugTraceMode() != CTraceCode::tmNoTrace;
+    return g_Trace && g_Trace->BugTracing();
 }
 
 void LiveValueText::TraceLine(const QString& line) {

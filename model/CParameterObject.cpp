@@ -100,7 +100,7 @@ void CParameterObject::SaveDataInADORS(const QVariant& v) {
     };
     // The update itself finds out that the row is missing; with the trace on,
     // look first, so that no column is traced for a row that is not there.
-    if (criterionId && g_Trace->BugTraceMode() != CTraceCode::tmNoTrace && !row.Find(id))
+    if (criterionId && g_Trace->BugTracing() && !row.Find(id))
         missing();
     {
         RowScope scope(m_LoadSave, row);

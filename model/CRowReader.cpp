@@ -5,7 +5,7 @@
 
 void CRowReader::Trace(const QString& name) {
     // The line is made only when the trace can write it.
-    if (g_Trace->BugTraceMode() != CTraceCode::tmNoTrace)
+    if (g_Trace->BugTracing())
         g_Trace->BugMessage(QStringLiteral("LoadVariable ") + name);
 }
 

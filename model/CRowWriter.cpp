@@ -12,7 +12,7 @@ QString CRowWriter::ValueText(double value) {
 }
 
 bool CRowWriter::Tracing() {
-    return g_Trace->BugTraceMode() != CTraceCode::tmNoTrace;
+    return g_Trace->BugTracing();
 }
 
 void CRowWriter::Trace(const QString& line) {

@@ -30,7 +30,7 @@ public:
     static QString ValueText(const QDateTime& value) { return CLoadSaveADORS::DateText(value); }
 
 private:
-    // False when the trace writes nothing at all: the lines are then not made.
+    // False when the trace would not write a line now: the lines are then not made.
     static bool Tracing();
     static void Trace(const QString& line);
 

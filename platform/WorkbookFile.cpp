@@ -21,6 +21,8 @@
 namespace {
 
 const QString kSource = QStringLiteral("WorkbookFile");
+// The zlib level of the sheets written.
+constexpr int SheetCompression = 5;
 
 [[noreturn]] void RaiseTemplate(const QString& path, const QString& why) {
     throw ProgramError(
@@ -202,13 +204,15 @@ void WorkbookFile::Save() {
         QuaZipFile source(&in);
         QuaZipFile target(&out);
         if (sheetFile != written.cend()) {
-            // A written sheet: compressed anew from its streamed rows.
+            // A written sheet: compressed anew from its streamed rows. Level 5
+            // compresses the log rows almost as well as zlib's default and
+            // about as fast as its fastest level.
             QFile rows(*sheetFile);
             if (!rows.open(QIODevice::ReadOnly))
                 RaiseOutput(rows.errorString());
             QuaZipNewInfo newInfo(info.name);
             newInfo.dateTime = info.dateTime;
-            if (!target.open(QIODevice::WriteOnly, newInfo, nullptr, 0, Z_DEFLATED, Z_BEST_SPEED))
+            if (!target.open(QIODevice::WriteOnly, newInfo, nullptr, 0, Z_DEFLATED, SheetCompression))
                 RaiseOutput(why(QStringLiteral("the part %1 cannot be added").arg(info.name)));
             while (!(chunk = rows.read(1 << 20)).isEmpty())
                 if (target.write(chunk) != chunk.size())

@@ -1,12 +1,15 @@
 // Save plus load of a group of fifteen modules through the configuration set,
 // side by side with the same rows written and read by plain prepared SQLite
 // statements (one UPDATE and one SELECT per table, prepared once, in one
-// transaction) on the same file in the same iteration. "ratio" is ours over
-// the plain statements; the goal is at most 2. "save_ratio" and "load_ratio"
-// set the save against the plain writes and the load against the plain reads. The archive also holds
-// `others` further groups, as a plant archive in use does. With `trace` 1 the
-// program's trace is on at the normal level, into a file (opened and closed
-// for every line, as always): what a run with /DEBUG costs.
+// transaction) on the same file in the same iteration. Each iteration also
+// saves and loads once with the trace the program starts with (the normal
+// level, into a file opened and closed for every line) and once with the
+// trace off. Figures are medians over the iterations: "program_ms" and
+// "ratio" (program over the plain statements; goal: at most 2) with the
+// default trace, "trace_off_ms" and "trace_off_ratio" without it;
+// "save_ratio" and "load_ratio" set the untraced save against the plain
+// writes and the load against the plain reads. The archive also holds
+// `others` further groups, as a plant archive in use does.
 #include "archive/CGestioneImpianti.h"
 #include "common/CTraceCode.h"
 #include "common/Global.h"
@@ -19,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <sqlite3.h>
@@ -92,29 +96,13 @@ private:
     std::vector<sqlite3_value*> m_Values;
 };
 
-// The normal-level trace into a file of the folder while it lives.
-class FileTrace {
-public:
-    explicit FileTrace(const QString& path) : m_Previous(g_Trace) {
-        m_Trace.setBugFileName(path);
-        m_Trace.setBugMode(CTraceCode::bmTraceFile);
-        m_Trace.setBugTraceMode(CTraceCode::tmTraceNormal);
-        m_Trace.setBugIdentifySystem(false);
-        m_Trace.BugStartTrace();
-        g_Trace = &m_Trace;
-    }
-    ~FileTrace() { g_Trace = m_Previous; }
-    FileTrace(const FileTrace&) = delete;
-    FileTrace& operator=(const FileTrace&) = delete;
-
-private:
-    CTraceCode m_Trace;
-    CTraceCode* m_Previous;
-};
+double Median(std::vector<double> values) {
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
 
 void GroupSaveAndLoad(benchmark::State& state) {
     const int others = static_cast<int>(state.range(0));
-    const bool traced = state.range(1) != 0;
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("InstrProgram.cfg"));
     QFile::copy(QStringLiteral(IXA_PROGRAM_DIR "/InstrSetup.dll"), path);
@@ -139,9 +127,9 @@ void GroupSaveAndLoad(benchmark::State& state) {
     const QString criterion = QStringLiteral("IDGruppo=%1").arg(id);
     CGestioneImpianti loaded;
     loaded.Create(group);
-    std::unique_ptr<FileTrace> trace;
-    if (traced)
-        trace = std::make_unique<FileTrace>(folder.filePath(QStringLiteral("bench.DBG")));
+    // The entry point installed the default trace; `silent` writes nothing.
+    CTraceCode* const program = g_Trace;
+    CTraceCode silent;
 
     sqlite3* db = nullptr;
     Check(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), db, "open");
@@ -149,19 +137,25 @@ void GroupSaveAndLoad(benchmark::State& state) {
     for (const QString& table : GroupFixture::ParameterTables())
         tables.push_back(std::make_unique<PlainTable>(db, table, id));
 
-    // Seconds of the whole run: save, load, and the plain writes and reads.
-    double save = 0.0;
-    double load = 0.0;
-    double write = 0.0;
-    double read = 0.0;
+    // Milliseconds of each iteration: save and load with the default trace
+    // and with the trace off, and the plain writes and reads.
+    std::vector<double> traced, off, save, load, write, read;
     qint64 sink = 0;
     QElapsedTimer timer;
+    const auto ms = [](qint64 ns) { return ns / 1e6; };
     for (auto _ : state) {
+        g_Trace = program;
+        timer.start();
+        set.SaveDataInADORS(criterion);
+        loaded.LoadDataFromADORS(criterion);
+        const qint64 tracedNs = timer.nsecsElapsed();
+        g_Trace = &silent;
+
         timer.start();
         set.SaveDataInADORS(criterion);
         const qint64 saved = timer.nsecsElapsed();
         loaded.LoadDataFromADORS(criterion);
-        const qint64 oursNs = timer.nsecsElapsed();
+        const qint64 offNs = timer.nsecsElapsed();
 
         timer.start();
         Check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
@@ -174,31 +168,39 @@ void GroupSaveAndLoad(benchmark::State& state) {
         Check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
         const qint64 plainNs = timer.nsecsElapsed();
 
-        save += saved / 1e9;
-        load += (oursNs - saved) / 1e9;
-        write += (plainNs - readNs) / 1e9;
-        read += readNs / 1e9;
-        state.SetIterationTime(oursNs / 1e9);
+        traced.push_back(ms(tracedNs));
+        off.push_back(ms(offNs));
+        save.push_back(ms(saved));
+        load.push_back(ms(offNs - saved));
+        // The plain commit counts with the writes it stores.
+        write.push_back(ms(plainNs - readNs));
+        read.push_back(ms(readNs));
+        state.SetIterationTime(tracedNs / 1e9);
     }
+    g_Trace = program;
     benchmark::DoNotOptimize(sink);
-    trace.reset();
     tables.clear();
     sqlite3_close(db);
     g_Connection = nullptr;
-    const auto n = static_cast<double>(state.iterations());
-    state.counters["ours_ms"] = (save + load) / n * 1000.0;
-    state.counters["plain_ms"] = (write + read) / n * 1000.0;
-    state.counters["ratio"] = (save + load) / (write + read);
-    // The plain commit counts with the writes it stores.
-    state.counters["save_ratio"] = save / write;
-    state.counters["load_ratio"] = load / read;
+    if (traced.empty())
+        return;
+    std::vector<double> plain(write.size());
+    for (size_t i = 0; i < plain.size(); ++i)
+        plain[i] = write[i] + read[i];
+    const double reference = Median(plain);
+    state.counters["program_ms"] = Median(traced);
+    state.counters["reference_ms"] = reference;
+    state.counters["ratio"] = Median(traced) / reference;
+    state.counters["trace_off_ms"] = Median(off);
+    state.counters["trace_off_ratio"] = Median(off) / reference;
+    state.counters["save_ratio"] = Median(save) / Median(write);
+    state.counters["load_ratio"] = Median(load) / Median(read);
 }
 
 BENCHMARK(GroupSaveAndLoad)
-    ->ArgNames({"others", "trace"})
-    ->Args({0, 0})
-    ->Args({100, 0})
-    ->Args({0, 1})
+    ->ArgName("others")
+    ->Arg(0)
+    ->Arg(100)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -1,14 +1,12 @@
-// Sending one group and a plant of 20 groups to simulated masters whose
-// replies take their wire time, beside the wire limit of the same run: the
-// bytes of every request and reply at 10 bits each at the line's speed.
-// "wire_ratio" is that limit over the measured time; the goal is at least
-// 0.9. The simulator delays only the bytes it sends, so the requests cross
-// the pseudo-terminal at once and the ratio can pass 1.0; "reply_ratio"
-// sets the replies' own wire time against the measure.
-// The opening of the link waits a second after the first open, before the
-// re-open at the speed found and after it; "open_ms" measures that sequence
-// (up to the first request and from the presence test to the request after
-// it) and "link_ratio" sets the wire limit against the rest of the run.
+// Sending one group and a plant of 20 groups to simulated masters on a line
+// that takes its wire time both ways, beside the wire time of the same run:
+// the bytes of every request and reply at 10 bits each at the line's speed.
+// "program_ms" is the run, "reference_ms" that wire time and "ratio" program
+// over reference. The opening of the link waits a second after the first
+// open, before the re-open at the speed found and after it, as the device
+// protocol requires: "without_waits_ratio" leaves those three seconds out
+// (goal: at most 1.11), and "open_ms" measures the whole opening (up to the
+// first request and from the presence test to the request after it).
 // "request_gap_ms" is the median time from a reply's last byte to the next
 // request: the client's own share of each exchange.
 #include "archive/CGestioneImpianti.h"
@@ -34,6 +32,9 @@
 #include <vector>
 
 namespace {
+// The three one-second waits of the link's opening sequence.
+constexpr double OpeningWaits = 3.0;
+
 // The reply's length to a request of the run.
 size_t ReplyBytes(const std::vector<uint8_t>& request) {
     switch (request[1]) {
@@ -85,9 +86,9 @@ void SendConfiguration(benchmark::State& state) {
     settings->setInterfaceType(CCommConfig::PlantRS485);
     settings->setBaudRate(baud == 115200 ? CCommConfig::Baud115200 : CCommConfig::Baud9600);
 
-    double measured = 0.0, wire = 0.0, replies = 0.0;
-    // Time before the first request arrived and after the last one: opening and closing the link.
-    double before = 0.0, after = 0.0;
+    double measured = 0.0, wire = 0.0;
+    // Time before the first request arrived: the opening of the link.
+    double before = 0.0;
     // The wait from the presence test's reply to the next request: the re-open at the speed found.
     double reopen = 0.0;
     std::vector<double> gaps;
@@ -104,7 +105,6 @@ void SendConfiguration(benchmark::State& state) {
         timer.start();
         run.Run();
         const double seconds = timer.nsecsElapsed() / 1e9;
-        const auto end = std::chrono::steady_clock::now();
         if (line.group(groups)->reg(0x3052) != 1) {
             state.SkipWithError("the run did not reach the end of programming");
             break;
@@ -112,14 +112,15 @@ void SendConfiguration(benchmark::State& state) {
         line.group(groups)->setReg(0x3052, 0);
         double requestBits = 0.0, replyBits = 0.0;
         const auto frames = line.requests().frames();
-        if (!frames.empty()) {
-            before += std::chrono::duration<double>(frames.front().time - start).count();
-            after += std::chrono::duration<double>(end - frames.back().time).count();
-        }
+        // A frame is logged when its last byte has crossed the line.
+        const auto wireOf = [&](size_t bytes) { return 10.0 * static_cast<double>(bytes) / baud; };
+        if (!frames.empty())
+            before += std::chrono::duration<double>(frames.front().time - start).count() -
+                      wireOf(frames.front().bytes.size());
         for (size_t i = 0; i + 1 < frames.size(); ++i) {
-            const double reply = 10.0 * static_cast<double>(ReplyBytes(frames[i].bytes)) / baud;
-            const double gap =
-                std::chrono::duration<double>(frames[i + 1].time - frames[i].time).count() - reply;
+            const double reply = wireOf(ReplyBytes(frames[i].bytes));
+            const double gap = std::chrono::duration<double>(frames[i + 1].time - frames[i].time).count() -
+                               reply - wireOf(frames[i + 1].bytes.size());
             // The first request is the presence test.
             if (i == 0)
                 reopen += gap;
@@ -132,21 +133,17 @@ void SendConfiguration(benchmark::State& state) {
         }
         measured += seconds;
         wire += (requestBits + replyBits) / baud;
-        replies += replyBits / baud;
         state.SetIterationTime(seconds);
     }
     g_Connection = nullptr;
     const auto n = static_cast<double>(state.iterations());
     if (n == 0)
         return;
-    state.counters["run_ms"] = measured / n * 1000.0;
-    state.counters["wire_ms"] = wire / n * 1000.0;
-    state.counters["wire_ratio"] = wire / measured;
-    state.counters["reply_ratio"] = replies / measured;
-    state.counters["before_first_ms"] = before / n * 1000.0;
-    state.counters["after_last_ms"] = after / n * 1000.0;
+    state.counters["program_ms"] = measured / n * 1000.0;
+    state.counters["reference_ms"] = wire / n * 1000.0;
+    state.counters["ratio"] = measured / wire;
+    state.counters["without_waits_ratio"] = (measured - OpeningWaits * n) / wire;
     state.counters["open_ms"] = (before + reopen) / n * 1000.0;
-    state.counters["link_ratio"] = wire / (measured - before - reopen);
     if (!gaps.empty()) {
         std::nth_element(gaps.begin(), gaps.begin() + gaps.size() / 2, gaps.end());
         state.counters["request_gap_ms"] = gaps[gaps.size() / 2] * 1000.0;

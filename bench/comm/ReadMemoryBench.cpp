@@ -1,10 +1,8 @@
-// ReadMemory against a simulated group whose replies take their wire time,
-// beside the wire limit of the same requests: the bytes of request and reply
-// at 10 bits each. "wire_ratio" is the wire time over the measured time
-// (1.0 would be a link that adds nothing to the line). The simulator delays
-// only the bytes it sends, so the request crosses the pseudo-terminal at once
-// and "wire_ratio" can pass 1.0; "reply_ratio" sets the reply's own wire time
-// against the measure, the part the simulator does emulate.
+// ReadMemory and WriteMemory (`write` 1) against a simulated group whose line takes its wire time both
+// ways (the request reaches the group only after its bytes have crossed, the
+// reply leaves at the line's speed). "program_ms" is the median exchange,
+// "reference_ms" the wire time of request and reply at 10 bits a byte, and
+// "ratio" program over reference (goal: at most 1.11).
 #include "comm/CCommConfig.h"
 #include "comm/CDialLink.h"
 #include "comm/CModBusConnect.h"
@@ -13,14 +11,16 @@
 #include "platform/SettingsStore.h"
 #include "tests/sim/SimLine.h"
 
-#include <QApplication>
-#include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <vector>
 
 namespace {
 constexpr quint16 FirstRegister = 2000;
-constexpr qint16 RequestBytes = 8;
+constexpr int ReadRequestBytes = 8;
+constexpr int WriteRequestBytes = 9;
+constexpr int WriteReplyBytes = 8;
 
 qint16 BaudIndex(int baud) {
     return baud == 115200 ? CCommConfig::Baud115200 : CCommConfig::Baud9600;
@@ -29,6 +29,7 @@ qint16 BaudIndex(int baud) {
 void ReadMemory(benchmark::State& state) {
     const auto words = static_cast<qint16>(state.range(0));
     const int baud = static_cast<int>(state.range(1));
+    const bool write = state.range(2) != 0;
 
     SimLine line;
     line.setWireTime(true);
@@ -43,50 +44,39 @@ void ReadMemory(benchmark::State& state) {
         state.SkipWithError("the simulated port does not open");
         return;
     }
-    QByteArray image(2 * words, '\0');
+    QByteArray image(2 * words, '\x5A');
+    const auto exchange = [&] {
+        return write ? client.WriteMemory(1, FirstRegister, words, image)
+                     : client.ReadMemory(1, FirstRegister, words, image);
+    };
     // One request outside the measure: the line settles at its speed.
-    client.ReadMemory(1, FirstRegister, words, image);
+    exchange();
 
-    std::chrono::steady_clock::duration spent{};
+    std::vector<double> spent;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        const bool read = client.ReadMemory(1, FirstRegister, words, image);
-        spent += std::chrono::steady_clock::now() - start;
-        if (!read) {
+        const bool done = exchange();
+        spent.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (!done) {
             state.SkipWithError("a request failed");
             return;
         }
     }
-    const double wireSeconds = (RequestBytes + ModbusFrame::ReadReplyLength(words)) * 10.0 / baud;
-    const double measuredSeconds =
-        std::chrono::duration<double>(spent).count() / static_cast<double>(state.iterations());
-    state.counters["wire_ms"] = wireSeconds * 1000.0;
-    state.counters["measured_ms"] = measuredSeconds * 1000.0;
-    state.counters["wire_ratio"] = wireSeconds / measuredSeconds;
-    state.counters["reply_ratio"] = ModbusFrame::ReadReplyLength(words) * 10.0 / baud / measuredSeconds;
+    // A read asks in 8 bytes and gets the words back; a write sends them in
+    // 9 bytes around the words and gets 8 back.
+    const int wireBytes = write ? WriteRequestBytes + 2 * words + WriteReplyBytes
+                                : ReadRequestBytes + ModbusFrame::ReadReplyLength(words);
+    const double wireSeconds = wireBytes * 10.0 / baud;
+    std::nth_element(spent.begin(), spent.begin() + spent.size() / 2, spent.end());
+    const double measuredSeconds = spent[spent.size() / 2];
+    state.counters["program_ms"] = measuredSeconds * 1000.0;
+    state.counters["reference_ms"] = wireSeconds * 1000.0;
+    state.counters["ratio"] = measuredSeconds / wireSeconds;
 }
 
 BENCHMARK(ReadMemory)
-    ->ArgNames({"words", "baud"})
-    ->Args({16, 9600})
-    ->Args({112, 9600})
-    ->Args({16, 115200})
-    ->Args({112, 115200})
+    ->ArgNames({"words", "baud", "write"})
+    ->ArgsProduct({{16, 112}, {9600, 115200}, {0, 1}})
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 } // namespace
-
-int main(int argc, char** argv) {
-    // The port mapping goes into a settings store of the run's own.
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

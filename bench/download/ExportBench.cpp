@@ -4,7 +4,7 @@
 //
 //     bench_download                 the benchmarks
 //     bench_download --child <ours|xlsxwriter> <measures|events> <records> <folder>
-//                                    one export; prints "seconds cells peak-kB"
+//                                    one export; prints "seconds cells peak-kB bytes"
 #include "common/CDateTimeManager.h"
 #include "common/Global.h"
 #include "download/CDownloadImpianto.h"
@@ -18,11 +18,13 @@
 #include "platform/ProgramInfo.h"
 #include "platform/StringTable.h"
 
+#include "bench/DefaultTrace.h"
 #include "bench/download/BenchRecords.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -79,11 +81,13 @@ double RunOurs(bool measures, qint64 records, const QString& folder, qint64& cel
 int Child(const QStringList& args) {
     const bool ours = args.at(2) == QStringLiteral("ours");
     const bool measures = args.at(3) == QStringLiteral("measures");
+    const DefaultTrace trace;
     qint64 cells = 0;
     const double seconds = RunOurs(measures, args.at(4).toLongLong(), args.at(5), cells);
     Q_UNUSED(ours);
-    std::printf("%.6f %lld %lld\n", seconds, static_cast<long long>(cells),
-                static_cast<long long>(bench::PeakKb()));
+    const qint64 bytes = QFileInfo(QDir(args.at(5)).filePath(QStringLiteral("out.xlsx"))).size();
+    std::printf("%.6f %lld %lld %lld\n", seconds, static_cast<long long>(cells),
+                static_cast<long long>(bench::PeakKb()), static_cast<long long>(bytes));
     return seconds < 0 ? 1 : 0;
 }
 
@@ -91,6 +95,7 @@ struct Result {
     double seconds = 0;
     double cells = 0;
     double peakMb = 0;
+    double fileMb = 0;
 };
 
 Result RunChild(const char* side, bool measures, qint64 records) {
@@ -107,9 +112,10 @@ Result RunChild(const char* side, bool measures, qint64 records) {
          folder.path()});
     child.waitForFinished(-1);
     const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
-    if (child.exitCode() != 0 || fields.size() != 3)
+    if (child.exitCode() != 0 || fields.size() != 4)
         return {};
-    return {fields.at(0).toDouble(), fields.at(1).toDouble(), fields.at(2).toDouble() / 1024.0};
+    return {fields.at(0).toDouble(), fields.at(1).toDouble(), fields.at(2).toDouble() / 1024.0,
+            fields.at(3).toDouble() / 1e6};
 }
 
 void Export(benchmark::State& state, bool measures) {
@@ -125,14 +131,14 @@ void Export(benchmark::State& state, bool measures) {
         state.SkipWithError("a child export failed");
         return;
     }
-    const double oursRate = ours.cells / ours.seconds;
-    const double referenceRate = reference.cells / reference.seconds;
     state.counters["cells"] = ours.cells;
-    state.counters["ours_cells_per_s"] = oursRate;
-    state.counters["xlsxwriter_cells_per_s"] = referenceRate;
-    state.counters["rate_ratio"] = oursRate / referenceRate;
-    state.counters["ours_peak_MB"] = ours.peakMb;
-    state.counters["xlsxwriter_peak_MB"] = reference.peakMb;
+    state.counters["program_s"] = ours.seconds;
+    state.counters["reference_s"] = reference.seconds;
+    state.counters["ratio"] = ours.seconds / reference.seconds;
+    state.counters["program_peak_MB"] = ours.peakMb;
+    state.counters["reference_peak_MB"] = reference.peakMb;
+    state.counters["program_file_MB"] = ours.fileMb;
+    state.counters["reference_file_MB"] = reference.fileMb;
 }
 
 void MeasuresExport(benchmark::State& state) {

@@ -1,13 +1,13 @@
-// A whole download run of one group against the simulator with wire-time
-// emulation: 2,000 measure and 2,000 event records, their rate in records
-// per second beside the wire limit of the same requests (a measure record
-// costs 12 + 239 bytes, an event record 12 + 39, at 10 bits a byte).
+// A whole download run of one group against the simulator, its line taking
+// its wire time both ways: 2,000 measure and 2,000 event records, beside the
+// wire time of the same requests and replies (a measure record costs 12 + 239
+// bytes, an event record 12 + 39, at 10 bits a byte).
 //
 // The reading is timed from the first record request to the last reply (the
 // run's own step texts mark both ends); the opening of the port, the group
-// setup and the workbook export are reported apart. "wire_ratio" is the wire
-// limit over the measured time; the simulator delays only the bytes it
-// sends, so "reply_ratio" sets the replies' own wire time against it too.
+// setup and the workbook export are reported apart. "program_s" is the
+// reading, "reference_s" its wire time and "ratio" program over reference
+// (goal: at most 1.11).
 #include "comm/CCommConfig.h"
 #include "common/Global.h"
 #include "download/CDownloadImpianto.h"
@@ -134,13 +134,10 @@ void DownloadRunBench(benchmark::State& state) {
     const double n = static_cast<double>(state.iterations());
     const double measured = reading / n;
     const double wire = records * (2.0 * kRequestBytes + kMeasureReply + kEventReply) * 10.0 / baud;
-    const double replies = records * double(kMeasureReply + kEventReply) * 10.0 / baud;
+    state.counters["program_s"] = measured;
+    state.counters["reference_s"] = wire;
+    state.counters["ratio"] = measured / wire;
     state.counters["records_per_s"] = 2.0 * records / measured;
-    state.counters["wire_records_per_s"] = 2.0 * records / wire;
-    state.counters["reading_s"] = measured;
-    state.counters["wire_s"] = wire;
-    state.counters["wire_ratio"] = wire / measured;
-    state.counters["reply_ratio"] = replies / measured;
     state.counters["rest_of_run_s"] = total / n - measured;
 }
 

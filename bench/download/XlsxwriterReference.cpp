@@ -3,13 +3,14 @@
 // Qt Core only, since libxlsxwriter and QuaZip both carry minizip.
 //
 //     xlsxwriter_reference --child xlsxwriter <measures|events> <records> <folder>
-//                                    prints "seconds cells peak-kB"
+//                                    prints "seconds cells peak-kB bytes"
 #include "bench/download/BenchRecords.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTime>
 #include <cstdio>
@@ -109,6 +110,8 @@ int main(int argc, char** argv) {
     qint64 cells = 0;
     const double seconds =
         Run(args.at(3) == QStringLiteral("measures"), args.at(4).toLongLong(), args.at(5), cells);
-    std::printf("%.6f %lld %lld\n", seconds, static_cast<long long>(cells), static_cast<long long>(PeakKb()));
+    const qint64 bytes = QFileInfo(QDir(args.at(5)).filePath(QStringLiteral("ref.xlsx"))).size();
+    std::printf("%.6f %lld %lld %lld\n", seconds, static_cast<long long>(cells), static_cast<long long>(PeakKb()),
+                static_cast<long long>(bytes));
     return seconds < 0 ? 1 : 0;
 }

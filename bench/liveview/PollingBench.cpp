@@ -1,15 +1,13 @@
-// One polling pass over 1, 8 and 32 groups on a simulated RS485 line whose
-// replies take their wire time, against the wire limit of the same pass: a
+// One polling pass over 1, 8 and 32 groups on a simulated RS485 line that
+// takes its wire time both ways, against the wire time of the same pass: a
 // group costs its firmware word (8 + 7 bytes) and its variable memory in two
 // requests (8 + 229 and 8 + 37 bytes), 10 bits a byte at 38400 baud.
-// "wire_ratio" is the wire limit over the measured pass (goal: 0.9 or more);
-// the simulator delays only the bytes it sends, so the requests cross at once
-// and the ratio may pass 1.0. "reply_ratio" sets the replies' own wire time
-// against the measure.
+// "program_ms" is the measured pass, "reference_ms" its wire time and
+// "ratio" program over reference (goal: at most 1.11).
 //
 // DecodeAndDisplay: one group's variable memory decoded and shown on the
 // display controls without a device, against the wire time of the group's
-// pass ("wire_share": the part of that time the work takes).
+// pass ("ratio": the part of that time the work takes).
 #include "comm/CCommConfig.h"
 #include "displaycontrols/ctrlViewVariableQDX_M.h"
 #include "displaycontrols/ctrlViewVariableQDX_P.h"
@@ -35,7 +33,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int Baud = 38400;
 constexpr int BytesPerGroup = 15 + 237 + 45;
-constexpr int ReplyBytesPerGroup = 7 + 229 + 37;
 constexpr int WarmPasses = 1;
 constexpr int MeasuredPasses = 3;
 
@@ -97,10 +94,9 @@ void PollingPass(benchmark::State& state) {
     }
     const double measured = spent.count() / static_cast<double>(state.iterations() * MeasuredPasses);
     const double wire = count * BytesPerGroup * 10.0 / Baud;
-    state.counters["wire_ms"] = wire * 1000.0;
-    state.counters["measured_ms"] = measured * 1000.0;
-    state.counters["wire_ratio"] = wire / measured;
-    state.counters["reply_ratio"] = count * ReplyBytesPerGroup * 10.0 / Baud / measured;
+    state.counters["program_ms"] = measured * 1000.0;
+    state.counters["reference_ms"] = wire * 1000.0;
+    state.counters["ratio"] = measured / wire;
 }
 
 void DecodeAndDisplay(benchmark::State& state) {
@@ -143,9 +139,9 @@ void DecodeAndDisplay(benchmark::State& state) {
     }
     const double measured = spent.count() / static_cast<double>(state.iterations());
     const double wire = BytesPerGroup * 10.0 / Baud;
-    state.counters["wire_ms"] = wire * 1000.0;
-    state.counters["measured_ms"] = measured * 1000.0;
-    state.counters["wire_share"] = measured / wire;
+    state.counters["program_ms"] = measured * 1000.0;
+    state.counters["reference_ms"] = wire * 1000.0;
+    state.counters["ratio"] = measured / wire;
 }
 
 BENCHMARK(PollingPass)

@@ -1,6 +1,10 @@
-// Pagination of one table of 10,000 rows by the control and by QTextDocument
-// (the reference, same page and line heights), and printing 50 and 300 pages
-// to PDF with the time per page. Prints the ratios at the end.
+// CountPages: pagination of one table of 10,000 rows by the control against
+// QTextDocument (the reference, same page and line heights), both in every
+// iteration; "program_ms" and "reference_ms" are the medians and "ratio"
+// program over reference (goal: at most 1).
+// PrintPdf: printing 300 pages to PDF against printing 50, in every
+// iteration; the figures are the medians of the time per page, and "ratio"
+// shows whether the time grows with the pages alone (goal: about 1).
 #include "platform/MemoryRecordSet.h"
 #include "platform/SettingsStore.h"
 #include "printing/CPrintDlg.h"
@@ -8,13 +12,15 @@
 #include "printing/Sheetcraft.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
+#include <algorithm>
 #include <benchmark/benchmark.h>
-#include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -99,19 +105,17 @@ std::unique_ptr<Sheetcraft> Control() {
     return control;
 }
 
-void BM_CountPages_Sheetcraft(benchmark::State& state) {
-    auto control = Control();
-    Document(*control, kRows);
-    control->StartPreviewDoc(); // sizes the page to the paper
-    int pages = 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(pages = control->CountPages());
-    state.counters["pages"] = pages;
+double Median(std::vector<double> values) {
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
 }
-BENCHMARK(BM_CountPages_Sheetcraft)->Unit(benchmark::kMillisecond);
 
-void BM_CountPages_QTextDocument(benchmark::State& state) {
-    QTextDocument document;
+double Milliseconds(const QElapsedTimer& timer) {
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// The same table laid out by QTextDocument.
+void FillReference(QTextDocument& document) {
     document.setDocumentMargin(0);
     QFont font("Times New Roman");
     font.setPointSizeF(10);
@@ -133,63 +137,67 @@ void BM_CountPages_QTextDocument(benchmark::State& state) {
         table->cellAt(r + 1, 0).firstCursorPosition().insertText(QString("Parameter %1").arg(r));
         table->cellAt(r + 1, 1).firstCursorPosition().insertText(QString("Value %1").arg(r));
     }
-    int pages = 0;
+}
+
+void CountPages(benchmark::State& state) {
+    auto control = Control();
+    Document(*control, kRows);
+    control->StartPreviewDoc(); // sizes the page to the paper
+    QTextDocument document;
+    FillReference(document);
+    std::vector<double> program, reference;
+    int pages = 0, referencePages = 0;
+    QElapsedTimer timer;
     for (auto _ : state) {
+        timer.start();
+        benchmark::DoNotOptimize(pages = control->CountPages());
+        program.push_back(Milliseconds(timer));
+        timer.start();
         document.markContentsDirty(0, document.characterCount());
-        benchmark::DoNotOptimize(pages = document.pageCount());
+        benchmark::DoNotOptimize(referencePages = document.pageCount());
+        reference.push_back(Milliseconds(timer));
+        state.SetIterationTime(program.back() / 1000.0);
     }
     state.counters["pages"] = pages;
+    state.counters["reference_pages"] = referencePages;
+    state.counters["program_ms"] = Median(program);
+    state.counters["reference_ms"] = Median(reference);
+    state.counters["ratio"] = Median(program) / Median(reference);
 }
-BENCHMARK(BM_CountPages_QTextDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(CountPages)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_PrintPdf(benchmark::State& state) {
-    const int pages = int(state.range(0));
-    auto control = Control();
+// Milliseconds per page of printing `pages` pages; 0 when printing failed.
+double PrintPerPage(Sheetcraft& control) {
+    QElapsedTimer timer;
+    timer.start();
+    if (!control.StartPrintDoc())
+        return 0;
+    return Milliseconds(timer) / control.TotalPage();
+}
+
+void PrintPdf(benchmark::State& state) {
     // 50 lines on page 1, 56 on every further page.
-    Document(*control, 50 + 56 * (pages - 1));
-    int printed = 0;
+    auto few = Control();
+    Document(*few, 50 + 56 * 49);
+    auto many = Control();
+    Document(*many, 50 + 56 * 299);
+    std::vector<double> program, reference;
     for (auto _ : state) {
-        if (!control->StartPrintDoc()) {
-            state.SkipWithError(control->LastError().toUtf8().constData());
-            break;
+        program.push_back(PrintPerPage(*many));
+        reference.push_back(PrintPerPage(*few));
+        if (program.back() <= 0 || reference.back() <= 0) {
+            state.SkipWithError(many->LastError().toUtf8().constData());
+            return;
         }
-        printed = control->TotalPage();
+        state.SetIterationTime(program.back() * many->TotalPage() / 1000.0);
     }
-    state.counters["pages"] = printed;
+    state.counters["pages"] = many->TotalPage();
+    state.counters["reference_pages"] = few->TotalPage();
+    state.counters["program_ms"] = Median(program);
+    state.counters["reference_ms"] = Median(reference);
+    state.counters["ratio"] = Median(program) / Median(reference);
 }
-BENCHMARK(BM_PrintPdf)->Arg(50)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// Prints the ratios the goals are about after the usual table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            m_Times[run.benchmark_name()] = {run.GetAdjustedRealTime(), run.counters.count("pages")
-                                                                            ? double(run.counters.at("pages"))
-                                                                            : 0};
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        auto time = [&](const std::string& name) { return m_Times.count(name) ? m_Times[name].first : 0.0; };
-        auto perPage = [&](const std::string& name) {
-            return m_Times.count(name) && m_Times[name].second > 0
-                       ? m_Times[name].first / m_Times[name].second
-                       : 0.0;
-        };
-        if (time("BM_CountPages_Sheetcraft") > 0 && time("BM_CountPages_QTextDocument") > 0)
-            printf("CountPages: Sheetcraft / QTextDocument = %.3f (goal: <= 1)\n",
-                   time("BM_CountPages_Sheetcraft") / time("BM_CountPages_QTextDocument"));
-        const double at50 = perPage("BM_PrintPdf/50/iterations:3");
-        const double at300 = perPage("BM_PrintPdf/300/iterations:3");
-        if (at50 > 0 && at300 > 0)
-            printf("PDF per page: %.2f ms at 50 pages, %.2f ms at 300 pages, ratio %.2f (goal: about 1)\n",
-                   at50, at300, at300 / at50);
-    }
-
-private:
-    std::map<std::string, std::pair<double, double>> m_Times;
-};
+BENCHMARK(PrintPdf)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
@@ -208,8 +216,7 @@ int main(int argc, char** argv) {
     PrinterCatalogue::Install(std::move(catalogue));
 
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     PrinterCatalogue::Install(nullptr);
     return 0;

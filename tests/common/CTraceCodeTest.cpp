@@ -163,6 +163,37 @@ TEST(CTraceCode, HighestLevelIgnoresTheSwitch) {
     EXPECT_EQ(traceLines().last(), "still written");
 }
 
+// Callers build costly lines only when the trace says it writes them: it must
+// say so exactly when a message gets through.
+TEST(CTraceCode, TracingTellsWhetherAMessageIsWritten) {
+    const struct {
+        CTraceCode::TraceModeType level;
+        bool started;
+        bool switchedOff;
+        bool written;
+    } cases[] = {
+        {CTraceCode::tmTraceNormal, true, false, true},  {CTraceCode::tmTraceNormal, true, true, false},
+        {CTraceCode::tmTraceNormal, false, false, false}, {CTraceCode::tmTraceAll, true, true, true},
+        {CTraceCode::tmTraceAll, false, false, false},    {CTraceCode::tmNoTrace, true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "level " << c.level << " started " << c.started << " off "
+                                          << c.switchedOff);
+        QFile::remove(tracePath());
+        FileTrace trace(c.level, CTraceCode::fcmAppend);
+        trace.setBugProgramVersion({});
+        trace.setBugIdentifySystem(false);
+        trace.BugStartTrace();
+        if (!c.started)
+            trace.BugStopTrace();
+        if (c.switchedOff)
+            trace.BugTraceDisable();
+        EXPECT_EQ(trace.BugTracing(), c.written);
+        trace.BugMessage("probe");
+        EXPECT_EQ(traceLines().contains("probe"), c.written);
+    }
+}
+
 TEST(CTraceCode, NoTraceLevelWritesNothing) {
     FileTrace trace(CTraceCode::tmNoTrace);
     trace.BugStartTrace();

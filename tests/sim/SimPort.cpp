@@ -46,6 +46,10 @@ int baudOf(speed_t speed) {
     }
 }
 
+std::chrono::nanoseconds byteTime(int baud) {
+    return std::chrono::nanoseconds(10000000000LL / baud);
+}
+
 timespec toTimespec(SimPort::Clock::duration left) {
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::max(left, {})).count();
     return {static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
@@ -139,8 +143,12 @@ void SimPort::run() {
             break;
         if (fds[1].revents & POLLIN) {
             const ssize_t got = read(m_Master, buffer.data(), buffer.size());
-            if (got > 0)
-                received(buffer.data(), static_cast<size_t>(got), Clock::now());
+            if (got > 0) {
+                const auto arrived = arrival(static_cast<size_t>(got), Clock::now());
+                if (!pauseUntil(arrived))
+                    break;
+                received(buffer.data(), static_cast<size_t>(got), arrived);
+            }
         } else if (fds[1].revents & (POLLHUP | POLLERR)) {
             // No slave side is open; wait instead of spinning on the hang-up.
             if (!pause(std::chrono::milliseconds(10)))
@@ -163,8 +171,20 @@ bool SimPort::runCommands() {
     return !m_Stopping;
 }
 
+SimPort::Clock::time_point SimPort::arrival(size_t size, Clock::time_point now) {
+    const int baud = currentBaud();
+    if (!m_WireTime || baud <= 0)
+        return now;
+    // Bytes written while earlier ones are still on the line queue behind them.
+    m_InputEnd = std::max(now, m_InputEnd) + byteTime(baud) * static_cast<long long>(size);
+    return m_InputEnd;
+}
+
 bool SimPort::pause(std::chrono::milliseconds time) {
-    const auto until = Clock::now() + time;
+    return pauseUntil(Clock::now() + time);
+}
+
+bool SimPort::pauseUntil(Clock::time_point until) {
     while (!m_Stopping) {
         const auto now = Clock::now();
         if (now >= until)
@@ -257,12 +277,12 @@ void SimPort::send(const std::vector<uint8_t>& bytes) {
         writeAll(bytes.data(), bytes.size());
         return;
     }
-    const auto byteTime = std::chrono::nanoseconds(10000000000LL / baud);
+    const auto each = byteTime(baud);
     const auto start = Clock::now();
     size_t sent = 0;
     while (sent < bytes.size()) {
-        std::this_thread::sleep_until(start + byteTime * static_cast<long long>(sent + 1));
-        const auto done = static_cast<size_t>((Clock::now() - start) / byteTime);
+        std::this_thread::sleep_until(start + each * static_cast<long long>(sent + 1));
+        const auto done = static_cast<size_t>((Clock::now() - start) / each);
         const size_t due = std::clamp<size_t>(done, sent + 1, bytes.size());
         writeAll(bytes.data() + sent, due - sent);
         sent = due;

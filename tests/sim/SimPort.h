@@ -43,8 +43,11 @@ public:
     FaultPlan& faults() { return m_Faults; }
     FrameLog& requests() { return m_Log; }
 
-    // When on, every byte the port sends takes 10 bit times at the speed the
-    // program set.
+    // When on, every byte takes 10 bit times at the speed the program set,
+    // both ways: a byte the port sends goes out after its time, and a byte
+    // the program writes reaches the port only after its own time, behind
+    // the bytes before it, so a request is answered no sooner than the line
+    // could have carried it.
     void setWireTime(bool on) { m_WireTime = on; }
     // The speed the program set on the slave side, in baud (0 when unknown).
     int currentBaud() const;
@@ -84,6 +87,7 @@ protected:
     void send(const std::string& text);
     // Waits, running posted commands; false when the port is stopping.
     bool pause(std::chrono::milliseconds time);
+    bool pauseUntil(Clock::time_point until);
     // 3.5 character times at the current speed, at least 2 ms.
     Clock::duration silence() const;
 
@@ -94,6 +98,8 @@ private:
     void run();
     bool runCommands();
     void writeAll(const uint8_t* data, size_t size);
+    // When `size` bytes read at `now` have crossed the line.
+    Clock::time_point arrival(size_t size, Clock::time_point now);
 
     int m_Master = -1;
     int m_Slave = -1;
@@ -101,6 +107,7 @@ private:
     std::string m_Path;
     std::thread m_Thread;
     std::atomic<bool> m_WireTime{false};
+    Clock::time_point m_InputEnd{}; // port thread only: the last byte in has crossed the line
     bool m_Stopping = false;
     std::vector<std::unique_ptr<SimGroup>> m_Groups;
     FaultPlan m_Faults;

@@ -673,6 +673,27 @@ TEST(SimulatorTest, WireTimeStillDeliversWholeReplies) {
     EXPECT_EQ(wordsOf(reply), std::vector<uint16_t>(100, 0x0D0A));
 }
 
+// A block write's request is 29 times longer than its reply: a line that
+// paced only the reply would answer it in a fraction of its wire time.
+TEST(SimulatorTest, WireTimePacesTheRequestAsWellAsTheReply) {
+    SimLine line;
+    SimGroup& group = line.addGroup(1, 9600);
+    line.setWireTime(true);
+    RawClient client(line.path(), B9600);
+    const Bytes request = writeBlock(1, ModbusRtu::WriteMultiple, 2000, std::vector<uint16_t>(112, 0x1234));
+    ASSERT_EQ(request.size(), 233u);
+
+    const auto start = Clock::now();
+    const Bytes reply = client.transact(request, 8);
+    const auto elapsed = Clock::now() - start;
+
+    ASSERT_EQ(reply, ModbusRtu::writeReply(1, ModbusRtu::WriteMultiple, 2000, 112));
+    EXPECT_EQ(group.reg(2000 + 111), 0x1234);
+    // 10 bits a byte at 9600 baud, request and reply.
+    const auto wire = std::chrono::microseconds((233 + 8) * 10 * 1000000LL / 9600);
+    EXPECT_GE(elapsed, wire);
+}
+
 TEST(SimulatorTest, ModemCallCarriesFramesUntilTheCallDrops) {
     SimModem modem;
     modem.addGroup(3, 19200).setReg(0x0B, 5);

@@ -46,7 +46,7 @@ void usage(std::FILE* to) {
                          "  --password N               device password of every group (register 80)\n"
                          "  --module POS=TYPE          module type code at bus position 1..15\n"
                          "  --guard MS                 escape guard time of the modem (default 1000)\n"
-                         "  --wire-time                spend 10 bit times per byte sent\n"
+                         "  --wire-time                10 bit times per byte, both ways\n"
                          "  --measures N               N measure records in every group's log ring,\n"
                          "                             15 minutes apart, the newest now\n"
                          "  --events N                 N event records, an hour apart, the newest now\n"
