@@ -307,13 +307,21 @@ void EditionBench::ConnectWizards(WindowFits& fits) {
         {comm, QStringLiteral("FWListRemotePhoneNumber"), closing},
         {QStringLiteral("cmdNext"), QStringLiteral("cmdNext"), QStringLiteral("cmdCancel")},
         [&] { EXPECT_FALSE(InstrConnectWizard::Run(ConfigTransfer::AcquirePlant, settings, &remote)); },
-        [](QWidget& page, int n) {
+        [&fits](QWidget& page, int n) {
             if (n == 0)
                 QTest::mouseClick(page.findChild<QRadioButton*>(QStringLiteral("optInterfaceType2")),
                                   Qt::LeftButton);
-            // The page goes on with the first group's number.
-            if (n == 1)
+            // The page opens on the remote RS485 network; the GSM plant's
+            // texts are measured too, and the page goes on with the first
+            // group's number.
+            if (n == 1) {
+                auto* type = page.findChild<QComboBox*>(QStringLiteral("cmbTypeRemotePlant"));
+                type->setFocus();
+                QTest::keyClick(type, Qt::Key_Down);
+                fits.Look(page, QStringLiteral("InstrConnectWizard%1/1-FWListRemotePhoneNumber-GSM")
+                                    .arg(ConfigTransfer::AcquirePlant));
                 QTest::keyClicks(page.findChild<QLineEdit*>(QStringLiteral("txtSMSNumber0")), ModemNumber);
+            }
         });
 }
 
