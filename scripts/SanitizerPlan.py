@@ -18,10 +18,11 @@ import os
 import subprocess
 import sys
 
-# Sanitized over normal, measured on this project (see the CI notes in
-# ARCHITECTURE.md): the build's CPU time and the tests' time.
-BUILD_FACTOR = float(os.environ.get("IXA_SANITIZE_BUILD_FACTOR", "3.0"))
-TEST_FACTOR = float(os.environ.get("IXA_SANITIZE_TEST_FACTOR", "2.5"))
+# Sanitized over normal, measured on this project: compiling took 1.5 to 2.0
+# times the CPU time, the archive and shell tests 1.0 and 1.5 times the time
+# (rounded up for links and for tests that compute more than they wait).
+BUILD_FACTOR = float(os.environ.get("IXA_SANITIZE_BUILD_FACTOR", "2.0"))
+TEST_FACTOR = float(os.environ.get("IXA_SANITIZE_TEST_FACTOR", "2.0"))
 # Per folder: CTest's start and the listing of the executable's tests.
 FOLDER_OVERHEAD = 10.0
 

@@ -2,9 +2,9 @@
 # Builds the project and runs every test; exits non-zero on any failure.
 #
 # IXA_SANITIZE=1 builds and runs the suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer in build-asan/. Every sanitizer report, also one
-# of a program a test starts, is written to build-asan/sanitizer-reports/ and
-# fails the run, whether or not the test that met it noticed.
+# UndefinedBehaviorSanitizer in build-asan/. Every sanitizer log, also one of
+# a program a test starts, is written to build-asan/sanitizer-reports/; a
+# finding there fails the run, whether or not the test that met it noticed.
 #
 # IXA_TEST_FOLDERS="archive wizard" builds and runs only the tests of those
 # folders, one folder after the other. With IXA_DEADLINE (seconds since the
@@ -79,12 +79,14 @@ else
   done
 fi
 
-if [ -n "$reports" ] && [ -n "$(ls -A "$reports")" ]; then
-  for report in "$reports"/*; do
+# A log may hold no more than the suppressions a test uses; a finding has
+# an ERROR or SUMMARY line, or UndefinedBehaviorSanitizer's "runtime error".
+if [ -n "$reports" ]; then
+  while IFS= read -r report; do
     echo "=== sanitizer report $report" >&2
     cat "$report" >&2
-  done
-  failed=1
+    failed=1
+  done < <(grep -l -E "ERROR: [A-Za-z]+Sanitizer|^SUMMARY: |runtime error:" -r "$reports" || true)
 fi
 report_left_out
 exit "$failed"
