@@ -19,10 +19,11 @@ import subprocess
 import sys
 
 # Sanitized over normal, measured on this project: compiling took 1.5 to 2.0
-# times the CPU time, the archive and shell tests 1.0 and 1.5 times the time
-# (rounded up for links and for tests that compute more than they wait).
+# times the CPU time; the tests of archive took 1.0, of shell 1.4 and of ui
+# 3.4 times the time (tests that wait for the simulator gain little, tests
+# that draw windows much). A folder that runs longer is stopped at the deadline.
 BUILD_FACTOR = float(os.environ.get("IXA_SANITIZE_BUILD_FACTOR", "2.0"))
-TEST_FACTOR = float(os.environ.get("IXA_SANITIZE_TEST_FACTOR", "2.0"))
+TEST_FACTOR = float(os.environ.get("IXA_SANITIZE_TEST_FACTOR", "2.5"))
 # Per folder: CTest's start and the listing of the executable's tests.
 FOLDER_OVERHEAD = 10.0
 
