@@ -17,29 +17,22 @@ namespace {
 constexpr qint32 WindowWidth = 5925;
 constexpr qint32 WindowHeight = 2310;
 constexpr int TextCancel = 2001;
-
-template <typename T>
-T* Make(QWidget* parent, const char* name, qint32 left, qint32 top, qint32 width, qint32 height) {
-    T* control = CWizardPage::Make<T>(parent, left, top, width, height);
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
 } // namespace
 
 FCommProgSetup::FCommProgSetup(QWidget* parent) : PageWindow(parent) {
     setObjectName(QStringLiteral("FCommProgSetup"));
     setFixedSize(Twips::ToPixels(WindowWidth, logicalDpiX()), Twips::ToPixels(WindowHeight, logicalDpiY()));
-    Label1 = Make<QLabel>(this, "Label1", 300, 120, 5328, 432);
+    Label1 = CWizardPage::Make<QLabel>(this, "Label1", 300, 120, 5328, 432);
     QFont bold = Label1->font();
     bold.setBold(true);
     Label1->setFont(bold);
-    Label5 = Make<QLabel>(this, "Label5", 300, 660, 5328, 432);
+    Label5 = CWizardPage::Make<QLabel>(this, "Label5", 300, 660, 5328, 432);
     // Both lines are two lines high: a long text (a redial announced) wraps instead of being cut.
     Label1->setWordWrap(true);
     Label5->setWordWrap(true);
-    ProgBarTransfer = Make<QProgressBar>(this, "ProgBarTransfer", 300, 1140, 5328, 348);
+    ProgBarTransfer = CWizardPage::Make<QProgressBar>(this, "ProgBarTransfer", 300, 1140, 5328, 348);
     ProgBarTransfer->setTextVisible(false);
-    cmdCancel = Make<QPushButton>(this, "cmdCancel", 2192, 1776, 1545, 345);
+    cmdCancel = CWizardPage::Make<QPushButton>(this, "cmdCancel", 2192, 1776, 1545, 345);
     cmdCancel->setText(LoadResString(TextCancel));
 
     connect(cmdCancel, &QPushButton::clicked, this, [this] { m_Run.Cancel(); });

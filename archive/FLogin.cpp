@@ -19,13 +19,6 @@ constexpr qint32 WindowHeight = 1650;
 constexpr qint16 MaxPassword = 9999;
 constexpr int TextOk = 2004;
 constexpr int TextCancel = 2001;
-
-template <typename T>
-T* Make(QWidget* parent, const char* name, qint32 left, qint32 top, qint32 width, qint32 height) {
-    T* control = CWizardPage::Make<T>(parent, left, top, width, height);
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
 } // namespace
 
 FLogin::FLogin(QWidget* parent) : PageWindow(parent) {
@@ -33,16 +26,16 @@ FLogin::FLogin(QWidget* parent) : PageWindow(parent) {
     setWindowTitle(QStringLiteral("Password"));
     setFixedSize(Twips::ToPixels(WindowWidth, logicalDpiX()), Twips::ToPixels(WindowHeight, logicalDpiY()));
 
-    frmPassword = Make<QGroupBox>(this, "frmPassword", 120, 90, 3255, 795);
+    frmPassword = CWizardPage::Make<QGroupBox>(this, "frmPassword", 120, 90, 3255, 795);
     frmPassword->setTitle(QStringLiteral("Password"));
-    txtPassword = Make<QLineEdit>(frmPassword, "txtPassword", 120, 330, 3015, 315);
+    txtPassword = CWizardPage::Make<QLineEdit>(frmPassword, "txtPassword", 120, 330, 3015, 315);
     txtPassword->setAlignment(Qt::AlignRight);
     // Someone looking over the installer's shoulder must not read the code.
     txtPassword->setEchoMode(QLineEdit::Password);
     UpDown2 = new UpDownArrows(frmPassword);
     UpDown2->setObjectName(QStringLiteral("UpDown2"));
-    cmdDialogOk = Make<QPushButton>(this, "cmdDialogOk", 240, 1080, 1335, 375);
-    cmdDialogCancel = Make<QPushButton>(this, "cmdDialogCancel", 1920, 1080, 1335, 375);
+    cmdDialogOk = CWizardPage::Make<QPushButton>(this, "cmdDialogOk", 240, 1080, 1335, 375);
+    cmdDialogCancel = CWizardPage::Make<QPushButton>(this, "cmdDialogCancel", 1920, 1080, 1335, 375);
 
     ApplyProgramFont(this);
     LoadFormTexts(this);

@@ -256,7 +256,11 @@ void FWGruppoMaster::ReleaseControls() {
 }
 
 bool FWGruppoMaster::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != txtTelephoneNumber || event->type() != QEvent::KeyPress)
+    // The event first: a box being destroyed still sends events (its focus
+    // leaves it) but is no line edit any more, and comparing it with a
+    // guarded pointer to one casts it to what it no longer is.
+    if (event->type() != QEvent::KeyPress || !qobject_cast<QLineEdit*>(watched) ||
+        watched != txtTelephoneNumber)
         return CParameterPageOf<CGruppoMaster>::eventFilter(watched, event);
     const QString typed = static_cast<QKeyEvent*>(event)->text();
     if (typed.size() != 1 || !typed[0].isPrint())

@@ -19,14 +19,7 @@ constexpr int PlantWithoutGroups = 1646;
 constexpr qint16 InterfaceModem = 2;
 } // namespace
 
-FWDownloadImpianto::FWDownloadImpianto(QObject* parent) : CParameterPageOf<CDownloadImpianto>(parent) {}
-
-CWizardPage::Layout FWDownloadImpianto::PageLayout() const {
-    Layout layout;
-    layout.height = 5640;
-    layout.title = QRect(180, 120, 9765, 612);
-    return layout;
-}
+FWDownloadImpianto::FWDownloadImpianto(QObject* parent) : DownloadSettingsPage(parent, Title, 180) {}
 
 void FWDownloadImpianto::BuildControls(QWidget* window) {
     window->setObjectName(QStringLiteral("FWDownloadImpianto"));
@@ -59,8 +52,8 @@ void FWDownloadImpianto::BuildControls(QWidget* window) {
 }
 
 void FWDownloadImpianto::AfterLoad() {
+    DownloadSettingsPage::AfterLoad();
     BoldFramesAndLabels(Window());
-    lblTitle()->setText(LoadResString(Title));
 }
 
 void FWDownloadImpianto::ReleaseControls() {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "download/CDownloadImpianto.h"
-#include "wizard/CParameterPageOf.h"
+#include "download/DownloadSettingsPage.h"
 
 #include <QPointer>
 
@@ -14,13 +14,12 @@ class QLabel;
 // of them, that a download, a reset run or the live view addresses. The
 // interface type in its record (put there by the wizard before each show)
 // decides whether the plants reached by modem or over RS485 are listed.
-class FWDownloadImpianto : public CParameterPageOf<CDownloadImpianto> {
+class FWDownloadImpianto : public DownloadSettingsPage<CDownloadImpianto> {
     Q_OBJECT
 public:
     explicit FWDownloadImpianto(QObject* parent = nullptr);
 
 protected:
-    Layout PageLayout() const override;
     void BuildControls(QWidget* window) override;
     void AfterLoad() override;
     void DataToControls() override;

@@ -22,14 +22,7 @@ constexpr int NextEventText = 1715;
 constexpr qint16 PeriodKinds = 4;
 } // namespace
 
-FWEventSetup::FWEventSetup(QObject* parent) : CParameterPageOf<CEventSetup>(parent) {}
-
-CWizardPage::Layout FWEventSetup::PageLayout() const {
-    Layout layout;
-    layout.height = 5640;
-    layout.title = QRect(225, 120, 9765, 612);
-    return layout;
-}
+FWEventSetup::FWEventSetup(QObject* parent) : DownloadSettingsPage(parent, Title, 225) {}
 
 void FWEventSetup::BuildControls(QWidget* window) {
     window->setObjectName(QStringLiteral("FWEventSetup"));
@@ -92,7 +85,7 @@ void FWEventSetup::BuildControls(QWidget* window) {
 }
 
 void FWEventSetup::AfterLoad() {
-    lblTitle()->setText(LoadResString(Title));
+    DownloadSettingsPage::AfterLoad();
     QFont bold = lblNextEvent->font();
     bold.setBold(true);
     lblNextEvent->setFont(bold);

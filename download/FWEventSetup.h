@@ -2,7 +2,7 @@
 
 #include "download/CCalculateEvent.h"
 #include "download/CEventSetup.h"
-#include "wizard/CParameterPageOf.h"
+#include "download/DownloadSettingsPage.h"
 
 #include <QPointer>
 
@@ -20,13 +20,12 @@ class QLabel;
 // when the first scheduled download will be due. The start date and hour
 // are offered as today and the present time at every show, whatever is
 // stored: they become the schedule's when the page is left.
-class FWEventSetup : public CParameterPageOf<CEventSetup> {
+class FWEventSetup : public DownloadSettingsPage<CEventSetup> {
     Q_OBJECT
 public:
     explicit FWEventSetup(QObject* parent = nullptr);
 
 protected:
-    Layout PageLayout() const override;
     void BuildControls(QWidget* window) override;
     void AfterLoad() override;
     void DataToControls() override;

@@ -55,20 +55,13 @@ bool WorkbookExtension(const QString& name) {
 }
 } // namespace
 
-FWFileDirManager::FWFileDirManager(QObject* parent) : CParameterPageOf<CFileDirManager>(parent) {
+FWFileDirManager::FWFileDirManager(QObject* parent) : DownloadSettingsPage(parent, Title, 225) {
     m_Data.folderMessage = 1683;
     m_Data.nameMessage = 1680;
     m_Data.browseTitle = 1690;
     m_Event.folderMessage = 1684;
     m_Event.nameMessage = 1681;
     m_Event.browseTitle = 1689;
-}
-
-CWizardPage::Layout FWFileDirManager::PageLayout() const {
-    Layout layout;
-    layout.height = 5640;
-    layout.title = QRect(225, 120, 9765, 612);
-    return layout;
 }
 
 void FWFileDirManager::BuildKind(Kind& kind, QWidget* window, qint32 left, const Names& n) {
@@ -165,8 +158,8 @@ void FWFileDirManager::BuildControls(QWidget* window) {
 }
 
 void FWFileDirManager::AfterLoad() {
+    DownloadSettingsPage::AfterLoad();
     BoldFramesAndLabels(Window());
-    lblTitle()->setText(LoadResString(Title));
     for (Kind* kind : {&m_Data, &m_Event}) {
         kind->caption->adjustSize();
         kind->naming->setEnableEvent(false);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "download/CFileDirManager.h"
-#include "wizard/CParameterPageOf.h"
+#include "download/DownloadSettingsPage.h"
 
 #include <QPointer>
 
@@ -19,7 +19,7 @@ class QPushButton;
 // download all the records or only a period. Action 8 (the scheduled
 // download) hides the mode and period, always reads all the records, and
 // shows the warnings that the downloaded records leave the instrument.
-class FWFileDirManager : public CParameterPageOf<CFileDirManager> {
+class FWFileDirManager : public DownloadSettingsPage<CFileDirManager> {
     Q_OBJECT
 public:
     static constexpr qint32 ManualDownload = 7;
@@ -31,7 +31,6 @@ public:
     void setAction(qint32 i) { m_Action = i; }
 
 protected:
-    Layout PageLayout() const override;
     void BuildControls(QWidget* window) override;
     void AfterLoad() override;
     void DataToControls() override;

@@ -76,23 +76,16 @@ constexpr qint16 ValuePoints = 10;
 constexpr qint16 PlantPoints = 12;
 constexpr float BigPoints = 24;
 
-template <typename W>
-W* Make(QWidget* parent, const char* name, qint32 left, qint32 top, qint32 width, qint32 height) {
-    W* control = CWizardPage::Make<W>(parent, left, top, width, height);
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
-
 QGroupBox* Frame(QWidget* parent, const char* name, const QString& tag, qint32 left, qint32 top, qint32 width,
                  qint32 height) {
-    auto* frame = Make<QGroupBox>(parent, name, left, top, width, height);
+    auto* frame = CWizardPage::Make<QGroupBox>(parent, name, left, top, width, height);
     frame->setProperty("tag", tag);
     return frame;
 }
 
 LabelExIXA* BigLabel(QWidget* parent, const char* name, qint32 left, qint32 top, qint32 width,
                      qint32 height) {
-    auto* label = Make<LabelExIXA>(parent, name, left, top, width, height);
+    auto* label = CWizardPage::Make<LabelExIXA>(parent, name, left, top, width, height);
     label->setProperty("tag", QStringLiteral("#24#"));
     label->setBackColorDefault(LabelBackColour);
     label->setForeColorDefault(LabelTextColour);
@@ -133,7 +126,7 @@ void FViewVariable::ShowLiveView(const CCommConfig& cc, CDownloadImpianto& di, Q
 
 void FViewVariable::BuildControls() {
     setFixedSize(Twips::ToPixels(WindowWidth, logicalDpiX()), Twips::ToPixels(WindowHeight, logicalDpiY()));
-    frmImpianto = Make<QGroupBox>(this, "frmImpianto", 90, 60, 15120, 2805);
+    frmImpianto = CWizardPage::Make<QGroupBox>(this, "frmImpianto", 90, 60, 15120, 2805);
     const qint32 top = CaptionAllowance;
     QGroupBox* frmBOS = Frame(frmImpianto, "frmBOS", "1800#10#", 120, top + 30, 3255, 1095);
     lblBOSEfficiency = BigLabel(frmBOS, "lblBOSEfficiency", 120, 240, 3015, 735);
@@ -142,26 +135,28 @@ void FViewVariable::BuildControls() {
 
     QGroupBox* frmGroupAlarm = Frame(frmImpianto, "frmGroupAlarm", "1802#10#", 7620, top + 30, 7215, 1095);
     lblTotalAlarm = BigLabel(frmGroupAlarm, "lblTotalAlarm", 120, 240, 1050, CountHeight);
-    Make<QLabel>(frmGroupAlarm, "Label4", 1320, 240, 5565, 255)->setProperty("tag", "1803#10#");
-    cmbGroupAlarm = Make<QComboBox>(frmGroupAlarm, "cmbGroupAlarm", 1320, 555, 5565, 360);
+    CWizardPage::Make<QLabel>(frmGroupAlarm, "Label4", 1320, 240, 5565, 255)->setProperty("tag", "1803#10#");
+    cmbGroupAlarm = CWizardPage::Make<QComboBox>(frmGroupAlarm, "cmbGroupAlarm", 1320, 555, 5565, 360);
 
     QGroupBox* frmSelectGroup = Frame(frmImpianto, "frmSelectGroup", "1804#10#", 120, top + 1200, 6555, 1095);
-    cmbSelectGroup = Make<QComboBox>(frmSelectGroup, "cmbSelectGroup", 180, 480, 6195, 360);
+    cmbSelectGroup = CWizardPage::Make<QComboBox>(frmSelectGroup, "cmbSelectGroup", 180, 480, 6195, 360);
 
     QGroupBox* frmGroupError = Frame(frmImpianto, "frmGroupError", "1805#10#", 7620, top + 1200, 7215, 1095);
     lblTotalError = BigLabel(frmGroupError, "lblTotalError", 120, 240, 1050, CountHeight);
-    Make<QLabel>(frmGroupError, "Label17", 1320, 240, 5565, 255)->setProperty("tag", "1806#10#");
-    cmbGroupError = Make<QComboBox>(frmGroupError, "cmbGroupError", 1320, 555, 5565, 360);
+    CWizardPage::Make<QLabel>(frmGroupError, "Label17", 1320, 240, 5565, 255)->setProperty("tag", "1806#10#");
+    cmbGroupError = CWizardPage::Make<QComboBox>(frmGroupError, "cmbGroupError", 1320, 555, 5565, 360);
 
-    ctrlViewVariableQDX_M_ = Make<ctrlViewVariableQDX_M>(this, "ctrlViewVariableQDX_M", 90, 2970, 5295, 1365);
+    ctrlViewVariableQDX_M_ =
+        CWizardPage::Make<ctrlViewVariableQDX_M>(this, "ctrlViewVariableQDX_M", 90, 2970, 5295, 1365);
     ctrlViewVariableQDX_P_ =
-        Make<ctrlViewVariableQDX_P>(this, "ctrlViewVariableQDX_P", 5520, 2970, 9690, 1365);
+        CWizardPage::Make<ctrlViewVariableQDX_P>(this, "ctrlViewVariableQDX_P", 5520, 2970, 9690, 1365);
 
-    QDX_S_Title = Make<ctrlViewVariableQDX_X>(this, "QDX_S_Title", 90, 4410, 15120, 300);
-    QDX_S_SubTitle = Make<ctrlViewVariableQDX_X>(this, "QDX_S_SubTitle", 90, 4680, 15120, 300);
-    QDX_S_Total = Make<ctrlViewVariableQDX_X>(this, "QDX_S_Total", 90, 4950, 15120, 300);
+    QDX_S_Title = CWizardPage::Make<ctrlViewVariableQDX_X>(this, "QDX_S_Title", 90, 4410, 15120, 300);
+    QDX_S_SubTitle = CWizardPage::Make<ctrlViewVariableQDX_X>(this, "QDX_S_SubTitle", 90, 4680, 15120, 300);
+    QDX_S_Total = CWizardPage::Make<ctrlViewVariableQDX_X>(this, "QDX_S_Total", 90, 4950, 15120, 300);
     for (int i = 0; i < TableRows; ++i) {
-        QDX_X[i] = Make<ctrlViewVariableQDX_X>(this, "QDX_X", 90, RowTop + RowStep * i, 15120, 300);
+        QDX_X[i] =
+            CWizardPage::Make<ctrlViewVariableQDX_X>(this, "QDX_X", 90, RowTop + RowStep * i, 15120, 300);
         QDX_X[i]->setObjectName(QStringLiteral("QDX_X(%1)").arg(i));
     }
     for (ctrlViewVariableQDX_X* row : {QDX_S_Title, QDX_S_SubTitle, QDX_S_Total})
@@ -171,13 +166,13 @@ void FViewVariable::BuildControls() {
 
     frmErrorKey = Frame(this, "frmErrorKey", "1849#10#", 90, 9660, 15120, 1425);
     for (int k = 0; k < KeyLabels; ++k) {
-        Label1[k] =
-            Make<QLabel>(frmErrorKey, "Label1", 60 + KeyLefts[k / 4], 210 + KeyTops[k % 4], KeyWidth, 255);
+        Label1[k] = CWizardPage::Make<QLabel>(frmErrorKey, "Label1", 60 + KeyLefts[k / 4],
+                                              210 + KeyTops[k % 4], KeyWidth, 255);
         Label1[k]->setObjectName(QStringLiteral("Label1(%1)").arg(k));
     }
     m_View =
         std::make_unique<LiveGroupView>(ctrlViewVariableQDX_M_, ctrlViewVariableQDX_P_, QDX_S_Total, QDX_X);
-    cmdClose = Make<QPushButton>(this, "cmdClose", 6113, 11190, 3075, 375);
+    cmdClose = CWizardPage::Make<QPushButton>(this, "cmdClose", 6113, 11190, 3075, 375);
     connect(cmdClose, &QPushButton::clicked, this, [this] { CloseRequested(); });
 
     m_SelectGroup = new CComboBox(this);

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Configures and builds the project into build/ (or $IXA_BUILD_DIR).
+# Configures and builds the project into build/ (or $IXA_BUILD_DIR); with
+# target names as arguments, only those and what they need.
 # IXA_SANITIZE=1 builds with AddressSanitizer and UndefinedBehaviorSanitizer
-# into build-asan/ instead.
+# into build-asan/ instead. IXA_JOBS limits the parallel jobs (default: all
+# cores).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 sanitize=OFF
@@ -14,4 +16,6 @@ build="${IXA_BUILD_DIR:-$default_build}"
 "$root/scripts/deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${IXA_BUILD_TYPE:-RelWithDebInfo}" \
   -DIXA_SANITIZE="$sanitize" >/dev/null
-cmake --build "$build" --parallel "$(nproc)"
+targets=()
+[ $# -gt 0 ] && targets=(--target "$@")
+cmake --build "$build" --parallel "${IXA_JOBS:-$(nproc)}" "${targets[@]}"

@@ -1,5 +1,6 @@
 #include "shell/ComponentCheck.h"
 
+#include "platform/LoadedLibrary.h"
 #include "platform/ProgramError.h"
 #include "platform/WorkbookFile.h"
 
@@ -25,10 +26,19 @@ QString SqliteFailure() {
 }
 
 QString LibraryFailure(const QDir& folder, const QString& file) {
+    const QString path = folder.filePath(file);
     // QLibrary tries other names when the file is missing; say plainly that it is.
-    if (!QFileInfo(folder.filePath(file)).isFile())
+    if (!QFileInfo(path).isFile())
         return file + QStringLiteral(" (libreria dei controlli): file non trovato");
-    QLibrary library(folder.filePath(file));
+    // The program links the control libraries: the copy in use is checked by
+    // being in use, and another copy is compared with it, never loaded beside it.
+    if (const QStringList loaded = LoadedLibrary::Paths(file); !loaded.isEmpty()) {
+        if (LoadedLibrary::SameContents(loaded.first(), path))
+            return QString();
+        return file + QStringLiteral(" (libreria dei controlli): diversa dalla copia in uso ") +
+               loaded.first();
+    }
+    QLibrary library(path);
     if (library.load())
         return QString();
     return file + QStringLiteral(" (libreria dei controlli): ") + library.errorString();

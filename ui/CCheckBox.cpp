@@ -88,7 +88,9 @@ void CCheckBox::GroupLostFocus(qint16 index) {
 }
 
 bool CCheckBox::eventFilter(QObject* watched, QEvent* event) {
-    if (FocusMove::LeavesControl(event))
+    // A box being destroyed is no check box any more (its focus leaves it
+    // from QWidget's destructor): nothing to compare or validate.
+    if (FocusMove::LeavesControl(event) && qobject_cast<QCheckBox*>(watched))
         for (qint16 i = 0; i < m_Count; ++i)
             if (m_Boxes[i] == watched)
                 GroupLostFocus(i);

@@ -230,7 +230,9 @@ void CListView::ItemChanged(QTreeWidgetItem* item, int column) {
 }
 
 bool CListView::eventFilter(QObject* watched, QEvent* event) {
-    if (m_List && watched == m_List->viewport() && event->type() == QEvent::MouseButtonPress)
+    // The event first: a click never reaches a list being destroyed, whose
+    // guarded pointer must not be followed then.
+    if (event->type() == QEvent::MouseButtonPress && m_List && watched == m_List->viewport())
         g_Trace->BugMessage(QStringLiteral("m_ListView_Click"));
     return false;
 }

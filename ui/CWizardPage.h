@@ -58,6 +58,13 @@ public:
         Place(control, left, top, width, height);
         return control;
     }
+    // The same, named, for the windows that are no pages.
+    template <typename T>
+    static T* Make(QWidget* parent, const char* name, qint32 left, qint32 top, qint32 width, qint32 height) {
+        T* control = Make<T>(parent, left, top, width, height);
+        control->setObjectName(QString::fromLatin1(name));
+        return control;
+    }
     template <typename T> static T* Tagged(T* control, qint32 id) {
         control->setProperty("tag", QString::number(id));
         return control;

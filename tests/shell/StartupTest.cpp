@@ -3,6 +3,7 @@
 #include "common/Global.h"
 #include "model/ArchiveCatalogue.h"
 #include "platform/DbConnection.h"
+#include "platform/LoadedLibrary.h"
 #include "platform/StringTable.h"
 #include "platform/VersionResource.h"
 #include "shell/Avvio.h"
@@ -422,5 +423,8 @@ TEST(ComponentCheck, NamesEachComponentThatDoesNotLoad) {
         for (const QString& failure : ComponentCheck::Failures(folder))
             named << failure.section(' ', 0, 0);
         EXPECT_EQ(named, c.failing);
+        // The test links both libraries: a copy of them is compared, never loaded beside them.
+        for (const QString& library : ComponentCheck::ControlLibraries())
+            EXPECT_EQ(LoadedLibrary::Paths(library).size(), 1) << library.toStdString();
     }
 }

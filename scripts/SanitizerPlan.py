@@ -1,0 +1,122 @@
+#!/usr/bin/env python3
+"""Chooses the folders whose tests fit, under the sanitizers, into the time left.
+
+Reads what the normal run just measured in its build folder: the time of every
+build step (.ninja_log) and of every test (CTest's cost data, with each test's
+folder label). The sanitized build of the folders' test executables is
+estimated as the share of the normal build's work they need, times the normal
+build's wall time, times BUILD_FACTOR; a folder's sanitized tests as its
+normal tests' time (spread over the jobs, never less than its longest test)
+times TEST_FACTOR. Folders are taken in the given order while the sum fits.
+
+Prints two lines: the folders to run, space-separated ("all" when every
+folder fits), and the folders left out, space-separated (empty when none).
+"""
+import argparse
+import json
+import os
+import subprocess
+import sys
+
+# Sanitized over normal, measured on this project: compiling took 1.5 to 2.0
+# times the CPU time; the tests of archive took 1.0, of shell 1.4 and of ui
+# 3.4 times the time (tests that wait for the simulator gain little, tests
+# that draw windows much). A folder that runs longer is stopped at the deadline.
+BUILD_FACTOR = float(os.environ.get("IXA_SANITIZE_BUILD_FACTOR", "2.0"))
+TEST_FACTOR = float(os.environ.get("IXA_SANITIZE_TEST_FACTOR", "2.5"))
+# Per folder: CTest's start and the listing of the executable's tests.
+FOLDER_OVERHEAD = 10.0
+
+
+def step_times(build):
+    """Seconds of each build output of the last build, by output path."""
+    times = {}
+    try:
+        with open(os.path.join(build, ".ninja_log")) as log:
+            for line in log:
+                if line.startswith("#"):
+                    continue
+                parts = line.rstrip("\n").split("\t")
+                if len(parts) >= 4:
+                    times[parts[3]] = (int(parts[1]) - int(parts[0])) / 1000.0
+    except OSError:
+        pass
+    return times
+
+
+def needed_outputs(build, targets):
+    """Every build output the targets need, the targets included."""
+    result = subprocess.run(["ninja", "-C", build, "-t", "inputs", *targets], capture_output=True, text=True)
+    if result.returncode != 0:
+        return None
+    return set(result.stdout.split()) | set(targets)
+
+
+def test_costs(build):
+    """Each folder's test times in seconds, by label."""
+    costs = {}
+    try:
+        with open(os.path.join(build, "Testing", "Temporary", "CTestCostData.txt")) as data:
+            for line in data:
+                if line.startswith("---"):
+                    break
+                parts = line.split()
+                if len(parts) == 3:
+                    costs[parts[0]] = float(parts[2])
+    except OSError:
+        return {}
+    listing = subprocess.run(["ctest", "--test-dir", build, "--show-only=json-v1"], capture_output=True,
+                             text=True)
+    by_folder = {}
+    for test in json.loads(listing.stdout or "{}").get("tests", []):
+        labels = [value for prop in test.get("properties", []) if prop["name"] == "LABELS"
+                  for value in prop["value"]]
+        for label in labels:
+            by_folder.setdefault(label, []).append(costs.get(test["name"], 0.0))
+    return by_folder
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", required=True, help="the normal run's build folder")
+    parser.add_argument("--build-seconds", type=float, required=True, help="the normal build's wall time")
+    parser.add_argument("--seconds-left", type=float, required=True)
+    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
+    parser.add_argument("--first", default="", help="folders to take first, in order")
+    args = parser.parse_args()
+
+    by_folder = test_costs(args.build)
+    order = args.first.split()
+    order += sorted(folder for folder in by_folder if folder not in order)
+    steps = step_times(args.build)
+    total_work = sum(steps.values()) or 1.0
+
+    def build_estimate(folders):
+        needed = needed_outputs(args.build, ["test_" + folder for folder in folders])
+        share = 1.0 if needed is None else sum(t for out, t in steps.items() if out in needed) / total_work
+        return BUILD_FACTOR * args.build_seconds * share
+
+    def test_estimate(folder):
+        times = by_folder.get(folder, [])
+        if not times:
+            return FOLDER_OVERHEAD
+        return TEST_FACTOR * max(sum(times) / args.jobs, max(times)) + FOLDER_OVERHEAD
+
+    chosen = []
+    tests = 0.0
+    for folder in order:
+        trial = tests + test_estimate(folder)
+        if build_estimate(chosen + [folder]) + trial > args.seconds_left:
+            break
+        chosen.append(folder)
+        tests = trial
+    left = order[len(chosen):]
+    estimate = build_estimate(chosen) + tests if chosen else 0.0
+    print("all" if chosen and not left else " ".join(chosen))
+    print(" ".join(left))
+    print(f"sanitizer plan: {len(chosen)} of {len(order)} folders, estimated {estimate / 60:.0f} min "
+          f"of {args.seconds_left / 60:.0f} min left", file=sys.stderr)
+
+
+if __name__ == "__main__":
+    main()
