@@ -1,9 +1,11 @@
 // Workbook export of the download, side by side with libxlsxwriter in
 // constant-memory mode writing the same cells. Each side runs in a child
-// process of its own, so its peak memory (VmHWM) is its own.
+// process of its own, so its peak memory (VmHWM) is its own. Our child runs
+// first; once its timer has stopped it lists the cells of its workbook in
+// cells.dat, which the reference writes (see XlsxwriterReference.cpp).
 //
 //     bench_download                 the benchmarks
-//     bench_download --child <ours|xlsxwriter> <measures|events> <records> <folder>
+//     bench_download --child ours <measures|events> <records> <folder>
 //                                    one export; prints "seconds cells peak-kB bytes"
 #include "common/CDateTimeManager.h"
 #include "common/Global.h"
@@ -21,14 +23,19 @@
 #include "bench/DefaultTrace.h"
 #include "bench/download/BenchRecords.h"
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <quazip.h>
+#include <quazipfile.h>
 
 namespace {
 
@@ -78,16 +85,111 @@ double RunOurs(bool measures, qint64 records, const QString& folder, qint64& cel
     return timer.nsecsElapsed() / 1e9;
 }
 
+QByteArray ReadPart(QuaZip& zip, const QString& name) {
+    if (!zip.setCurrentFile(name))
+        return {};
+    QuaZipFile file(&zip);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+// Column of a cell reference such as "AB12", from 0.
+int ColumnOf(QStringView ref) {
+    int column = 0;
+    for (const QChar c : ref) {
+        if (!c.isLetter())
+            break;
+        column = column * 26 + (c.toUpper().unicode() - 'A' + 1);
+    }
+    return column - 1;
+}
+
+// Lists every cell of the workbook for the reference: per sheet in the
+// workbook's order its name, then (row, column, text or number) from 0, ended
+// by row -1. Returns the number of cells; -1 when the workbook cannot be read.
+qint64 ListCells(const QString& workbook, const QString& listPath) {
+    QuaZip zip(workbook);
+    if (!zip.open(QuaZip::mdUnzip))
+        return -1;
+    QHash<QString, QString> targets;
+    QXmlStreamReader rels(ReadPart(zip, QStringLiteral("xl/_rels/workbook.xml.rels")));
+    while (rels.readNext() != QXmlStreamReader::Invalid && !rels.atEnd())
+        if (rels.isStartElement() && rels.name() == u"Relationship")
+            targets.insert(rels.attributes().value(QLatin1String("Id")).toString(),
+                           QStringLiteral("xl/") + rels.attributes().value(QLatin1String("Target")).toString());
+    QList<QPair<QString, QString>> sheets;
+    QXmlStreamReader book(ReadPart(zip, QStringLiteral("xl/workbook.xml")));
+    while (book.readNext() != QXmlStreamReader::Invalid && !book.atEnd())
+        if (book.isStartElement() && book.name() == u"sheet")
+            for (const QXmlStreamAttribute& attribute : book.attributes())
+                if (attribute.name() == u"id")
+                    sheets.append({book.attributes().value(QLatin1String("name")).toString(),
+                                   targets.value(attribute.value().toString())});
+    QStringList shared;
+    QXmlStreamReader strings(ReadPart(zip, QStringLiteral("xl/sharedStrings.xml")));
+    while (strings.readNext() != QXmlStreamReader::Invalid && !strings.atEnd()) {
+        if (strings.isStartElement() && strings.name() == u"si")
+            shared.append(QString());
+        else if (strings.isStartElement() && strings.name() == u"t" && !shared.isEmpty())
+            shared.last() += strings.readElementText();
+    }
+    QFile list(listPath);
+    if (sheets.isEmpty() || !list.open(QIODevice::WriteOnly))
+        return -1;
+    QDataStream out(&list);
+    qint64 count = 0;
+    for (const auto& [name, part] : sheets) {
+        out << name;
+        QXmlStreamReader sheet(ReadPart(zip, part));
+        sheet.setNamespaceProcessing(false);
+        qint32 row = -1;
+        qint32 column = -1;
+        QString type;
+        QString value;
+        while (sheet.readNext() != QXmlStreamReader::Invalid && !sheet.atEnd()) {
+            if (sheet.isStartElement()) {
+                if (sheet.name() == u"row") {
+                    row = sheet.attributes().value(QLatin1String("r")).toInt() - 1;
+                    column = -1;
+                } else if (sheet.name() == u"c") {
+                    const QStringView ref = sheet.attributes().value(QLatin1String("r"));
+                    column = ref.isEmpty() ? column + 1 : ColumnOf(ref);
+                    type = sheet.attributes().value(QLatin1String("t")).toString();
+                    value.clear();
+                } else if (sheet.name() == u"v" || sheet.name() == u"t") {
+                    value += sheet.readElementText();
+                }
+            } else if (sheet.isEndElement() && sheet.name() == u"c" && !value.isEmpty()) {
+                const bool text = type == u"s" || type == u"str" || type == u"inlineStr";
+                out << row << column << text;
+                if (text)
+                    out << (type == u"s" ? shared.value(value.toInt()) : value);
+                else
+                    out << value.toDouble();
+                ++count;
+            }
+        }
+        if (sheet.hasError())
+            return -1;
+        out << qint32(-1);
+    }
+    return count;
+}
+
 int Child(const QStringList& args) {
-    const bool ours = args.at(2) == QStringLiteral("ours");
     const bool measures = args.at(3) == QStringLiteral("measures");
     const DefaultTrace trace;
     qint64 cells = 0;
-    const double seconds = RunOurs(measures, args.at(4).toLongLong(), args.at(5), cells);
-    Q_UNUSED(ours);
+    double seconds = RunOurs(measures, args.at(4).toLongLong(), args.at(5), cells);
+    // The export's own peak, before the listing reads the workbook back.
+    const qint64 peakKb = bench::PeakKb();
+    const QString workbook = QDir(args.at(5)).filePath(QStringLiteral("out.xlsx"));
+    if (seconds >= 0 && ListCells(workbook, QDir(args.at(5)).filePath(QStringLiteral("cells.dat"))) < 0)
+        seconds = -1;
     const qint64 bytes = QFileInfo(QDir(args.at(5)).filePath(QStringLiteral("out.xlsx"))).size();
     std::printf("%.6f %lld %lld %lld\n", seconds, static_cast<long long>(cells),
-                static_cast<long long>(bench::PeakKb()), static_cast<long long>(bytes));
+                static_cast<long long>(peakKb), static_cast<long long>(bytes));
     return seconds < 0 ? 1 : 0;
 }
 
@@ -98,8 +200,7 @@ struct Result {
     double fileMb = 0;
 };
 
-Result RunChild(const char* side, bool measures, qint64 records) {
-    QTemporaryDir folder;
+Result RunChild(const char* side, bool measures, qint64 records, const QTemporaryDir& folder) {
     QProcess child;
     // The reference is a program of its own: libxlsxwriter and QuaZip both
     // carry minizip, whose symbols must not meet in one process.
@@ -123,8 +224,10 @@ void Export(benchmark::State& state, bool measures) {
     Result ours;
     Result reference;
     for (auto _ : state) {
-        ours = RunChild("ours", measures, records);
-        reference = RunChild("xlsxwriter", measures, records);
+        // One folder: the reference writes the cells our child lists there.
+        const QTemporaryDir folder;
+        ours = RunChild("ours", measures, records, folder);
+        reference = RunChild("xlsxwriter", measures, records, folder);
         state.SetIterationTime(ours.seconds);
     }
     if (ours.seconds <= 0 || reference.seconds <= 0) {
