@@ -28,7 +28,11 @@ import json, pathlib, sys
 print()
 print(f"{'benchmark':<56} {'program':>14} {'reference':>14} {'ratio':>8}")
 for path in sorted(pathlib.Path(sys.argv[1]).glob("*.json")):
-    for run in json.loads(path.read_text()).get("benchmarks", []):
+    # An executable whose benchmarks the filter left out writes an empty file.
+    text = path.read_text()
+    if not text.strip():
+        continue
+    for run in json.loads(text).get("benchmarks", []):
         if "ratio" not in run:
             continue
         name = f"{path.stem[len('bench_'):]}: {run['name']}"
