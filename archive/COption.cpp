@@ -4,7 +4,7 @@
 #include "common/CKeyTable.h"
 #include "common/CTraceCode.h"
 
-COption::COption() {
+COption::COption() : CSettingsRecord(QStringLiteral("COption"), Copies::BetweenEqualNames) {
     g_Trace->BugMessage(QStringLiteral("Class_Initialize() ") + ClassName());
     const qint16 localeFormat = qint16(CDateTimeManager().DateMode());
     m_Values.ClockFormat = localeFormat;
@@ -12,14 +12,14 @@ COption::COption() {
 }
 
 void COption::GetData(ICopyClass& Dst) const {
-    if (!m_CopyClass.VerifySameClass(Dst, *this))
+    if (!VerifySameClass(Dst, *this))
         return;
     if (auto* target = dynamic_cast<COption*>(&Dst))
         target->m_Values = m_Values;
 }
 
 void COption::SetData(const ICopyClass& Src) {
-    if (!m_CopyClass.VerifySameClass(Src, *this))
+    if (!VerifySameClass(Src, *this))
         return;
     if (const auto* source = dynamic_cast<const COption*>(&Src))
         m_Values = source->m_Values;
@@ -44,9 +44,9 @@ CKeyTable COption::Keys() {
 }
 
 void COption::LoadData(const QString& NomeFile) {
-    Keys().Load(m_CopyClass, NomeFile, ClassName());
+    Keys().Load(Store(), NomeFile, ClassName());
 }
 
 void COption::SaveData(const QString& NomeFile) {
-    Keys().Save(m_CopyClass, NomeFile, ClassName());
+    Keys().Save(Store(), NomeFile, ClassName());
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/ICopyClass.h"
+#include "common/CSettingsRecord.h"
 
 #include <QString>
 
@@ -11,7 +11,7 @@ class CKeyTable;
 // dressed (header picture, two footnote lines, page numbers) and the clock
 // format, engineering units and daylight-saving rule a new plant starts with.
 // Setters store values unchecked. "Solar" is standard time, "legal" DST.
-class COption : public ICopyClass {
+class COption : public CSettingsRecord {
 public:
     // Both formats start from the locale: 1 (AM/PM, imperial) where the short
     // date puts the month first, else 0 (24-hour, metric).
@@ -53,9 +53,6 @@ public:
     void GetData(ICopyClass& Dst) const;
     void SetData(const ICopyClass& Src);
 
-    QString ClassName() const override { return QStringLiteral("COption"); }
-    QString FileName() const override { return m_CopyClass.FileName(); }
-    void setFileName(const QString& name) override { m_CopyClass.setFileName(name); }
     // Every member under its key ("m_b" + name for the three switches, "m_" +
     // name for the others) in section "COption". A missing key keeps its
     // member; a key that does not convert keeps its member, the others are
@@ -85,5 +82,4 @@ private:
     };
 
     Values m_Values;
-    ICopyClass m_CopyClass;
 };

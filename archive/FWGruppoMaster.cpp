@@ -79,7 +79,6 @@ void FWGruppoMaster::BeforeLoad() {
 }
 
 void FWGruppoMaster::BuildControls(QWidget* window) {
-    window->setObjectName(QStringLiteral("FWGruppoMaster"));
     Caption(window, QStringLiteral("Label1"), 1012, 225, 960, 1800);
     txtNomeImpianto = Named(Make<QLineEdit>(window, 2100, 900, 4500, 315), QStringLiteral("txtNomeImpianto"));
     Caption(window, QStringLiteral("Label3"), 1013, 225, 1380, 1800);

@@ -38,10 +38,6 @@ void CCommConfig::SetData(const CCommConfig& source) {
     m_Values = source.m_Values;
 }
 
-bool CCommConfig::VerifySameClass(const ICopyClass& Dst, const ICopyClass& Src) const {
-    return ClassNamesRelated(Dst, Src);
-}
-
 CKeyTable CCommConfig::Keys(QString& password) {
     Values& v = m_Values;
     return {{QStringLiteral("m_ComPort"), &v.ComPort},
@@ -59,8 +55,7 @@ CKeyTable CCommConfig::Keys(QString& password) {
 
 void CCommConfig::LoadData(const QString& NomeFile) {
     QString stored;
-    Keys(stored).Load(m_CopyClass, NomeFile, ClassName(),
-                      [this, &stored](CKeyReader& keys) { LoadPassword(keys, stored); });
+    Keys(stored).Load(Store(), NomeFile, ClassName(), [this, &stored](CKeyReader& keys) { LoadPassword(keys, stored); });
 }
 
 // The stored text is never traced nor put in an error: it may be the password.
@@ -87,5 +82,5 @@ void CCommConfig::LoadPassword(CKeyReader& keys, const QString& stored) {
 void CCommConfig::SaveData(const QString& NomeFile) {
     // Protected first: an unusable key file must not leave half the record written.
     QString password = ProtectedText::Protect(QString::number(m_Values.Password));
-    Keys(password).Save(m_CopyClass, NomeFile, ClassName());
+    Keys(password).Save(Store(), NomeFile, ClassName());
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/ICopyClass.h"
+#include "common/CSettingsRecord.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,7 +14,7 @@ class CKeyTable;
 // rules, and the number to dial next. A settings object: it lives in section
 // ClassName of the per-user settings store (or of an INI file) and checks no
 // range; the settings page limits the values.
-class CCommConfig : public ICopyClass {
+class CCommConfig : public CSettingsRecord {
 public:
     // InterfaceType values.
     static constexpr qint16 DirectRS485 = 0;
@@ -27,7 +27,7 @@ public:
     static constexpr qint16 Baud115200 = 6;
     static constexpr qint16 BaudDetect = 255;
 
-    CCommConfig() = default;
+    CCommConfig() : CSettingsRecord(QStringLiteral("CCommConfig"), Copies::BetweenRelatedNames) {}
 
     // 0..9 = COM1..COM10.
     qint16 ComPort() const { return m_Values.ComPort; }
@@ -65,13 +65,7 @@ public:
     void SetData(const CCommConfig& source);
 
     // "CCommConfig"; the scheduled download's record is "CCommConfigAutomatic".
-    QString ClassName() const override { return m_ClassName; }
-    void setClassName(const QString& name) { m_ClassName = name; }
-    QString FileName() const override { return m_CopyClass.FileName(); }
-    void setFileName(const QString& name) override { m_CopyClass.setFileName(name); }
-    // True when either class name contains the other (case counts), so the
-    // interactive and the scheduled record copy into each other.
-    bool VerifySameClass(const ICopyClass& Dst, const ICopyClass& Src) const override;
+    using CSettingsRecord::setClassName;
 
     // Eleven keys "m_<member>" in section ClassName, in member order. The
     // password is stored protected; a plain decimal password (settings
@@ -105,8 +99,6 @@ private:
     // Takes the password from its stored text; a failure worth reporting goes to keys.
     void LoadPassword(CKeyReader& keys, const QString& stored);
 
-    QString m_ClassName = QStringLiteral("CCommConfig");
     QString m_PhoneNumber;
-    ICopyClass m_CopyClass;
     Values m_Values;
 };

@@ -24,12 +24,6 @@ bool ICopyClass::VerifySameClass(const ICopyClass& Dst, const ICopyClass& Src) c
     return Dst.ClassName() == Src.ClassName();
 }
 
-bool ICopyClass::ClassNamesRelated(const ICopyClass& Dst, const ICopyClass& Src) {
-    const QString dst = Dst.ClassName();
-    const QString src = Src.ClassName();
-    return dst.contains(src) || src.contains(dst);
-}
-
 void ICopyClass::SaveDataInADORS(const QVariant&) {}
 
 void ICopyClass::LoadDataFromADORS(const QVariant&) {}

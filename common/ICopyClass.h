@@ -31,9 +31,6 @@ public:
     virtual void setFileName(const QString& name);
     // True when the class names are equal, case included.
     virtual bool VerifySameClass(const ICopyClass& Dst, const ICopyClass& Src) const;
-    // The test of the records whose interactive and scheduled instances copy
-    // into each other: either class name contains the other, case counting.
-    static bool ClassNamesRelated(const ICopyClass& Dst, const ICopyClass& Src);
     // Archive row: nothing here.
     virtual void SaveDataInADORS(const QVariant& v);
     virtual void LoadDataFromADORS(const QVariant& v);

@@ -25,9 +25,18 @@ ModulePanel::Layout PanelLayout(const QStringList& ledLetters, int ledBarWidth,
 } // namespace
 
 MasterPanel::MasterPanel(const QStringList& ledLetters, int ledBarWidth, std::vector<LabelSpec> lines,
-                         QWidget* parent)
-    : ModulePanel(PanelLayout(ledLetters, ledBarWidth, std::move(lines)), parent) {}
+                         QString digInputCaption, QWidget* parent)
+    : ModulePanel(PanelLayout(ledLetters, ledBarWidth, std::move(lines)), parent),
+      m_DigInputCaption(std::move(digInputCaption)) {}
 
 void MasterPanel::setCaptionErrorStatus(const QString& text) {
     SetCaptionLabel(QStringLiteral("Label0"), text);
+}
+
+void MasterPanel::setCaptionDigInput(const QString& text) {
+    SetCaptionLabel(m_DigInputCaption, text);
+}
+
+void MasterPanel::setDigInput(const QString& text) {
+    SetValueLabel(QStringLiteral("lblDigInput"), text);
 }

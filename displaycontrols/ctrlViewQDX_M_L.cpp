@@ -14,22 +14,14 @@ ctrlViewQDX_M_L::ctrlViewQDX_M_L(QWidget* parent)
                       {QStringLiteral("lblDigInput"), QRect(2880, 675, 1005, 255), QStringLiteral("ON"), true,
                        2, true},
                   },
-                  parent) {}
+                  QStringLiteral("Label2"), parent) {}
 
 void ctrlViewQDX_M_L::setCaptionTemp(const QString& text) {
     SetCaptionLabel(QStringLiteral("Label1"), text);
 }
 
-void ctrlViewQDX_M_L::setCaptionDigInput(const QString& text) {
-    SetCaptionLabel(QStringLiteral("Label2"), text);
-}
-
 void ctrlViewQDX_M_L::setTemp(const QString& text) {
     SetValueLabel(QStringLiteral("lblTemp"), text);
-}
-
-void ctrlViewQDX_M_L::setDigInput(const QString& text) {
-    SetValueLabel(QStringLiteral("lblDigInput"), text);
 }
 
 void ctrlViewQDX_M_L::setModulo_QDX_M(qint32 code) {

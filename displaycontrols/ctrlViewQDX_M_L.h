@@ -18,9 +18,7 @@ public:
     qint32 Modulo_QDX_M() const { return m_Modulo_QDX_M; }
     void setModulo_QDX_M(qint32 code);
     Q_INVOKABLE void setCaptionTemp(const QString& text);
-    Q_INVOKABLE void setCaptionDigInput(const QString& text);
     Q_INVOKABLE void setTemp(const QString& text);
-    Q_INVOKABLE void setDigInput(const QString& text);
 
 private:
     qint32 m_Modulo_QDX_M = 0x4311;

@@ -19,7 +19,7 @@ ctrlViewVariableQDX_M::ctrlViewVariableQDX_M(QWidget* parent)
                       {QStringLiteral("lblDigInput"), QRect(3525, 360, 1005, 255), QStringLiteral("ON"), true,
                        2, false},
                   },
-                  parent) {}
+                  QStringLiteral("Label3"), parent) {}
 
 void ctrlViewVariableQDX_M::setCaptionTempCh1(const QString& text) {
     SetCaptionLabel(QStringLiteral("Label1"), text);
@@ -35,14 +35,6 @@ void ctrlViewVariableQDX_M::setTempCh1(const QString& text) {
 
 void ctrlViewVariableQDX_M::setTempCh2(const QString& text) {
     SetValueLabel(QStringLiteral("lblTempCh2"), text);
-}
-
-void ctrlViewVariableQDX_M::setCaptionDigInput(const QString& text) {
-    SetCaptionLabel(QStringLiteral("Label3"), text);
-}
-
-void ctrlViewVariableQDX_M::setDigInput(const QString& text) {
-    SetValueLabel(QStringLiteral("lblDigInput"), text);
 }
 
 void ctrlViewVariableQDX_M::setFunctInputChannel(qint16 function) {

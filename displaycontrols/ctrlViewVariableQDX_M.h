@@ -20,8 +20,6 @@ public:
     Q_INVOKABLE void setCaptionTempCh2(const QString& text);
     Q_INVOKABLE void setTempCh1(const QString& text);
     Q_INVOKABLE void setTempCh2(const QString& text);
-    Q_INVOKABLE void setCaptionDigInput(const QString& text);
-    Q_INVOKABLE void setDigInput(const QString& text);
 
 private:
     qint16 m_FunctInputChannel = 1;

@@ -12,10 +12,6 @@ void CDownloadImpianto::SetData(const CDownloadImpianto& source) {
         m_Values = source.m_Values;
 }
 
-bool CDownloadImpianto::VerifySameClass(const ICopyClass& Dst, const ICopyClass& Src) const {
-    return ClassNamesRelated(Dst, Src);
-}
-
 CKeyTable CDownloadImpianto::Keys() {
     return {{QStringLiteral("m_IDImpianto"), &m_Values.IDImpianto},
             {QStringLiteral("m_NomeImpianto"), &m_Values.NomeImpianto},
@@ -24,9 +20,9 @@ CKeyTable CDownloadImpianto::Keys() {
 }
 
 void CDownloadImpianto::LoadData(const QString& NomeFile) {
-    Keys().Load(m_CopyClass, NomeFile, ClassName());
+    Keys().Load(Store(), NomeFile, ClassName());
 }
 
 void CDownloadImpianto::SaveData(const QString& NomeFile) {
-    Keys().Save(m_CopyClass, NomeFile, ClassName());
+    Keys().Save(Store(), NomeFile, ClassName());
 }

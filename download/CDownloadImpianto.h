@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/ICopyClass.h"
+#include "common/CSettingsRecord.h"
 
 class CKeyTable;
 
@@ -9,11 +9,14 @@ class CKeyTable;
 // Which plant, and which of its groups, a download, a reset run or the live
 // view addresses. A settings record: section ClassName of the per-user
 // settings store (or an INI file); the values are kept as given.
-class CDownloadImpianto : public ICopyClass {
+class CDownloadImpianto : public CSettingsRecord {
 public:
     // SelectGruppo values.
     static constexpr qint16 AllGroups = 0;
     static constexpr qint16 OneGroup = 1;
+
+    CDownloadImpianto()
+        : CSettingsRecord(QStringLiteral("CDownloadImpianto"), Copies::BetweenRelatedNames) {}
 
     qint32 IDImpianto() const { return m_Values.IDImpianto; }
     QString NomeImpianto() const { return m_Values.NomeImpianto; }
@@ -32,12 +35,7 @@ public:
     void SetData(const CDownloadImpianto& source);
 
     // "CDownloadImpianto"; the scheduled selection is "CDownloadImpiantoAutomatic".
-    QString ClassName() const override { return m_ClassName; }
-    void setClassName(const QString& name) { m_ClassName = name; }
-    QString FileName() const override { return m_CopyClass.FileName(); }
-    void setFileName(const QString& name) override { m_CopyClass.setFileName(name); }
-    // True when either class name contains the other, case counting.
-    bool VerifySameClass(const ICopyClass& Dst, const ICopyClass& Src) const override;
+    using CSettingsRecord::setClassName;
 
     // Keys "m_IDImpianto", "m_NomeImpianto", "m_SelectGruppo", "m_IDGruppo"
     // of section ClassName; a missing key keeps its member. A key that does
@@ -57,7 +55,5 @@ private:
         qint16 InterfaceType = 0;
     };
 
-    QString m_ClassName = QStringLiteral("CDownloadImpianto");
-    ICopyClass m_CopyClass;
     Values m_Values;
 };

@@ -1,6 +1,6 @@
 #include "download/CEventSetup.h"
 
-#include "common/CKeyReader.h"
+#include "common/CKeyTable.h"
 #include "common/CTraceCode.h"
 #include "common/Global.h"
 #include "download/CCalculateEvent.h"
@@ -9,16 +9,6 @@
 #include <QDateTime>
 
 namespace {
-const QString PeriodEventKey = QStringLiteral("m_PeriodEvent");
-const QString DailyStartEventKey = QStringLiteral("m_DailyStartEvent");
-const QString EveryDaysKey = QStringLiteral("m_EveryDays");
-const QString AtHourKey = QStringLiteral("m_AtHour");
-const QString RequestConfirmKey = QStringLiteral("m_RequestConfirm");
-const QString DisableAutomaticControlIfErrorKey = QStringLiteral("m_DisableAutomaticControlIfError");
-const QString StartAutomaticControlKey = QStringLiteral("m_StartAutomaticControl");
-const QString NextEventDateKey = QStringLiteral("m_NextEventDate");
-const QString NextEventTimeKey = QStringLiteral("m_NextEventTime");
-
 // The stores keep dates and times of day as date values: a date at
 // midnight, a time of day on day zero of the date scale.
 const QDate DayZero(1899, 12, 30);
@@ -31,7 +21,8 @@ QDateTime AsTime(const QTime& time) {
 } // namespace
 
 CEventSetup::CEventSetup()
-    : m_PeriodEvent(CCalculateEvent::Monthly), m_DailyStartEvent(ScheduleClock::Today()),
+    : CSettingsRecord(QStringLiteral("CEventSetup"), Copies::BetweenEqualNames),
+      m_PeriodEvent(CCalculateEvent::Monthly), m_DailyStartEvent(ScheduleClock::Today()),
       m_AtHour(ScheduleClock::TimeOfDay()) {
     InitNextEvent();
 }
@@ -94,28 +85,31 @@ void CEventSetup::SetData(const CEventSetup& source) {
     source.GetData(*this);
 }
 
+CKeyTable CEventSetup::Keys(StoredTimes& times) {
+    return {{QStringLiteral("m_PeriodEvent"), &m_PeriodEvent},
+            {QStringLiteral("m_DailyStartEvent"), &times.start},
+            {QStringLiteral("m_EveryDays"), &m_EveryDays},
+            {QStringLiteral("m_AtHour"), &times.hour},
+            {QStringLiteral("m_RequestConfirm"), &m_RequestConfirm},
+            {QStringLiteral("m_DisableAutomaticControlIfError"), &m_DisableAutomaticControlIfError},
+            {QStringLiteral("m_StartAutomaticControl"), &m_StartAutomaticControl},
+            {QStringLiteral("m_NextEventDate"), &times.nextDate},
+            {QStringLiteral("m_NextEventTime"), &times.nextTime}};
+}
+
+CEventSetup::StoredTimes CEventSetup::TimesToStore() const {
+    return {AsDate(m_DailyStartEvent), AsTime(m_AtHour), AsDate(m_NextEventDate), AsTime(m_NextEventTime)};
+}
+
 void CEventSetup::LoadData(const QString& NomeFile) {
-    m_CopyClass.LoadData(NomeFile);
-    CKeyReader keys(m_CopyClass, ClassName());
-    QDateTime start = AsDate(m_DailyStartEvent);
-    QDateTime hour = AsTime(m_AtHour);
-    QDateTime nextDate = AsDate(m_NextEventDate);
-    QDateTime nextTime = AsTime(m_NextEventTime);
-    keys.Key(PeriodEventKey, m_PeriodEvent);
-    keys.Key(DailyStartEventKey, start);
-    keys.Key(EveryDaysKey, m_EveryDays);
-    keys.Key(AtHourKey, hour);
-    keys.Key(RequestConfirmKey, m_RequestConfirm);
-    keys.Key(DisableAutomaticControlIfErrorKey, m_DisableAutomaticControlIfError);
-    keys.Key(StartAutomaticControlKey, m_StartAutomaticControl);
-    keys.Key(NextEventDateKey, nextDate);
-    keys.Key(NextEventTimeKey, nextTime);
-    m_DailyStartEvent = start.date();
-    m_AtHour = hour.time();
-    m_NextEventDate = nextDate.date();
-    m_NextEventTime = nextTime.time();
-    KeepUsableSchedule();
-    keys.Finish();
+    StoredTimes times = TimesToStore();
+    Keys(times).Load(Store(), NomeFile, ClassName(), [this, &times](CKeyReader&) {
+        m_DailyStartEvent = times.start.date();
+        m_AtHour = times.hour.time();
+        m_NextEventDate = times.nextDate.date();
+        m_NextEventTime = times.nextTime.time();
+        KeepUsableSchedule();
+    });
 }
 
 void CEventSetup::KeepUsableSchedule() {
@@ -134,15 +128,6 @@ void CEventSetup::KeepUsableSchedule() {
 }
 
 void CEventSetup::SaveData(const QString& NomeFile) {
-    m_CopyClass.SaveData(NomeFile);
-    const QString section = ClassName();
-    m_CopyClass.SaveVariable(PeriodEventKey, m_PeriodEvent, section);
-    m_CopyClass.SaveVariable(DailyStartEventKey, AsDate(m_DailyStartEvent), section);
-    m_CopyClass.SaveVariable(EveryDaysKey, m_EveryDays, section);
-    m_CopyClass.SaveVariable(AtHourKey, AsTime(m_AtHour), section);
-    m_CopyClass.SaveVariable(RequestConfirmKey, m_RequestConfirm, section);
-    m_CopyClass.SaveVariable(DisableAutomaticControlIfErrorKey, m_DisableAutomaticControlIfError, section);
-    m_CopyClass.SaveVariable(StartAutomaticControlKey, m_StartAutomaticControl, section);
-    m_CopyClass.SaveVariable(NextEventDateKey, AsDate(m_NextEventDate), section);
-    m_CopyClass.SaveVariable(NextEventTimeKey, AsTime(m_NextEventTime), section);
+    StoredTimes times = TimesToStore();
+    Keys(times).Save(Store(), NomeFile, ClassName());
 }

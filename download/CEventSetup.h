@@ -1,10 +1,13 @@
 #pragma once
 
-#include "common/ICopyClass.h"
+#include "common/CSettingsRecord.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QTime>
+
+class CKeyTable;
 
 // The schedule of the automatic download: the kind of period, the start
 // date, interval and hour of the daily kind, the three switches of automatic
@@ -14,7 +17,7 @@
 // Changing the kind, the start date, the interval or the hour recomputes the
 // due time as the first one of the new settings; loading writes the members
 // directly, so a stored due time survives it.
-class CEventSetup : public ICopyClass {
+class CEventSetup : public CSettingsRecord {
 public:
     // Today and the present time (ScheduleClock), monthly, every day, no
     // confirmation, no stop on errors, start at the end of the wizard; due
@@ -48,10 +51,6 @@ public:
     void GetData(CEventSetup& target) const;
     void SetData(const CEventSetup& source);
 
-    QString ClassName() const override { return QStringLiteral("CEventSetup"); }
-    QString FileName() const override { return m_CopyClass.FileName(); }
-    void setFileName(const QString& name) override { m_CopyClass.setFileName(name); }
-
     // Keys "m_PeriodEvent" .. "m_NextEventTime"; a missing key keeps its
     // member. An interval outside 1..365 or an unknown kind would keep the
     // due time from ever moving, so the automatic control would download at
@@ -68,7 +67,15 @@ private:
     void InitNextEvent();
     void KeepUsableSchedule();
 
-    ICopyClass m_CopyClass;
+    // The stores keep the start date, the hour and the due time as date values.
+    struct StoredTimes {
+        QDateTime start, hour, nextDate, nextTime;
+    };
+    StoredTimes TimesToStore() const;
+    // Every key bound to its member, in the order of the store; the four
+    // times go through `times`.
+    CKeyTable Keys(StoredTimes& times);
+
     qint16 m_PeriodEvent;
     QDate m_DailyStartEvent;
     qint16 m_EveryDays = 1;

@@ -12,10 +12,6 @@ void CFileDirManager::SetData(const CFileDirManager& source) {
         m_Values = source.m_Values;
 }
 
-bool CFileDirManager::VerifySameClass(const ICopyClass& Dst, const ICopyClass& Src) const {
-    return ClassNamesRelated(Dst, Src);
-}
-
 CKeyTable CFileDirManager::Keys() {
     Values& v = m_Values;
     return {{QStringLiteral("m_bDataDownload"), &v.DataDownload},
@@ -32,9 +28,9 @@ CKeyTable CFileDirManager::Keys() {
 }
 
 void CFileDirManager::LoadData(const QString& NomeFile) {
-    Keys().Load(m_CopyClass, NomeFile, ClassName());
+    Keys().Load(Store(), NomeFile, ClassName());
 }
 
 void CFileDirManager::SaveData(const QString& NomeFile) {
-    Keys().Save(m_CopyClass, NomeFile, ClassName());
+    Keys().Save(Store(), NomeFile, ClassName());
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/ICopyClass.h"
+#include "common/CSettingsRecord.h"
 
 #include <QDateTime>
 #include <QString>
@@ -12,7 +12,7 @@ class CKeyTable;
 // read. A settings record in section ClassName ("CFileDirManagerManual",
 // "CFileDirManagerAutomatic"; the page's own copy "CFileDirManager"); the
 // record checks nothing, its page does.
-class CFileDirManager : public ICopyClass {
+class CFileDirManager : public CSettingsRecord {
 public:
     // Naming modes.
     static constexpr qint16 AutomaticName = 0;
@@ -20,6 +20,8 @@ public:
     // Download modes.
     static constexpr qint16 AllRecords = 0;
     static constexpr qint16 Period = 1;
+
+    CFileDirManager() : CSettingsRecord(QStringLiteral("CFileDirManager"), Copies::BetweenRelatedNames) {}
 
     bool DataDownload() const { return m_Values.DataDownload; }
     QString FileNameData() const { return m_Values.FileNameData; }
@@ -48,12 +50,7 @@ public:
     void GetData(CFileDirManager& target) const;
     void SetData(const CFileDirManager& source);
 
-    QString ClassName() const override { return m_ClassName; }
-    void setClassName(const QString& name) { m_ClassName = name; }
-    QString FileName() const override { return m_CopyClass.FileName(); }
-    void setFileName(const QString& name) override { m_CopyClass.setFileName(name); }
-    // True when either class name contains the other, case counting.
-    bool VerifySameClass(const ICopyClass& Dst, const ICopyClass& Src) const override;
+    using CSettingsRecord::setClassName;
 
     // Eleven keys of section ClassName, the Booleans under "m_bDataDownload"
     // and "m_bEventDownload", dates in the stores' invariant form. A missing
@@ -81,7 +78,5 @@ private:
         QDateTime EndDate = QDateTime(QDate(1899, 12, 30), QTime(0, 0));
     };
 
-    QString m_ClassName = QStringLiteral("CFileDirManager");
-    ICopyClass m_CopyClass;
     Values m_Values;
 };

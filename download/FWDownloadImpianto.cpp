@@ -22,7 +22,6 @@ constexpr qint16 InterfaceModem = 2;
 FWDownloadImpianto::FWDownloadImpianto(QObject* parent) : DownloadSettingsPage(parent, Title, 180) {}
 
 void FWDownloadImpianto::BuildControls(QWidget* window) {
-    window->setObjectName(QStringLiteral("FWDownloadImpianto"));
     frmSelectImpianto = TaggedFrame(window, QStringLiteral("frmSelectImpianto"), 1641, 915, 1500, 8385, 2505);
     auto* cmbImpianto =
         Named(Make<QComboBox>(frmSelectImpianto, 240, 330, 3825, 315), QStringLiteral("cmbImpianto"));

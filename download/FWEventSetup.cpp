@@ -25,7 +25,6 @@ constexpr qint16 PeriodKinds = 4;
 FWEventSetup::FWEventSetup(QObject* parent) : DownloadSettingsPage(parent, Title, 225) {}
 
 void FWEventSetup::BuildControls(QWidget* window) {
-    window->setObjectName(QStringLiteral("FWEventSetup"));
     auto* frmEvent = TaggedFrame(window, QStringLiteral("frmEvent"), 1701, 1680, 1380, 3195, 1755);
     QRadioButton* options[PeriodKinds];
     for (qint16 i = 0; i < PeriodKinds; ++i)

@@ -116,7 +116,6 @@ void FWFileDirManager::BuildKind(Kind& kind, QWidget* window, qint32 left, const
 }
 
 void FWFileDirManager::BuildControls(QWidget* window) {
-    window->setObjectName(QStringLiteral("FWFileDirManager"));
     BuildKind(m_Data, window, 240,
               {"frmDownloadData", "chkDataDownload", "Label1", "Label2", "txtDirDataFilesXLS",
                "cmdSelectDataXLSDir", "frmDataFilesName", "cmbDataFileNameMode", "Label8", "txtFileNameData",

@@ -19,16 +19,14 @@ void CListRemotePhoneNumber::setSMSNumber(qint16 Indice, const QString& value) {
 }
 
 void CListRemotePhoneNumber::GetData(CListRemotePhoneNumber& Dst) const {
-    if (!m_CopyClass.VerifySameClass(Dst, *this))
+    if (!VerifySameClass(Dst, *this))
         return;
-    Dst.m_ClassName = m_ClassName;
     Dst.m_Values = m_Values;
 }
 
 void CListRemotePhoneNumber::SetData(const CListRemotePhoneNumber& Src) {
-    if (!m_CopyClass.VerifySameClass(Src, *this))
+    if (!VerifySameClass(Src, *this))
         return;
-    m_ClassName = Src.m_ClassName;
     m_Values = Src.m_Values;
 }
 
@@ -42,9 +40,9 @@ CKeyTable CListRemotePhoneNumber::Keys() {
 }
 
 void CListRemotePhoneNumber::LoadData(const QString& NomeFile) {
-    Keys().Load(m_CopyClass, NomeFile, ClassName());
+    Keys().Load(Store(), NomeFile, ClassName());
 }
 
 void CListRemotePhoneNumber::SaveData(const QString& NomeFile) {
-    Keys().Save(m_CopyClass, NomeFile, ClassName());
+    Keys().Save(Store(), NomeFile, ClassName());
 }

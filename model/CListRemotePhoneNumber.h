@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/ICopyClass.h"
+#include "common/CSettingsRecord.h"
 
 #include <array>
 
@@ -12,14 +12,15 @@ class CKeyTable;
 // in order up to the first empty one). A settings object: it lives in the
 // per-user settings store or an INI file, never in the archive or a device,
 // and prints nothing. It keeps no limits of its own; the page enforces them.
-class CListRemotePhoneNumber : public ICopyClass {
+class CListRemotePhoneNumber : public CSettingsRecord {
 public:
     static constexpr qint16 NumberCount = 10;
     // TypeRemotePlant values.
     static constexpr qint32 RemoteRS485 = 0;
     static constexpr qint32 RemoteGSM = 1;
 
-    CListRemotePhoneNumber() = default;
+    CListRemotePhoneNumber()
+        : CSettingsRecord(QStringLiteral("CListRemotePhoneNumber"), Copies::BetweenEqualNames) {}
 
     qint32 TypeRemotePlant() const { return m_Values.TypeRemotePlant; }
     QString PhoneNumberRS485() const { return m_Values.PhoneNumberRS485; }
@@ -32,17 +33,11 @@ public:
     void setNetworkAdd(qint16 value) { m_Values.NetworkAdd = value; }
     void setSMSNumber(qint16 Indice, const QString& value);
 
-    // Copy the name and every value when the class names match; otherwise nothing.
+    // Copy every value when the class names match; otherwise nothing.
     void GetData(CListRemotePhoneNumber& Dst) const;
     void SetData(const CListRemotePhoneNumber& Src);
 
-    QString ClassName() const override { return m_ClassName; }
-    void setClassName(const QString& name) { m_ClassName = name; }
-    QString FileName() const override { return m_CopyClass.FileName(); }
-    void setFileName(const QString& name) override { m_CopyClass.setFileName(name); }
-    bool VerifySameClass(const ICopyClass& Dst, const ICopyClass& Src) const override {
-        return m_CopyClass.VerifySameClass(Dst, Src);
-    }
+    using CSettingsRecord::setClassName;
 
     // Thirteen keys in section ClassName of the settings store, or of the INI
     // file FileName once a file name was given. A missing key keeps the value
@@ -65,7 +60,5 @@ private:
 
     static QString NumberKey(qint16 Indice);
 
-    QString m_ClassName = QStringLiteral("CListRemotePhoneNumber");
-    ICopyClass m_CopyClass;
     Values m_Values;
 };

@@ -68,7 +68,6 @@ CWizardPage::Layout FWCommConfig::PageLayout() const {
 }
 
 void FWCommConfig::BuildControls(QWidget* window) {
-    window->setObjectName(QStringLiteral("FWCommConfig"));
     frmInterfaceType = Tagged(Make<QGroupBox>(window, 180, 840, 3792, 2205), 1601);
     QWidget* box = Inner(frmInterfaceType, 60, 240);
     QRadioButton* interfaces[3];

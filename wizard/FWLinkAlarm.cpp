@@ -19,7 +19,6 @@ CWizardPage::Layout FWLinkAlarm::PageLayout() const {
 }
 
 void FWLinkAlarm::BuildControls(QWidget* window) {
-    window->setObjectName(QStringLiteral("FWLinkAlarm"));
 }
 
 void FWLinkAlarm::AfterLoad() {

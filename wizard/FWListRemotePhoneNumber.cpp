@@ -40,7 +40,6 @@ CWizardPage::Layout FWListRemotePhoneNumber::PageLayout() const {
 }
 
 void FWListRemotePhoneNumber::BuildControls(QWidget* window) {
-    window->setObjectName(QStringLiteral("FWListRemotePhoneNumber"));
     auto* frmSelectTypeRemotePlant = Tagged(Make<QGroupBox>(window, 1845, 840, 6525, 768), 1761);
     auto* pbSlot = Make<QWidget>(frmSelectTypeRemotePlant, 630, 240, 5835, 500);
     auto* cmbTypeRemotePlant = Make<QComboBox>(pbSlot, 30, 60, 4980, 315);

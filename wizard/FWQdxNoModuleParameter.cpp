@@ -3,9 +3,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-void FWQdxNoModuleParameter::BuildControls(QWidget* window) {
-    window->setObjectName(QStringLiteral("FWQdxNoModuleParameter"));
-}
+// The page shows only its title and buttons.
+void FWQdxNoModuleParameter::BuildControls(QWidget*) {}
 
 void FWQdxNoModuleParameter::AfterLoad() {
     // The same in every language edition.

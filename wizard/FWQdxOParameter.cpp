@@ -42,7 +42,6 @@ CInputTime* TimeLists(QWidget* window, QGroupBox* frame, int first) {
 } // namespace
 
 void FWQdxOParameter::BuildControls(QWidget* window) {
-    window->setObjectName(QStringLiteral("FWQdxOParameter"));
     tsQdxOConfig = PageFrame::Tabs(window, "tsQdxOConfig", 1740, 1395, 6735, 3795, 1);
     frmDigOutSetup = Make<QGroupBox>(window, 1830, 1748, 6525, 3285);
     frmDigOutSetup->setObjectName(QStringLiteral("frmDigOutSetup"));

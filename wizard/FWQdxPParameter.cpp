@@ -40,7 +40,6 @@ CWizardPage::Layout FWQdxPParameter::PageLayout() const {
 }
 
 void FWQdxPParameter::BuildControls(QWidget* window) {
-    window->setObjectName(QStringLiteral("FWQdxPParameter"));
     auto* frmProbeType = Tagged(Make<QGroupBox>(window, 1185, 990, 3915, 1095), 1271);
     QWidget* box = PageFrame::Inner(frmProbeType);
     auto* cmbProbeConnect = List(box, "cmbProbeConnect", 120, 0, 3615);

@@ -32,7 +32,6 @@ CWizardPage::Layout FWQdxSParameter::PageLayout() const {
 }
 
 void FWQdxSParameter::BuildControls(QWidget* window) {
-    window->setObjectName(QStringLiteral("FWQdxSParameter"));
     auto* frmPanelDimension = Tagged(Make<QGroupBox>(window, 1620, 900, 6975, 1590), 1241);
     QWidget* box = PageFrame::Inner(frmPanelDimension);
     Label6 = Tagged(Make<QLabel>(box, 120, 135, 2535, 210), 1242);

@@ -200,6 +200,26 @@ TEST(ModulePanelTest, InputFunctionAndModelCodeArrangeTheLines) {
     }
 }
 
+// The caption of the digital-input line is the visible label left of its value, on its row.
+TEST(ModulePanelTest, BothMasterPanelsShowTheDigitalInputLineTheyAreGiven) {
+    ctrlViewQDX_M_L byModel;
+    byModel.setModulo_QDX_M(0x4411);
+    ctrlViewVariableQDX_M byFunction;
+    byFunction.setFunctInputChannel(0);
+    for (MasterPanel* panel : std::initializer_list<MasterPanel*>{&byModel, &byFunction}) {
+        panel->show();
+        panel->setCaptionDigInput(QStringLiteral("Contatto porta:"));
+        panel->setDigInput(QStringLiteral("OFF"));
+        const QWidget* value = panel->Child("lblDigInput");
+        EXPECT_EQ(panel->ChildLabel("lblDigInput")->text(), "OFF") << panel->metaObject()->className();
+        QStringList captions;
+        for (const CaptionLabel* label : panel->findChildren<CaptionLabel*>())
+            if (label != value && label->isVisible() && label->y() == value->y() && label->x() < value->x())
+                captions << label->text();
+        EXPECT_EQ(captions, QStringList{"Contatto porta:"}) << panel->metaObject()->className();
+    }
+}
+
 TEST(ModulePanelTest, SavedPropertiesLeaveOutDefaultsAndReadBack) {
     ctrlViewVariableQDX_M fresh;
     EXPECT_EQ(fresh.WriteProperties().keys(), QStringList({"FontName", "FontSize"}));
