@@ -425,6 +425,16 @@ protected:
                                             modem().setDefaultDialResult(SimModem::DialResult::Connect);
                                     });
     }
+    // A call made afresh for one case of a table, with its redial setting;
+    // then the next `busy` dials get BUSY. What the call itself recorded is cleared.
+    void CallForCase(bool redialingIfSerialError, int busy) {
+        failDials(0);
+        ASSERT_TRUE(call());
+        link.setRedialingIfSerialError(redialingIfSerialError);
+        failDials(busy);
+        redialing.clear();
+        modem().requests().clear();
+    }
     // The AT commands of `dials` calls.
     static std::vector<std::string> DialCommands(int dials, const std::string& number = "0422123456") {
         std::vector<std::string> commands;
@@ -551,12 +561,7 @@ TEST_F(TelephoneLinkTest, ADroppedCallIsRedialledAsTheLimitsSay) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        failDials(0);
-        ASSERT_TRUE(call());
-        link.setRedialingIfSerialError(c.redialingIfSerialError);
-        failDials(c.busy);
-        redialing.clear();
-        modem().requests().clear();
+        ASSERT_NO_FATAL_FAILURE(CallForCase(c.redialingIfSerialError, c.busy));
         QSignalSpy event(&link, c.event);
         modem().injectFault(Fault::droppedCall());
         const qsizetype linesBefore = trace.lines().size();
@@ -591,12 +596,7 @@ TEST_F(TelephoneLinkTest, AnErrorLimitOnTheTelephoneLineHangsUpAndRedials) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        failDials(0);
-        ASSERT_TRUE(call());
-        link.setRedialingIfSerialError(c.redialingIfSerialError);
-        failDials(c.busy);
-        redialing.clear();
-        modem().requests().clear();
+        ASSERT_NO_FATAL_FAILURE(CallForCase(c.redialingIfSerialError, c.busy));
         modem().faults().clear();
         modem().injectFault(Fault::noAnswer(c.unanswered));
         const size_t commandsBefore = modem().commands().size();

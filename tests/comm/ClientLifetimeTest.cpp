@@ -5,7 +5,7 @@
 #include "comm/CDialLink.h"
 #include "comm/CModBusConnect.h"
 #include "platform/DialLinkObj.h"
-#include "platform/SettingsStore.h"
+#include "tests/comm/ModbusBench.h"
 #include "tests/sim/SimLine.h"
 #include "tests/support/TestTrace.h"
 
@@ -20,17 +20,7 @@ enum class Release { Delete, DeleteLater };
 
 class ClientLifetimeTest : public ::testing::TestWithParam<Release> {
 protected:
-    ClientLifetimeTest() {
-        EXPECT_TRUE(SettingsStore::SaveSetting(QStringLiteral("Ports"), QStringLiteral("COM1"),
-                                               QString::fromStdString(line.path())));
-        client->Rs232()->Create(nullptr, &control, nullptr);
-        config->setComPort(0);
-        config->setInterfaceType(CCommConfig::DirectRS485);
-        config->setBaudRate(CCommConfig::Baud9600);
-        config->setSelNetworkAdd(1);
-        config->setNetworkAdd(1);
-        client->setCommConfig(config);
-    }
+    ClientLifetimeTest() { ModbusBench::SetUpClient(*client, control, line, config); }
     ~ClientLifetimeTest() override { delete client.data(); }
 
     // Releases the client the way the test's parameter says.

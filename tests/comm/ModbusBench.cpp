@@ -2,7 +2,8 @@
 
 #include "platform/SettingsStore.h"
 
-ModbusBench::ModbusBench() {
+void ModbusBench::SetUpClient(CModBusConnect& client, DialLinkObj& control, const SimLine& line,
+                              const std::shared_ptr<CCommConfig>& config) {
     EXPECT_TRUE(SettingsStore::SaveSetting(QStringLiteral("Ports"), QStringLiteral("COM1"),
                                            QString::fromStdString(line.path())));
     client.Rs232()->Create(nullptr, &control, nullptr);
@@ -12,6 +13,10 @@ ModbusBench::ModbusBench() {
     config->setSelNetworkAdd(1);
     config->setNetworkAdd(1);
     client.setCommConfig(config);
+}
+
+ModbusBench::ModbusBench() {
+    SetUpClient(client, control, line, config);
 }
 
 bool ModbusBench::OpenPort(qint32 baudIndex) {

@@ -16,6 +16,12 @@
 // A Modbus client on COM1, which is a simulated RS485 line, the way a window
 // sets one up: its link bound to a link control, its own settings.
 class ModbusBench : public ::testing::Test {
+public:
+    // Binds `client` that way: COM1 mapped to `line`, the link to `control`,
+    // `config` its settings (direct RS485 at 9600 baud, address 1).
+    static void SetUpClient(CModBusConnect& client, DialLinkObj& control, const SimLine& line,
+                            const std::shared_ptr<CCommConfig>& config);
+
 protected:
     using Bytes = std::vector<uint8_t>;
 

@@ -18,7 +18,6 @@
 #include "displaycontrols/ctrlViewVariableQDX_X.h"
 #include "liveview/CGruppoMasterVariable.h"
 #include "liveview/FViewVariable.h"
-#include "liveview/LiveViewPolling.h"
 #include "model/ArchiveCatalogue.h"
 #include "model/CGruppoMaster.h"
 #include "model/CQdxMMainParameter.h"
@@ -55,7 +54,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
-#include <QPushButton>
 #include <QScreen>
 #include <QSet>
 #include <QSystemTrayIcon>
@@ -420,28 +418,16 @@ TEST_F(FreshStart, APlantMadeByClicksIsSentDownloadedResetAndViewedLive) {
     EXPECT_EQ(device.reg(736), kRecords);
 
     // The live view after its wizard reads the group until it is closed.
-    int viewed = -1;
     QString viewedName, viewedFirmware;
-    QTimer user;
-    QObject::connect(&user, &QTimer::timeout, [&] {
-        auto* view = qobject_cast<FViewVariable*>(QApplication::activeModalWidget());
-        if (!view || viewed >= 0 || !view->Polling())
-            return;
-        viewed = view->GroupCount();
-        QObject::connect(view->Polling(), &LiveViewPolling::GroupRead, view, [&, view] {
-            QTimer::singleShot(0, view, [&, view] {
-                viewedName = view->Group(0).GruppoMaster().NomeGruppo();
-                viewedFirmware = view->Group(0).FirmwareVersion();
-                EXPECT_TRUE(view->grab().save(ShotFolder::Shots() + QStringLiteral("/E2eLiveView.png")));
-                QTest::mouseClick(view->findChild<QPushButton*>("cmdClose"), Qt::LeftButton);
-            });
-        });
+    LiveViewUser user([&](FViewVariable& view, int) {
+        viewedName = view.Group(0).GruppoMaster().NomeGruppo();
+        viewedFirmware = view.Group(0).FirmwareVersion();
+        LiveViewUser::Close(view, ShotFolder::Shots() + QStringLiteral("/E2eLiveView.png"));
     });
-    user.start(10);
     const ModalWatchdog watchdog(30000);
     EXPECT_EQ(RunMainWizard(*main, "ViewInstrData", 3),
               (QStringList{"FWCommConfig", "FWDownloadImpianto", "FWFinalSetupMessage"}));
-    EXPECT_EQ(viewed, 1);
+    EXPECT_EQ(user.groups(), 1);
     EXPECT_EQ(viewedName, QStringLiteral("Roof"));
     // Read from the master, shown over its panel.
     EXPECT_EQ(viewedFirmware, QStringLiteral("A12"));
@@ -512,26 +498,14 @@ TEST_F(FreshStart, TheReadmesTryItPathGivesWorkbooksAndLiveValues) {
 
     // The live view: the strings' voltages are values, and they change.
     QStringList voltages;
-    QTimer user;
-    QObject::connect(&user, &QTimer::timeout, [&] {
-        auto* view = qobject_cast<FViewVariable*>(QApplication::activeModalWidget());
-        if (!view || !view->Polling() || view->property("watched").toBool())
+    LiveViewUser user([&](FViewVariable& view, int) {
+        auto* row = view.findChild<ctrlViewVariableQDX_X*>(QStringLiteral("QDX_X(0)"));
+        if (!row || voltages.size() >= 3)
             return;
-        view->setProperty("watched", true);
-        QObject::connect(view->Polling(), &LiveViewPolling::GroupRead, view, [&, view] {
-            QTimer::singleShot(0, view, [&, view] {
-                auto* row = view->findChild<ctrlViewVariableQDX_X*>(QStringLiteral("QDX_X(0)"));
-                if (!row || voltages.size() >= 3)
-                    return;
-                voltages << row->CellLabel(6)->text();
-                if (voltages.size() == 3) {
-                    EXPECT_TRUE(view->grab().save(ShotFolder::Shots() + QStringLiteral("/E2eTryItLiveView.png")));
-                    QTest::mouseClick(view->findChild<QPushButton*>("cmdClose"), Qt::LeftButton);
-                }
-            });
-        });
+        voltages << row->CellLabel(6)->text();
+        if (voltages.size() == 3)
+            LiveViewUser::Close(view, ShotFolder::Shots() + QStringLiteral("/E2eTryItLiveView.png"));
     });
-    user.start(10);
     EXPECT_EQ(RunMainWizard(*main, "ViewInstrData", 3),
               (QStringList{"FWCommConfig", "FWDownloadImpianto", "FWFinalSetupMessage"}));
     ASSERT_EQ(voltages.size(), 3);

@@ -4,28 +4,16 @@
 #include "platform/ErrorNumber.h"
 #include "platform/ProgramError.h"
 #include "platform/TableRecordSet.h"
+#include "tests/platform/ParamsTableTest.h"
 #include "tests/support/TestErrors.h"
-#include "tests/support/TestFolders.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
 // A table of rows picked by a key that more than one row may hold, as in a
 // table without a unique key; the first in rowid order is the key's row.
-class KeyedRowTest : public ::testing::Test {
+class KeyedRowTest : public ParamsTableTest {
 protected:
-    void SetUp() override {
-        const QString path = TestFolders::programFolder() + QStringLiteral("/keyed.db");
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.close();
-        db.Open(path);
-        db.Execute(QStringLiteral("CREATE TABLE Params (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
-                                  "IDGruppo INTEGER NOT NULL, m_A INTEGER, m_B TEXT, m_Power REAL, "
-                                  "m_Count INTEGER DEFAULT 5)"));
-    }
-
     // The rows as stored, in rowid order: "ID IDGruppo m_A m_B m_Power m_Count".
     QStringList Stored() {
         TableRecordSet rs(db);
@@ -40,8 +28,6 @@ protected:
         }
         return rows;
     }
-
-    DbConnection db;
 };
 } // namespace
 

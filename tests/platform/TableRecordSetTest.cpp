@@ -3,11 +3,10 @@
 #include "platform/DbConnection.h"
 #include "platform/ErrorNumber.h"
 #include "platform/ProgramError.h"
-#include "tests/support/TestFolders.h"
+#include "tests/platform/ParamsTableTest.h"
 
 #include "tests/support/TestErrors.h"
 #include "tests/support/TestFiles.h"
-#include <QFile>
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -15,17 +14,10 @@
 namespace {
 // A parameter table with one row per group, as the archive keeps them. The
 // rows are added out of key order, to show the record set follows rowid.
-class TableRecordSetTest : public ::testing::Test {
+class TableRecordSetTest : public ParamsTableTest {
 protected:
     void SetUp() override {
-        const QString path = TestFolders::programFolder() + QStringLiteral("/archive.db");
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.close();
-        db.Open(path);
-        db.Execute(QStringLiteral("CREATE TABLE Params (ID INTEGER PRIMARY KEY AUTOINCREMENT, "
-                                  "IDGruppo INTEGER NOT NULL, m_A INTEGER, m_B TEXT, m_Power REAL, "
-                                  "m_Count INTEGER DEFAULT 5)"));
+        ASSERT_NO_FATAL_FAILURE(ParamsTableTest::SetUp());
         db.Execute(QStringLiteral("CREATE TABLE Empty (ID INTEGER PRIMARY KEY AUTOINCREMENT, m_A INTEGER)"));
         const QVariantList rows[] = {{20, 3, 30, QStringLiteral("three"), 1.5},
                                      {21, 7, 70, QStringLiteral("seven"), QVariant()},
@@ -48,8 +40,6 @@ protected:
             values.append(rs.Field(0));
         return values;
     }
-
-    DbConnection db;
 };
 } // namespace
 

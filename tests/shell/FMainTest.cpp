@@ -6,7 +6,6 @@
 #include "download/DownloadRun.h"
 #include "liveview/CGruppoMasterVariable.h"
 #include "liveview/FViewVariable.h"
-#include "liveview/LiveViewPolling.h"
 #include "model/CLinkAlarm.h"
 #include "model/CQdxMTempParameter.h"
 #include "model/CResetCmd.h"
@@ -28,13 +27,10 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
-#include <optional>
 
 namespace {
 const QStringList PlantCommands = {"ViewInstrData", "ActivateControl", "AutomaticDataDownload", "ResetCmd"};
@@ -300,29 +296,14 @@ TEST_F(FMainTest, ManualDownloadAndResetRunAfterTheirWizards) {
     reset.SaveData(QString());
     FMain& window = ShowMain();
     BoxAnswerer answers(true);
-    // Next through the pages, End on the last; the script ends with the
-    // wizard, so that the run's window is left to its run.
-    const auto wizard = [&](const char* key) {
-        std::optional<PageScript> script(std::in_place);
-        QStringList shown;
-        for (int i = 0; i < 3; ++i)
-            script->Then([](QWidget& page) { PageScript::Click(page, "cmdNext"); });
-        script->Then([&](QWidget& page) {
-            PageScript::Click(page, "cmdEnd");
-            shown = script->Shown();
-            QTimer::singleShot(0, [&script] { script.reset(); });
-        });
-        ClickButton(window, key);
-        return shown;
-    };
     WindowCounter downloads("FCommDownloadData");
-    EXPECT_EQ(wizard("ManualDataDownload"),
+    EXPECT_EQ(RunMainWizard(window, "ManualDataDownload", 4),
               (QStringList{"FWCommConfig", "FWDownloadImpianto", "FWFileDirManager", "FWFinalSetupMessage"}));
     EXPECT_EQ(downloads.count, 1);
     ASSERT_EQ(Workbooks(QStringLiteral("Measures")).size(), 1);
     EXPECT_EQ(WorkbookMarkers(Workbooks(QStringLiteral("Measures")).first()), RingRange(1, 5));
     EXPECT_EQ(Device(2).reg(736), 0);
-    EXPECT_EQ(wizard("ResetCmd"),
+    EXPECT_EQ(RunMainWizard(window, "ResetCmd", 4),
               (QStringList{"FWCommConfig", "FWDownloadImpianto", "FWResetCmd", "FWFinalSetupMessage"}));
     EXPECT_EQ(downloads.count, 2);
     EXPECT_EQ(Device(2).reg(736), 5);
@@ -340,46 +321,18 @@ TEST_F(FMainTest, LiveViewAfterItsWizard) {
     comm.SaveData(QString());
     selection.SaveData(QString());
     FMain& window = ShowMain();
-    std::optional<PageScript> script(std::in_place);
-    QStringList shown;
-    for (int i = 0; i < 2; ++i)
-        script->Then([](QWidget& page) { PageScript::Click(page, "cmdNext"); });
-    script->Then([&](QWidget& page) {
-        PageScript::Click(page, "cmdEnd");
-        shown = script->Shown();
-        QTimer::singleShot(0, [&script] { script.reset(); });
-    });
     // Closed by its button once the group was read.
-    int groups = -1;
     QString plantName;
-    QTimer user;
-    QObject::connect(&user, &QTimer::timeout, [&] {
-        auto* view = qobject_cast<FViewVariable*>(QApplication::activeModalWidget());
-        if (!view || groups >= 0 || !view->Polling())
-            return;
-        groups = view->GroupCount();
-        plantName = view->Group(0).GruppoMaster().NomeGruppo();
-        QObject::connect(view->Polling(), &LiveViewPolling::GroupRead, view, [view] {
-            QTimer::singleShot(0, view, [view] {
-                QTest::mouseClick(view->findChild<QPushButton*>("cmdClose"), Qt::LeftButton);
-            });
-        });
+    LiveViewUser user([&](FViewVariable& view, int) {
+        plantName = view.Group(0).GruppoMaster().NomeGruppo();
+        LiveViewUser::Close(view);
     });
-    user.start(10);
     BoxAnswerer answers(true);
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [&] {
-        if (QWidget* stuck = QApplication::activeModalWidget()) {
-            ADD_FAILURE() << "still open: " << stuck->metaObject()->className();
-            stuck->close();
-        }
-    });
-    watchdog.start(20000);
-    ClickButton(window, "ViewInstrData");
+    const ModalWatchdog watchdog(20000);
+    EXPECT_EQ(RunMainWizard(window, "ViewInstrData", 3),
+              (QStringList{"FWCommConfig", "FWDownloadImpianto", "FWFinalSetupMessage"}));
     EXPECT_EQ(answers.seen, QStringList());
-    EXPECT_EQ(shown, (QStringList{"FWCommConfig", "FWDownloadImpianto", "FWFinalSetupMessage"}));
-    EXPECT_EQ(groups, 1);
+    EXPECT_EQ(user.groups(), 1);
     EXPECT_EQ(plantName, QStringLiteral("Roof"));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }

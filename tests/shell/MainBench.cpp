@@ -1,6 +1,8 @@
 #include "tests/shell/MainBench.h"
 
 #include "download/ScheduleClock.h"
+#include "liveview/FViewVariable.h"
+#include "liveview/LiveViewPolling.h"
 #include "platform/SettingsStore.h"
 #include "shell/AutomaticControl.h"
 #include "tests/support/PageScript.h"
@@ -12,6 +14,8 @@
 #include <QDir>
 #include <QEvent>
 #include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -118,6 +122,31 @@ ModalWatchdog::ModalWatchdog(int ms) {
         }
     });
     m_Timer.start(ms);
+}
+
+LiveViewUser::LiveViewUser(Read read) : m_Read(std::move(read)) {
+    QObject::connect(&m_Timer, &QTimer::timeout, [this] {
+        auto* view = qobject_cast<FViewVariable*>(QApplication::activeModalWidget());
+        if (!view || !view->Polling())
+            return;
+        m_Timer.stop();
+        m_Groups = view->GroupCount();
+        // Called after the read's signal, so that closing the view is not done inside it.
+        const QPointer<FViewVariable> guarded(view);
+        QObject::connect(view->Polling(), &LiveViewPolling::GroupRead, &m_Timer, [this, guarded](int index) {
+            QTimer::singleShot(0, &m_Timer, [this, guarded, index] {
+                if (guarded)
+                    m_Read(*guarded, index);
+            });
+        });
+    });
+    m_Timer.start(10);
+}
+
+void LiveViewUser::Close(FViewVariable& view, const QString& shot) {
+    if (!shot.isEmpty())
+        EXPECT_TRUE(view.grab().save(shot)) << shot.toStdString();
+    QTest::mouseClick(view.findChild<QPushButton*>(QStringLiteral("cmdClose")), Qt::LeftButton);
 }
 
 WindowCounter::WindowCounter(const char* className) : m_ClassName(className) {

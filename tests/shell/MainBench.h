@@ -9,7 +9,10 @@
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
+#include <functional>
 #include <memory>
+
+class FViewVariable;
 
 // The main window over a test archive and, where a run is needed, the
 // simulated plant of the download tests: a plant "Solar farm" with the
@@ -52,6 +55,26 @@ public:
     explicit ModalWatchdog(int ms);
 
 private:
+    QTimer m_Timer;
+};
+
+// Plays the user of the live view the main window opens: once the first
+// view's polling runs, `read` is called on the event loop after each group
+// read (the view, the group's index); it closes the view when it has seen enough.
+class LiveViewUser {
+public:
+    using Read = std::function<void(FViewVariable& view, int index)>;
+    explicit LiveViewUser(Read read);
+
+    // The groups of the view; -1 until one was seen.
+    int groups() const { return m_Groups; }
+    // Saves the view's picture in the file `shot` when one is named, then
+    // closes the view by its button.
+    static void Close(FViewVariable& view, const QString& shot = QString());
+
+private:
+    Read m_Read;
+    int m_Groups = -1;
     QTimer m_Timer;
 };
 

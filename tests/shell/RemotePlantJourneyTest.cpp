@@ -8,7 +8,6 @@
 #include "download/CFileDirManager.h"
 #include "liveview/CGruppoMasterVariable.h"
 #include "liveview/FViewVariable.h"
-#include "liveview/LiveViewPolling.h"
 #include "model/CGruppoMaster.h"
 #include "model/ArchiveCatalogue.h"
 #include "platform/TableRecordSet.h"
@@ -25,7 +24,6 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -248,29 +246,16 @@ TEST_F(RemotePlantJourneyTest, ReadSavedOpenedDownloadedAndViewedLive) {
 
     // Viewed live: every group read through one call, the view closed after the first pass.
     const int dialsBefore = Dials(modem);
-    int viewed = -1;
     QStringList names;
-    QTimer user;
-    QObject::connect(&user, &QTimer::timeout, [&] {
-        auto* view = qobject_cast<FViewVariable*>(QApplication::activeModalWidget());
-        if (!view || viewed >= 0 || !view->Polling())
-            return;
-        viewed = view->GroupCount();
-        QObject::connect(view->Polling(), &LiveViewPolling::GroupRead, view, [&, view](int index) {
-            names << view->Group(index).GruppoMaster().NomeGruppo();
-            if (index + 1 < view->GroupCount())
-                return;
-            QTimer::singleShot(0, view, [view] {
-                EXPECT_TRUE(view->grab().save(MainBench::Shots() + QStringLiteral("/JourneyLiveView.png")));
-                QTest::mouseClick(view->findChild<QPushButton*>("cmdClose"), Qt::LeftButton);
-            });
-        });
+    LiveViewUser user([&](FViewVariable& view, int index) {
+        names << view.Group(index).GruppoMaster().NomeGruppo();
+        if (index + 1 == view.GroupCount())
+            LiveViewUser::Close(view, Shots() + QStringLiteral("/JourneyLiveView.png"));
     });
-    user.start(10);
     ModalWatchdog watchdog(60000);
     EXPECT_EQ(RunMainWizard(window, "ViewInstrData", 3),
               (QStringList{"FWCommConfig", "FWDownloadImpianto", "FWFinalSetupMessage"}));
-    EXPECT_EQ(viewed, Groups);
+    EXPECT_EQ(user.groups(), Groups);
     QStringList expectedNames;
     for (int address = FirstAddress; address < FirstAddress + Groups; ++address)
         expectedNames << QStringLiteral("R%1").arg(address);

@@ -1,14 +1,11 @@
 #include "tests/sim/ChangingLiveValues.h"
 
 #include "comm/QdxRegister.h"
+#include "tests/sim/SimModuleType.h"
 
 #include <cmath>
 
 namespace {
-constexpr uint16_t StringModule = 2;
-constexpr uint16_t StringModuleSC = 5;
-constexpr uint16_t EnvironmentA = 3;
-constexpr uint16_t EnvironmentB = 8;
 constexpr int BlockWords = 8;
 
 uint16_t Block(int k) {
@@ -42,7 +39,7 @@ void ChangingLiveValues::apply(SimMemory& memory, int step) {
     for (int p = 1; p <= 15; ++p) {
         const uint16_t block = Block(p);
         const uint16_t type = memory.word(block);
-        if (type == StringModule || type == StringModuleSC) {
+        if (SimModuleType::isString(type)) {
             const double voltage = 5920 + 40 * swing + 25 * (p % 3); // 0.1 V
             const double current = 780 + 30 * std::sin(step * 0.7 + p); // 0.01 A
             memory.setWord(static_cast<uint16_t>(block + 2), Word(voltage));
@@ -50,7 +47,7 @@ void ChangingLiveValues::apply(SimMemory& memory, int step) {
             memory.setWord(static_cast<uint16_t>(block + 4), Word(voltage * current / 10000.0)); // 0.01 kW
             memory.setWord(static_cast<uint16_t>(block + 5), Word(978 + 5 * swing)); // 0.1 %
             PutLong(memory, static_cast<uint16_t>(block + 6), 125000u + 1000u * p + static_cast<uint32_t>(step));
-        } else if (type == EnvironmentA || type == EnvironmentB) {
+        } else if (SimModuleType::isEnvironment(type)) {
             memory.setWord(static_cast<uint16_t>(block + 2), Word(412 + 8 * swing));
             memory.setWord(static_cast<uint16_t>(block + 3), Word(231 + 4 * swing));
             memory.setWord(static_cast<uint16_t>(block + 4), Word(860 + 40 * swing)); // W/m2

@@ -1,5 +1,10 @@
 #include "tests/sim/ModbusRtu.h"
 
+namespace {
+constexpr size_t MaxReadWords = 125;
+constexpr size_t MaxWriteWords = 123;
+} // namespace
+
 uint16_t ModbusRtu::crc16(const uint8_t* data, size_t size) {
     uint16_t crc = 0xFFFF;
     for (size_t i = 0; i < size; ++i) {
@@ -51,6 +56,28 @@ std::vector<uint8_t> ModbusRtu::writeReply(uint8_t address, uint8_t function, ui
     appendWord(reply, first);
     appendWord(reply, count);
     return sealed(std::move(reply));
+}
+
+std::optional<ModbusRtu::ReadBlock> ModbusRtu::readBlock(const std::vector<uint8_t>& request) {
+    if (request.size() != 8)
+        return std::nullopt;
+    const size_t count = word(request, 4);
+    if (count < 1 || count > MaxReadWords)
+        return std::nullopt;
+    return ReadBlock{word(request, 2), count};
+}
+
+std::optional<ModbusRtu::WriteBlock> ModbusRtu::writeBlock(const std::vector<uint8_t>& request) {
+    if (request.size() < 9)
+        return std::nullopt;
+    const size_t count = word(request, 4);
+    const size_t bytes = request[6];
+    if (count < 1 || count > MaxWriteWords || bytes != 2 * count || request.size() != 9 + bytes)
+        return std::nullopt;
+    WriteBlock block{word(request, 2), {}};
+    for (size_t i = 0; i < count; ++i)
+        block.words.push_back(word(request, 7 + 2 * i));
+    return block;
 }
 
 std::optional<size_t> ModbusRtu::requestLength(const uint8_t* data, size_t size) {

@@ -44,6 +44,20 @@ public:
     // Reply of a block write: address, function, first register, count.
     static std::vector<uint8_t> writeReply(uint8_t address, uint8_t function, uint16_t first, uint16_t count);
 
+    // The registers a block request names: a read (03h, 04h, 43h) its first
+    // register and count, a write (10h, 46h) its first register and words.
+    // None when the frame's length, count or byte count is wrong (exception 03).
+    struct ReadBlock {
+        uint16_t first;
+        size_t count;
+    };
+    struct WriteBlock {
+        uint16_t first;
+        std::vector<uint16_t> words;
+    };
+    static std::optional<ReadBlock> readBlock(const std::vector<uint8_t>& request);
+    static std::optional<WriteBlock> writeBlock(const std::vector<uint8_t>& request);
+
     // Length of the request whose first bytes are given, once the bytes that
     // fix it have arrived; no value for an unknown function (the silent
     // interval then ends the frame).

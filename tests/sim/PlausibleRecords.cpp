@@ -1,16 +1,13 @@
 #include "tests/sim/PlausibleRecords.h"
 
 #include "comm/QdxRegister.h"
+#include "tests/sim/SimModuleType.h"
 #include "tests/sim/SimGroup.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-constexpr uint16_t StringModule = 2;
-constexpr uint16_t StringModuleSC = 5;
-constexpr uint16_t EnvironmentA = 3;
-constexpr uint16_t EnvironmentB = 8;
 constexpr double Pi = 3.14159265358979323846;
 
 // 0 at night, 1 at noon.
@@ -52,7 +49,7 @@ std::vector<uint16_t> PlausibleRecords::measure(const std::tm& when, int index,
         const size_t block = 11 + 7 * (p - 1);
         const uint16_t type = modules[p - 1];
         words[block] = type;
-        if (type == StringModule || type == StringModuleSC) {
+        if (SimModuleType::isString(type)) {
             const double current = 800 * sun * (1.0 - 0.02 * static_cast<double>(p % 4)); // 0.01 A
             const double voltage = sun > 0 ? 5800 + 60 * static_cast<double>(p % 3) : 0;  // 0.1 V
             words[block + 1] = Word(voltage);
@@ -60,7 +57,7 @@ std::vector<uint16_t> PlausibleRecords::measure(const std::tm& when, int index,
             words[block + 3] = Word(voltage * current / 10000.0); // 0.01 kW
             words[block + 4] = Word(sun > 0 ? 975 - 5 * static_cast<double>(p % 3) : 0);
             PutLong(words, block + 5, energy / 4 + 1000u * static_cast<uint32_t>(p));
-        } else if (type == EnvironmentA || type == EnvironmentB) {
+        } else if (SimModuleType::isEnvironment(type)) {
             words[block + 1] = Word(120 + 300 * sun);  // module 0.1 degrees
             words[block + 2] = Word(100 + 120 * sun);  // air 0.1 degrees
             words[block + 3] = Word(950000 * sun / 1000); // irradiation

@@ -5,8 +5,6 @@
 #include "tests/sim/TheftDistribution.h"
 
 namespace {
-constexpr size_t MaxReadWords = 125;
-constexpr size_t MaxWriteWords = 123;
 constexpr uint16_t LastRecord = 9999;
 constexpr uint8_t RecordReference = 6;
 constexpr uint8_t MasterType = 1;
@@ -39,21 +37,6 @@ int SimGroup::baud() const {
 void SimGroup::setBaud(int baud) {
     std::lock_guard lock(m_Mutex);
     m_Baud = baud;
-}
-
-uint16_t SimGroup::reg(uint16_t reg) const {
-    std::lock_guard lock(m_Mutex);
-    return m_Memory.word(reg);
-}
-
-void SimGroup::setReg(uint16_t reg, uint16_t value) {
-    std::lock_guard lock(m_Mutex);
-    m_Memory.setWord(reg, value);
-}
-
-std::vector<uint16_t> SimGroup::regs(uint16_t first, size_t count) const {
-    std::lock_guard lock(m_Mutex);
-    return m_Memory.words(first, count);
 }
 
 void SimGroup::setRegs(uint16_t first, const std::vector<uint16_t>& values) {
@@ -155,10 +138,7 @@ void SimGroup::addBehaviour(std::unique_ptr<SimBehaviour> behaviour) {
     m_Behaviours.push_back(std::move(behaviour));
 }
 
-std::optional<std::vector<uint8_t>> SimGroup::respond(const std::vector<uint8_t>& request) {
-    if (request.size() < 4)
-        return std::nullopt;
-    std::lock_guard lock(m_Mutex);
+SimGroup::Reply SimGroup::serve(const std::vector<uint8_t>& request) {
     switch (request[1]) {
     case ModbusRtu::ReadHolding:
     case ModbusRtu::ReadInput:
@@ -178,17 +158,14 @@ std::optional<std::vector<uint8_t>> SimGroup::respond(const std::vector<uint8_t>
 
 SimGroup::Reply SimGroup::readRegisters(const std::vector<uint8_t>& request) {
     const uint8_t address = request[0], function = request[1];
-    if (request.size() != 8)
+    const auto block = ModbusRtu::readBlock(request);
+    if (!block)
         return ModbusRtu::exception(address, function, ModbusRtu::IllegalValue);
-    const uint16_t first = ModbusRtu::word(request, 2);
-    const size_t count = ModbusRtu::word(request, 4);
-    if (count < 1 || count > MaxReadWords)
-        return ModbusRtu::exception(address, function, ModbusRtu::IllegalValue);
-    if (const auto code = refusal(first, count))
+    if (const auto code = refusal(block->first, block->count))
         return ModbusRtu::exception(address, function, *code);
     std::vector<uint16_t> values;
-    for (size_t i = 0; i < count; ++i) {
-        const auto reg = static_cast<uint16_t>(first + i);
+    for (size_t i = 0; i < block->count; ++i) {
+        const auto reg = static_cast<uint16_t>(block->first + i);
         for (const auto& behaviour : m_Behaviours)
             behaviour->beforeRead(m_Memory, reg);
         values.push_back(m_Memory.word(reg));
@@ -209,18 +186,15 @@ SimGroup::Reply SimGroup::writeSingle(const std::vector<uint8_t>& request) {
 
 SimGroup::Reply SimGroup::writeMultiple(const std::vector<uint8_t>& request) {
     const uint8_t address = request[0], function = request[1];
-    if (request.size() < 9)
+    const auto block = ModbusRtu::writeBlock(request);
+    if (!block)
         return ModbusRtu::exception(address, function, ModbusRtu::IllegalValue);
-    const uint16_t first = ModbusRtu::word(request, 2);
-    const size_t count = ModbusRtu::word(request, 4);
-    const size_t bytes = request[6];
-    if (count < 1 || count > MaxWriteWords || bytes != 2 * count || request.size() != 9 + bytes)
-        return ModbusRtu::exception(address, function, ModbusRtu::IllegalValue);
-    if (const auto code = refusal(first, count))
+    const size_t count = block->words.size();
+    if (const auto code = refusal(block->first, count))
         return ModbusRtu::exception(address, function, *code);
     for (size_t i = 0; i < count; ++i)
-        store(static_cast<uint16_t>(first + i), ModbusRtu::word(request, 7 + 2 * i));
-    return ModbusRtu::writeReply(address, function, first, static_cast<uint16_t>(count));
+        store(static_cast<uint16_t>(block->first + i), block->words[i]);
+    return ModbusRtu::writeReply(address, function, block->first, static_cast<uint16_t>(count));
 }
 
 // The standard reply: a data length byte, then per sub-request its length

@@ -2,14 +2,11 @@
 
 #include "comm/QdxRegister.h"
 
-#include "tests/sim/FaultPlan.h"
+#include "tests/sim/MemorySlave.h"
 #include "tests/sim/SimBehaviour.h"
-#include "tests/sim/SimMemory.h"
-#include "tests/sim/SimSlave.h"
 
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 
@@ -22,7 +19,7 @@ class TheftDistribution;
 // with 04h from one memory); 06h and 10h write them; 14h reads record files;
 // 41h switches the privileged mode. Every member may be called from any
 // thread while the port serves requests.
-class SimGroup : public SimSlave {
+class SimGroup : public MemorySlave {
 public:
     static constexpr uint16_t PresenceRegister = QdxRegister::Presence;
     static constexpr uint16_t PasswordRegister = QdxRegister::Password;
@@ -40,9 +37,6 @@ public:
     int baud() const;
     void setBaud(int baud);
 
-    uint16_t reg(uint16_t reg) const;
-    void setReg(uint16_t reg, uint16_t value);
-    std::vector<uint16_t> regs(uint16_t first, size_t count) const;
     void setRegs(uint16_t first, const std::vector<uint16_t>& values);
     // Memory-image bytes (low byte first) to and from registers.
     std::vector<uint8_t> image(uint16_t first, size_t count) const;
@@ -75,11 +69,9 @@ public:
     void addBehaviour(std::unique_ptr<SimBehaviour> behaviour);
 
     void injectFault(const Fault& fault) { m_Faults.inject(fault); }
-    FaultPlan& faults() override { return m_Faults; }
-    std::optional<std::vector<uint8_t>> respond(const std::vector<uint8_t>& request) override;
 
 private:
-    using Reply = std::vector<uint8_t>;
+    Reply serve(const std::vector<uint8_t>& request) override;
     Reply readRegisters(const std::vector<uint8_t>& request);
     Reply writeSingle(const std::vector<uint8_t>& request);
     Reply writeMultiple(const std::vector<uint8_t>& request);
@@ -89,11 +81,8 @@ private:
     void store(uint16_t reg, uint16_t value);
     static bool privilegedRegister(uint16_t reg);
 
-    mutable std::mutex m_Mutex;
     int m_Address;
     int m_Baud;
-    SimMemory m_Memory;
-    FaultPlan m_Faults;
     bool m_Privileged = false;
     bool m_PrivilegedOnly = true;
     std::optional<uint16_t> m_Guard;

@@ -1,13 +1,11 @@
 #include "tests/sim/TheftDistribution.h"
 
+#include "tests/sim/SimModuleType.h"
+
 #include <algorithm>
 
 namespace {
 constexpr uint16_t ModuleTable = 776;
-
-bool isStringModule(uint16_t type) {
-    return type == 2 || type == 5;
-}
 } // namespace
 
 void TheftDistribution::afterWrite(SimMemory& memory, uint16_t reg, uint16_t value) {
@@ -15,7 +13,7 @@ void TheftDistribution::afterWrite(SimMemory& memory, uint16_t reg, uint16_t val
         return;
     m_Positions.clear();
     for (uint16_t position = 1; position <= 15; ++position)
-        if (isStringModule(memory.word(static_cast<uint16_t>(ModuleTable + 8 * (position - 1)))))
+        if (SimModuleType::isString(memory.word(static_cast<uint16_t>(ModuleTable + 8 * (position - 1)))))
             m_Positions.push_back(position);
     m_Start = Clock::now();
     memory.setWord(Register, m_Positions.empty() ? 0 : m_Positions.front());

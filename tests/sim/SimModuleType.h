@@ -1,0 +1,10 @@
+#pragma once
+
+#include <cstdint>
+
+// The module type codes the simulator gives values of its own: the string
+// modules (plain and with short-circuit detection) and the environment sensors.
+struct SimModuleType {
+    static bool isString(uint16_t type) { return type == 2 || type == 5; }
+    static bool isEnvironment(uint16_t type) { return type == 3 || type == 8; }
+};
