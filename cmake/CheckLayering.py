@@ -48,9 +48,10 @@ MAY_USE = {
     "tests/sim": ["comm"],
     # The string-table tests read the tables as files, through the program's table reader.
     "tests/resources": ["platform", "tests/support"],
-    # The printout tests print to PDF through the printing tests' printer list.
+    # The printout tests print to PDF through the printing tests' printer list; the
+    # group tests compare device images as the wizard tests do.
     "tests/archive": ["archive", "common", "model", "comm", "ui", "wizard", "printing", "platform",
-                      "tests/support", "tests/sim", "tests/printing"],
+                      "tests/support", "tests/sim", "tests/printing", "tests/wizard"],
     # The end-to-end test drives the whole program with the other tests' fixtures.
     "tests/e2e": [EVERYTHING],
 }

@@ -90,16 +90,6 @@ void FillValues(CGestioneImpianti& set) {
     set.AggiornaLinkAlarm();
 }
 
-std::vector<QByteArray> Images(IModuleProgramMemory& object) {
-    std::vector<QByteArray> images;
-    for (qint16 group = 0; group < object.TotalAddressGroup(); ++group) {
-        QByteArray ab = MemoryImage::Make();
-        object.ConvertUserSetupToMemorySetup(group, ab);
-        images.push_back(ab.left(2 * object.TotalWordGroup(group)));
-    }
-    return images;
-}
-
 void SetModules(CGruppoMaster& group, const std::vector<qint32>& codes) {
     for (qint16 i = 0; i < CGruppoMaster::PositionCount; ++i)
         group.setModulo(i, i < static_cast<qint16>(codes.size()) ? codes[static_cast<size_t>(i)] : 0);

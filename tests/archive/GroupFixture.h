@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/wizard/ModuleImages.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -14,7 +16,6 @@ inline void PrintTo(const QString& s, std::ostream* os) {
 class CGestioneImpianti;
 class CGruppoMaster;
 class DbConnection;
-class IModuleProgramMemory;
 class QWidget;
 
 // Small helpers of the configuration set's tests: group layouts, the pages a
@@ -29,7 +30,9 @@ void SetFifteenModules(CGruppoMaster& group);
 // the set's alarm-link table brought up to date.
 void FillValues(CGestioneImpianti& set);
 // The device images of every address group of an object.
-std::vector<QByteArray> Images(IModuleProgramMemory& object);
+inline std::vector<QByteArray> Images(IModuleProgramMemory& object) {
+    return ModuleImages(object);
+}
 
 // Module codes of positions 1, 2, ... in order; the remaining positions empty.
 void SetModules(CGruppoMaster& group, const std::vector<qint32>& codes);

@@ -5,16 +5,13 @@
 // click, the page's controls by name, choosing in a list as the user does,
 // and saving a page's picture.
 #include "download/ScheduleClock.h"
+#include "tests/support/WidgetTestTools.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QComboBox>
-#include <QCoreApplication>
 #include <QDateTime>
-#include <QDir>
 #include <QMessageBox>
 #include <QStringList>
-#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <deque>
@@ -101,38 +98,10 @@ template <typename T> void WhenShown(std::function<void(T*)> act) {
     timer->start();
 }
 
-template <typename T> T* Child(QWidget& w, const QString& name) {
-    T* child = w.findChild<T*>(name);
-    EXPECT_NE(child, nullptr) << name.toStdString();
-    return child;
-}
-
-inline QStringList Entries(QComboBox* list) {
-    QStringList entries;
-    for (int i = 0; i < list->count(); ++i)
-        entries << list->itemText(i);
-    return entries;
-}
-
-// Picks the entry at `index` from the opened list.
-inline void Choose(QComboBox* list, int index) {
-    ASSERT_TRUE(list->isEnabled()) << list->objectName().toStdString();
-    list->setFocus();
-    list->setCurrentIndex(index);
-    emit list->activated(index);
-}
-
-// Clicks an option button or check box on its caption, where a user does.
-inline void ClickOption(QWidget* option) {
-    ASSERT_TRUE(option->isEnabled()) << option->objectName().toStdString();
-    QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
-}
-
-// Saves the window's picture as build/tests/screenshots/<name>.png.
-inline void SaveShot(QWidget& w, const QString& name) {
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-    ASSERT_TRUE(QDir().mkpath(folder));
-    EXPECT_TRUE(w.grab().save(folder + u'/' + name + QStringLiteral(".png")));
-}
+using WidgetTest::Child;
+using WidgetTest::Choose;
+using WidgetTest::ClickOption;
+using WidgetTest::Entries;
+using WidgetTest::SaveShot;
 
 } // namespace SettingsPages

@@ -1,5 +1,6 @@
 #include "model/CQdxMMainParameter.h"
 #include "model/MemoryImage.h"
+#include "tests/model/ModuleTestTools.h"
 #include "tests/support/TestErrors.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ QByteArray FromHex(const char* hex) {
 // An image filled with a byte no conversion writes by itself, to see which
 // bytes a conversion touched.
 QByteArray Marked() {
-    return QByteArray(MemoryImage::Size, '\xEE');
+    return MarkedImage('\xEE');
 }
 
 std::string Written(CQdxMMainParameter& p, qint16 group) {
@@ -73,19 +74,17 @@ void PrintTo(const EnergyState& s, std::ostream* os) {
 
 TEST(CQdxMMainMemoryImage, ElevenAddressGroups) {
     const CQdxMMainParameter p;
-    const struct {
-        qint16 start, words;
-    } expected[] = {{80, 4},  {85, 1},  {91, 3},  {95, 2},  {99, 4},    {121, 7},
-                    {130, 1}, {137, 1}, {138, 3}, {144, 1}, {0x5020, 1}};
-    ASSERT_EQ(p.TotalAddressGroup(), 11);
-    for (qint16 n = 0; n < 11; ++n) {
-        EXPECT_EQ(p.StartAddressGroup(n), expected[n].start) << "group " << n;
-        EXPECT_EQ(p.TotalWordGroup(n), expected[n].words) << "group " << n;
-    }
-    for (qint16 n : {-1, 11}) {
-        EXPECT_EQ(ErrorOf([&] { p.StartAddressGroup(n); }).number(), 9);
-        EXPECT_EQ(ErrorOf([&] { p.TotalWordGroup(n); }).number(), 9);
-    }
+    ExpectAddressGroups(p, {{80, 4},
+                            {85, 1},
+                            {91, 3},
+                            {95, 2},
+                            {99, 4},
+                            {121, 7},
+                            {130, 1},
+                            {137, 1},
+                            {138, 3},
+                            {144, 1},
+                            {0x5020, 1}});
 }
 
 TEST(CQdxMMainMemoryImage, NewObjectImages) {

@@ -3,13 +3,11 @@
 #include "model/MemoryImage.h"
 #include "model/ReportTable.h"
 #include "platform/MemoryRecordSet.h"
-#include "tests/support/TestArchive.h"
-#include "tests/support/TestErrors.h"
+#include "tests/model/ModuleTestTools.h"
+#include "tests/model/ReportRows.h"
 #include "tests/support/TestTrace.h"
 
 #include <QList>
-
-#include "tests/model/ReportRows.h"
 
 #include <gtest/gtest.h>
 
@@ -70,18 +68,6 @@ void EnableEveryRow(CQdxMPVParameter& p) {
     p.setTipoImpianto(0);
 }
 
-QByteArray Bytes(std::initializer_list<int> values) {
-    QByteArray bytes;
-    for (const int v : values)
-        bytes.append(static_cast<char>(v));
-    return bytes;
-}
-
-// An image full of a marker, so that bytes a conversion leaves alone show.
-QByteArray MarkedImage() {
-    return QByteArray(MemoryImage::Size, '\xAA');
-}
-
 QString Module(const char* part) {
     return QStringLiteral("#SB#PV module parameters (%1)").arg(QLatin1String(part));
 }
@@ -90,8 +76,7 @@ QString Bos(const QString& part) {
     return QStringLiteral("#SB#BOS efficiency alarm setting ") + part;
 }
 
-const QString SetPointA = QStringLiteral("(Alarm set-point A)\n\r(A>=B UP alarm; A<B DOWN alarm)");
-const QString SetPointB = QStringLiteral("(Alarm set-point B)\n\r(A>=B UP alarm; A<B DOWN alarm)");
+using namespace ReportText;
 const QString WindowLabel = QStringLiteral("#SB#Control string function (String window alarm)");
 
 } // namespace
@@ -106,33 +91,17 @@ TEST(CQdxMPVParameter, NewObject) {
 
 TEST(CQdxMPVParameter, AddressGroups) {
     const CQdxMPVParameter p;
-    ASSERT_EQ(p.TotalAddressGroup(), 4);
-    const QList<QPair<qint16, qint16>> expected{{86, 5}, {94, 1}, {117, 4}, {128, 1}};
-    for (qint16 n = 0; n < 4; ++n)
-        EXPECT_EQ(qMakePair(p.StartAddressGroup(n), p.TotalWordGroup(n)), expected[n]) << n;
-    for (qint16 n : {-1, 4}) {
-        EXPECT_EQ(ErrorOf([&] { p.StartAddressGroup(n); }).number(), 9);
-        EXPECT_EQ(ErrorOf([&] { p.TotalWordGroup(n); }).number(), 9);
-    }
+    ExpectAddressGroups(p, {{86, 5}, {94, 1}, {117, 4}, {128, 1}});
 }
 
 TEST(CQdxMPVParameter, MemoryImageOfANewObject) {
     CQdxMPVParameter p;
-    const struct {
-        qint16 group;
-        QByteArray bytes;
-    } cases[] = {
-        {0, Bytes({0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFA, 0x00, 0x50, 0x00})},
-        {1, Bytes({0x64, 0x00})},
-        {2, QByteArray(8, '\0')},
-        {3, Bytes({0x64, 0x00})},
-    };
-    for (const auto& c : cases) {
-        QByteArray ab = MarkedImage();
-        EXPECT_TRUE(p.ConvertUserSetupToMemorySetup(c.group, ab));
-        EXPECT_EQ(ab.left(c.bytes.size()), c.bytes) << c.group;
-        EXPECT_EQ(ab.mid(c.bytes.size()), MarkedImage().mid(c.bytes.size())) << "only the group's words";
-    }
+    ExpectGroupImages(p, {
+                             {0, Bytes({0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFA, 0x00, 0x50, 0x00})},
+                             {1, Bytes({0x64, 0x00})},
+                             {2, QByteArray(8, '\0')},
+                             {3, Bytes({0x64, 0x00})},
+                         });
 }
 
 TEST(CQdxMPVParameter, MemoryImageOfEverySetting) {
@@ -258,15 +227,8 @@ TEST(CQdxMPVParameter, GetDataAndSetDataCopyEverythingAndShareTheLinkTable) {
     FillSettings(source);
     FillFacts(source);
     source.setLinkAlarm(&table);
-
-    CQdxMPVParameter viaSet, viaGet;
-    viaSet.SetData(source);
-    source.GetData(viaGet);
-    for (const CQdxMPVParameter* copy : {&viaSet, &viaGet}) {
-        EXPECT_EQ(Settings(*copy), Settings(source));
-        EXPECT_EQ(Facts(*copy), Facts(source));
-        EXPECT_EQ(copy->LinkAlarm(), &table) << "shared, not copied";
-    }
+    ExpectCopiesShareTheLinkTable(source,
+                                  [](const CQdxMPVParameter& p) { return std::pair(Settings(p), Facts(p)); });
 }
 
 TEST(CQdxMPVParameter, NoCopyBetweenDifferentClassNames) {
@@ -316,7 +278,7 @@ TEST(CQdxMPVParameter, ReportOfANewObjectInMetricAndImperialUnits) {
                       {Module("Nominal work cell temperature (NOCT)"), "25.0 °C"},
                       {Module("Other power loss (OPL)"), "8.0 %"},
                       {WindowLabel, "10 %"},
-                      {Bos("(Output connected to the alarm)"), "No alarm"}};
+                      {Bos(Output), "No alarm"}};
     EXPECT_EQ(Report(p), metric);
 
     p.setPVUnitaIng(1);
@@ -338,10 +300,10 @@ TEST(CQdxMPVParameter, ReportOfEverySetting) {
                         {Module("Nominal work cell temperature (NOCT)"), "-42.5 °F"},
                         {Module("Other power loss (OPL)"), "12.5 %"},
                         {WindowLabel, "25 %"},
-                        {Bos("(Output connected to the alarm)"), "Position 2, ch. 2"},
+                        {Bos(Output), "Position 2, ch. 2"},
                         {Bos(SetPointA), "90.0 %"},
                         {Bos(SetPointB), "85.0 %"},
-                        {Bos("(On-time delay)"), "3600 s."}};
+                        {Bos(OnDelay), "3600 s."}};
     EXPECT_EQ(Report(p), expected);
 }
 
@@ -357,12 +319,8 @@ TEST(CQdxMPVParameter, ReportRowsFollowTheFacts) {
          1,
          0,
          {Module("Maximum Power (Pmax)"), Module("Power temperature coefficent (Pmax)"),
-          Module("Other power loss (OPL)"), WindowLabel, Bos("(Output connected to the alarm)")}},
-        {"by string comparison: no module rows",
-         0,
-         1,
-         0,
-         {WindowLabel, Bos("(Output connected to the alarm)")}},
+          Module("Other power loss (OPL)"), WindowLabel, Bos(Output)}},
+        {"by string comparison: no module rows", 0, 1, 0, {WindowLabel, Bos(Output)}},
         {"no string control, complex plant", 0, 0, 1, {}},
     };
     for (const auto& c : cases) {
@@ -372,10 +330,7 @@ TEST(CQdxMPVParameter, ReportRowsFollowTheFacts) {
         p.setPVEfficiencyCalcType(c.calcType);
         p.setStringControlFunction(c.stringControl);
         p.setTipoImpianto(c.plant);
-        QStringList labels;
-        for (const QStringList& row : Report(p))
-            labels << row[0];
-        EXPECT_EQ(labels, c.labels) << c.name;
+        EXPECT_EQ(Labels(Report(p)), c.labels) << c.name;
     }
 }
 
@@ -423,10 +378,7 @@ protected:
               "m_PVPRef", "m_PVTotalArea", "m_StringControlWindowAlarm", "m_DCACEfficiencyAlarmLink",
               "m_SetPoint1", "m_SetPoint2", "m_Delay"})
             values << static_cast<qint16>(
-                archive
-                    .Value(QStringLiteral("SELECT %1 FROM CQdxMPVParameter WHERE IDGruppo = ?").arg(column),
-                           {archive.GroupId()})
-                    .toInt());
+                Column(archive, "CQdxMPVParameter", column, archive.GroupId()).toInt());
         return values;
     }
 
@@ -529,7 +481,6 @@ TEST_F(CQdxMPVParameterRow, DeclaredUnitsAfterALoadTellTheDefaultFromATypedNoct)
 TEST_F(CQdxMPVParameterRow, MissingRowIsAnError) {
     CQdxMPVParameter p;
     EXPECT_EQ(ErrorOf([&] { p.LoadDataFromADORS(criterion(archive.GroupId())); }).number(), 3021);
-    EXPECT_TRUE(trace.lines().contains(QStringLiteral("Record non trovato con il criterio:") +
-                                       criterion(archive.GroupId()) + " nella tabella CQdxMPVParameter"));
+    EXPECT_TRUE(trace.lines().contains(RowNotFound(archive.GroupId(), "CQdxMPVParameter")));
     EXPECT_EQ(Settings(p), Settings(CQdxMPVParameter()));
 }

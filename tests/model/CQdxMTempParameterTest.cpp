@@ -3,13 +3,11 @@
 #include "model/MemoryImage.h"
 #include "model/ReportTable.h"
 #include "platform/MemoryRecordSet.h"
-#include "tests/support/TestArchive.h"
-#include "tests/support/TestErrors.h"
+#include "tests/model/ModuleTestTools.h"
+#include "tests/model/ReportRows.h"
 #include "tests/support/TestTrace.h"
 
 #include <QList>
-
-#include "tests/model/ReportRows.h"
 
 #include <gtest/gtest.h>
 
@@ -48,29 +46,10 @@ void FillCopies(CQdxMTempParameter& p) {
     p.setSourceACEnergy(1);
 }
 
-QByteArray Bytes(std::initializer_list<int> values) {
-    QByteArray bytes;
-    for (const int v : values)
-        bytes.append(static_cast<char>(v));
-    return bytes;
-}
-
-// An image full of a marker, so that bytes a conversion leaves alone show.
-QByteArray MarkedImage() {
-    return QByteArray(MemoryImage::Size, '\xAA');
-}
-
 QByteArray ImageWithWord(qint16 word) {
     QByteArray ab = MemoryImage::Make();
     MemoryImage::SetWord(ab, 0, word);
     return ab;
-}
-
-QStringList Labels(const Rows& rows) {
-    QStringList labels;
-    for (const QStringList& row : rows)
-        labels << row[0];
-    return labels;
 }
 
 const QString FunctionLabel = QStringLiteral("#SB#Input channel function");
@@ -82,10 +61,7 @@ const QString ProbeErrorLabel =
 QString Alarm(int input, const QString& part) {
     return QStringLiteral("#SB#Input %1 probe alarm setting ").arg(input) + part;
 }
-const QString Output = QStringLiteral("(Output connected to the alarm)");
-const QString SetPointA = QStringLiteral("(Alarm set-point A)\n\r(A>=B UP alarm; A<B DOWN alarm)");
-const QString SetPointB = QStringLiteral("(Alarm set-point B)\n\r(A>=B UP alarm; A<B DOWN alarm)");
-const QString Delay = QStringLiteral("(On-time delay)");
+using namespace ReportText;
 
 } // namespace
 
@@ -96,28 +72,12 @@ TEST(CQdxMTempParameter, NewObjectAndAddressGroups) {
     EXPECT_EQ(Copies(p), QList<qint16>(4, 0));
     EXPECT_EQ(p.LinkAlarm(), nullptr);
 
-    ASSERT_EQ(p.TotalAddressGroup(), 3);
-    const QList<QPair<qint16, qint16>> expected{{84, 1}, {81, 1}, {109, 8}};
-    for (qint16 n = 0; n < 3; ++n)
-        EXPECT_EQ(qMakePair(p.StartAddressGroup(n), p.TotalWordGroup(n)), expected[n]) << n;
-    for (qint16 n : {-1, 3}) {
-        EXPECT_EQ(ErrorOf([&] { p.StartAddressGroup(n); }).number(), 9);
-        EXPECT_EQ(ErrorOf([&] { p.TotalWordGroup(n); }).number(), 9);
-    }
+    ExpectAddressGroups(p, {{84, 1}, {81, 1}, {109, 8}});
 }
 
 TEST(CQdxMTempParameter, MemoryImageOfANewObject) {
     CQdxMTempParameter p;
-    const struct {
-        qint16 group;
-        QByteArray bytes;
-    } cases[] = {{0, Bytes({0x00, 0x00})}, {1, Bytes({0x00, 0x00})}, {2, QByteArray(16, '\0')}};
-    for (const auto& c : cases) {
-        QByteArray ab = MarkedImage();
-        EXPECT_TRUE(p.ConvertUserSetupToMemorySetup(c.group, ab));
-        EXPECT_EQ(ab.left(c.bytes.size()), c.bytes) << c.group;
-        EXPECT_EQ(ab.mid(c.bytes.size()), MarkedImage().mid(c.bytes.size())) << "only the group's words";
-    }
+    ExpectGroupImages(p, {{0, Bytes({0x00, 0x00})}, {1, Bytes({0x00, 0x00})}, {2, QByteArray(16, '\0')}});
 }
 
 TEST(CQdxMTempParameter, MemoryImageOfEverySetting) {
@@ -235,15 +195,8 @@ TEST(CQdxMTempParameter, GetDataAndSetDataCopyEverythingAndShareTheLinkTable) {
     FillSettings(source);
     FillCopies(source);
     source.setLinkAlarm(&table);
-
-    CQdxMTempParameter viaSet, viaGet;
-    viaSet.SetData(source);
-    source.GetData(viaGet);
-    for (const CQdxMTempParameter* copy : {&viaSet, &viaGet}) {
-        EXPECT_EQ(Settings(*copy), Settings(source));
-        EXPECT_EQ(Copies(*copy), Copies(source));
-        EXPECT_EQ(copy->LinkAlarm(), &table) << "shared, not copied";
-    }
+    ExpectCopiesShareTheLinkTable(
+        source, [](const CQdxMTempParameter& p) { return std::pair(Settings(p), Copies(p)); });
 
     CQdxMTempParameter other;
     other.setClassName("CQdxMPVParameter");
@@ -309,11 +262,11 @@ TEST(CQdxMTempParameter, ReportOfLinkedAlarmsInEitherUnit) {
                         {Alarm(1, Output), "Position 2, ch. 2"},
                         {Alarm(1, SetPointA), "-12.5 °F"},
                         {Alarm(1, SetPointB), "400.0 °F"},
-                        {Alarm(1, Delay), "3600 s."},
+                        {Alarm(1, OnDelay), "3600 s."},
                         {Alarm(2, Output), "Virtual alarm"},
                         {Alarm(2, SetPointA), "-60.0 °F"},
                         {Alarm(2, SetPointB), "25.5 °F"},
-                        {Alarm(2, Delay), "1 s."},
+                        {Alarm(2, OnDelay), "1 s."},
                         {ProbeErrorLabel, "Position 4, ch. 2"}};
     EXPECT_EQ(Report(p), imperial);
 
@@ -368,15 +321,10 @@ class CQdxMTempParameterRow : public ::testing::Test {
 protected:
     quint16 Column(const char* column) {
         return static_cast<quint16>(
-            archive
-                .Value(QStringLiteral("SELECT %1 FROM CQdxMTempParameter WHERE IDGruppo = ?").arg(column),
-                       {archive.GroupId()})
-                .toInt());
+            ::Column(archive, "CQdxMTempParameter", column, archive.GroupId()).toInt());
     }
     void SetColumn(const char* column, const QVariant& value) {
-        archive.Connection().Execute(
-            QStringLiteral("UPDATE CQdxMTempParameter SET %1 = ? WHERE IDGruppo = ?").arg(column),
-            {value, archive.GroupId()});
+        ::SetColumn(archive, "CQdxMTempParameter", column, value, archive.GroupId());
     }
 
     TestArchive archive;
@@ -462,6 +410,5 @@ TEST_F(CQdxMTempParameterRow, UnreadablePackedColumnKeepsBothOfItsValues) {
 TEST_F(CQdxMTempParameterRow, MissingRowIsAnError) {
     CQdxMTempParameter p;
     EXPECT_EQ(ErrorOf([&] { p.LoadDataFromADORS(criterion(archive.GroupId())); }).number(), 3021);
-    EXPECT_TRUE(trace.lines().contains(QStringLiteral("Record non trovato con il criterio:") +
-                                       criterion(archive.GroupId()) + " nella tabella CQdxMTempParameter"));
+    EXPECT_TRUE(trace.lines().contains(RowNotFound(archive.GroupId(), "CQdxMTempParameter")));
 }

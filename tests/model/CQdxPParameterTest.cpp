@@ -3,14 +3,11 @@
 #include "model/MemoryImage.h"
 #include "model/ReportTable.h"
 #include "platform/MemoryRecordSet.h"
-#include "tests/support/MessageBoxCloser.h"
-#include "tests/support/TestArchive.h"
-#include "tests/support/TestErrors.h"
+#include "tests/model/ModuleTestTools.h"
+#include "tests/model/ReportRows.h"
 #include "tests/support/TestTrace.h"
 
 #include <QList>
-
-#include "tests/model/ReportRows.h"
 
 #include <gtest/gtest.h>
 
@@ -58,18 +55,10 @@ std::string Hex(const QByteArray& ab, int count) {
 
 // An image of a byte no conversion writes by itself, to see what was touched.
 QByteArray Marked() {
-    return QByteArray(MemoryImage::Size, '\xEE');
+    return MarkedImage('\xEE');
 }
 
-QString Slot(const char* name, const char* detail) {
-    return QStringLiteral("#SB#Alarm set-up %1 %2").arg(QLatin1String(name), QLatin1String(detail));
-}
-
-const char* const SetPointA = "(Alarm set-point A)\n\r(A>=B UP alarm; A<B DOWN alarm)";
-const char* const SetPointB = "(Alarm set-point B)\n\r(A>=B UP alarm; A<B DOWN alarm)";
-const char* const Output = "(Output connected to the alarm)";
-const char* const OnDelay = "(On-time delay)";
-const QStringList Heads{"#SBAC#PARAMETER NAME", "#SBAC#PARAMETER VALUE"};
+using namespace ReportText;
 const QString ErrorLabel0 = "#SB#Alarm in case of 'Error of programmed parameters'";
 const QString ErrorLabel1 = "#SB#Alarm in case of 'Short circuit on probe' or 'Probe disconnected'";
 
@@ -97,17 +86,10 @@ TEST(CQdxPParameter, AddressGroupsOfThePosition) {
         qint16 start0, start1;
     } cases[] = {{1, 256, 283}, {3, 320, 347}, {15, 704, 731}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.position);
         CQdxPParameter p;
         p.setModuloPos(c.position);
-        EXPECT_EQ(p.TotalAddressGroup(), 2);
-        EXPECT_EQ(p.StartAddressGroup(0), c.start0) << c.position;
-        EXPECT_EQ(p.StartAddressGroup(1), c.start1) << c.position;
-        EXPECT_EQ(p.TotalWordGroup(0), 27);
-        EXPECT_EQ(p.TotalWordGroup(1), 1);
-        for (qint16 g : {-1, 2}) {
-            EXPECT_EQ(ErrorOf([&] { p.StartAddressGroup(g); }).number(), 9);
-            EXPECT_EQ(ErrorOf([&] { p.TotalWordGroup(g); }).number(), 9);
-        }
+        ExpectAddressGroups(p, {{c.start0, 27}, {c.start1, 1}});
     }
 }
 
@@ -115,22 +97,7 @@ TEST(CQdxPParameter, IndexAndOverflowErrorsChangeNothing) {
     CQdxPParameter p;
     FillExample(p);
     const QList<qint32> before = Settings(p);
-    for (qint16 i : {-1, 4}) {
-        EXPECT_EQ(ErrorOf([&] { p.AlarmLink(i); }).number(), 9);
-        EXPECT_EQ(ErrorOf([&] { p.SetPoint1(i); }).number(), 9);
-        EXPECT_EQ(ErrorOf([&] { p.SetPoint2(i); }).number(), 9);
-        EXPECT_EQ(ErrorOf([&] { p.Delay(i); }).number(), 9);
-        EXPECT_EQ(ErrorOf([&] { p.setAlarmLink(i, 1); }).number(), 9);
-        EXPECT_EQ(ErrorOf([&] { p.setSetPoint1(i, 1); }).number(), 9);
-        EXPECT_EQ(ErrorOf([&] { p.setSetPoint2(i, 1); }).number(), 9);
-        EXPECT_EQ(ErrorOf([&] { p.setDelay(i, 1); }).number(), 9);
-    }
-    for (qint16 i : {-1, 2}) {
-        EXPECT_EQ(ErrorOf([&] { p.AlarmLinkModuleError(i); }).number(), 9);
-        EXPECT_EQ(ErrorOf([&] { p.setAlarmLinkModuleError(i, 1); }).number(), 9);
-    }
-    for (qint32 value : {32768, -32769})
-        EXPECT_EQ(ErrorOf([&] { p.setSetPoint1(1, value); }).number(), 6) << value;
+    ExpectSlotIndexErrors(p, 4, 2, 1);
     EXPECT_EQ(Settings(p), before);
 
     p.setSetPoint1(0, -32768);
@@ -174,17 +141,7 @@ TEST(CQdxPParameter, ModuleNameAndSetPointScales) {
         EXPECT_EQ(minimo, c.minimo);
         EXPECT_EQ(massimo, c.massimo) << c.slot << " units " << c.units;
     }
-    for (qint16 index : {-1, 4}) {
-        float m = 7;
-        QString df = "x", ui = "y";
-        qint16 minimo = 11, massimo = 12;
-        p.GetSetPointParameter(index, m, df, ui, minimo, massimo);
-        EXPECT_EQ(m, 7);
-        EXPECT_EQ(df, "x");
-        EXPECT_EQ(ui, "y");
-        EXPECT_EQ(minimo, 11);
-        EXPECT_EQ(massimo, 12);
-    }
+    ExpectNoSetPointParameterOutside(p, 4);
 }
 
 TEST(CQdxPParameter, MemoryImageOfAFullExample) {
@@ -342,29 +299,7 @@ TEST(CQdxPParameter, GetDataAndSetDataCopyEverythingAndShareTheLinkTable) {
 }
 
 TEST(CQdxPParameter, CopiesAreRenamedFromThePosition) {
-    CQdxPParameter renamed;
-    renamed.setModuloPos(3);
-    renamed.setClassName("CQdxModulo03_Copy");
-    const struct {
-        const char* name;
-        CQdxPParameter source;
-        const char* copyName;
-        qint16 copyPosition;
-    } cases[] = {
-        {"unplaced source", CQdxPParameter(), "CQdxModulo00_QdxP", 0},
-        {"source named apart from its position", renamed, "CQdxModulo03_QdxP", 3},
-    };
-    for (const auto& c : cases) {
-        CQdxPParameter viaGet, viaSet;
-        viaGet.setModuloPos(5);
-        viaSet.setModuloPos(9);
-        c.source.GetData(viaGet);
-        viaSet.SetData(c.source);
-        for (const CQdxPParameter* copy : {&viaGet, &viaSet}) {
-            EXPECT_EQ(copy->ClassName(), c.copyName) << c.name;
-            EXPECT_EQ(copy->ModuloPos(), c.copyPosition) << c.name;
-        }
-    }
+    ExpectCopiesRenamedFromThePosition<CQdxPParameter>("QdxP");
 }
 
 TEST(CQdxPParameter, ReportOfAFullExample) {
@@ -380,22 +315,22 @@ TEST(CQdxPParameter, ReportOfAFullExample) {
                         {"#SB#Irradiation probe (Electrical scale)\n\rInput range max. value", "150.0 mV"},
                         {"#SB#Irradiation probe (Displayed scale)\n\rDisplay range min. value", "20 W/m²"},
                         {"#SB#Irradiation probe (Displayed scale)\n\rDisplay range max. value", "1200 W/m²"},
-                        {Slot("Cell temperature", Output), "Position 1, ch. 1"},
-                        {Slot("Cell temperature", SetPointA), "-60.0 °C"},
-                        {Slot("Cell temperature", SetPointB), "85.0 °C"},
-                        {Slot("Cell temperature", OnDelay), "30 s."},
-                        {Slot("Air temperature", Output), "Position 1, ch. 2"},
-                        {Slot("Air temperature", SetPointA), "40.0 °C"},
-                        {Slot("Air temperature", SetPointB), "35.0 °C"},
-                        {Slot("Air temperature", OnDelay), "10 s."},
-                        {Slot("Solar irradiation", Output), "Virtual alarm"},
-                        {Slot("Solar irradiation", SetPointA), "1000 W/m²"},
-                        {Slot("Solar irradiation", SetPointB), "800 W/m²"},
-                        {Slot("Solar irradiation", OnDelay), "60 s."},
-                        {Slot("Wind speed", Output), "Position 2, ch. 2"},
-                        {Slot("Wind speed", SetPointA), "25.0 m/s"},
-                        {Slot("Wind speed", SetPointB), "20.0 m/s"},
-                        {Slot("Wind speed", OnDelay), "3600 s."},
+                        {AlarmSetup("Cell temperature", Output), "Position 1, ch. 1"},
+                        {AlarmSetup("Cell temperature", SetPointA), "-60.0 °C"},
+                        {AlarmSetup("Cell temperature", SetPointB), "85.0 °C"},
+                        {AlarmSetup("Cell temperature", OnDelay), "30 s."},
+                        {AlarmSetup("Air temperature", Output), "Position 1, ch. 2"},
+                        {AlarmSetup("Air temperature", SetPointA), "40.0 °C"},
+                        {AlarmSetup("Air temperature", SetPointB), "35.0 °C"},
+                        {AlarmSetup("Air temperature", OnDelay), "10 s."},
+                        {AlarmSetup("Solar irradiation", Output), "Virtual alarm"},
+                        {AlarmSetup("Solar irradiation", SetPointA), "1000 W/m²"},
+                        {AlarmSetup("Solar irradiation", SetPointB), "800 W/m²"},
+                        {AlarmSetup("Solar irradiation", OnDelay), "60 s."},
+                        {AlarmSetup("Wind speed", Output), "Position 2, ch. 2"},
+                        {AlarmSetup("Wind speed", SetPointA), "25.0 m/s"},
+                        {AlarmSetup("Wind speed", SetPointB), "20.0 m/s"},
+                        {AlarmSetup("Wind speed", OnDelay), "3600 s."},
                         {ErrorLabel0, "Position 2, ch. 1"},
                         {ErrorLabel1, "Position 4, ch. 2"}};
     EXPECT_EQ(Report(p), expected);
@@ -423,8 +358,8 @@ TEST(CQdxPParameter, ReportOfAnImperialQdxPBWithoutTemperatures) {
                         {"#SB#Irradiation probe (Electrical scale)\n\rInput range max. value", "20.00 mA"},
                         {"#SB#Irradiation probe (Displayed scale)\n\rDisplay range min. value", "20 W/ft²"},
                         {"#SB#Irradiation probe (Displayed scale)\n\rDisplay range max. value", "1200 W/ft²"},
-                        {Slot("Solar irradiation", Output), "No alarm"},
-                        {Slot("Wind speed", Output), "No alarm"},
+                        {AlarmSetup("Solar irradiation", Output), "No alarm"},
+                        {AlarmSetup("Wind speed", Output), "No alarm"},
                         {ErrorLabel0, "No alarm"},
                         {ErrorLabel1, "No alarm"}};
     EXPECT_EQ(Report(p), expected);
@@ -478,7 +413,7 @@ TEST(CQdxPParameter, ReportRowsThatFollowProbesAndType) {
             if (row[0].contains("(Electrical scale)"))
                 ++electrical;
             if (row[0].endsWith(Output))
-                slotNames << row[0].mid(QString("#SB#Alarm set-up ").size()).chopped(qstrlen(Output) + 1);
+                slotNames << row[0].mid(QString("#SB#Alarm set-up ").size()).chopped(Output.size() + 1);
         }
         EXPECT_EQ(electrical, c.electricalRows ? 2 : 0) << c.type;
         EXPECT_EQ(slotNames, c.slotNames) << c.probes;
@@ -489,20 +424,9 @@ namespace {
 
 class CQdxPParameterRow : public ::testing::Test {
 protected:
-    QList<int> BaseRow(qint32 group) {
-        QList<int> values;
-        for (int column = 0; column < CBusModuleParameter::BaseColumnCount; ++column)
-            values << archive
-                          .Value(QStringLiteral("SELECT %1 FROM CQdxModulo07 WHERE IDGruppo = ?")
-                                     .arg(CBusModuleParameter::BaseColumn(column)),
-                                 {group})
-                          .toInt();
-        return values;
-    }
+    QList<int> BaseRow(qint32 group) { return BaseRowNumbers(archive, "CQdxModulo07", group); }
     void SetColumn(const QString& column, const QVariant& value) {
-        archive.Connection().Execute(
-            QStringLiteral("UPDATE CQdxModulo07 SET %1 = ? WHERE IDGruppo = ?").arg(column),
-            {value, archive.GroupId()});
+        ::SetColumn(archive, "CQdxModulo07", column, value, archive.GroupId());
     }
     // The example moved to position 7 with imperial units and air temperature only.
     static CQdxPParameter Example() {
@@ -599,8 +523,7 @@ TEST_F(CQdxPParameterRow, ForeignOrMissingRowGivesTheDefaults) {
     CQdxPParameter missing = Example();
     missing.LoadDataFromADORS(criterion(other));
     EXPECT_EQ(Settings(missing), expected);
-    EXPECT_TRUE(trace.lines().contains("Record non trovato con il criterio:IDGruppo=" +
-                                       QString::number(other) + " nella tabella CQdxModulo07_QdxP"));
+    EXPECT_TRUE(trace.lines().contains(RowNotFound(other, "CQdxModulo07_QdxP")));
 }
 
 TEST_F(CQdxPParameterRow, UnreadableTypeColumnKeepsEverything) {
@@ -622,11 +545,5 @@ TEST_F(CQdxPParameterRow, SavingToAMissingRowIsAnError) {
 }
 
 TEST(CQdxPParameterDeathTest, WrongArgumentsAreProgrammingErrors) {
-    CloseMessageBoxesWhenShown();
-    CQdxPParameter p;
-    p.setModuloPos(7);
-    EXPECT_EXIT(p.SaveDataInADORS(QVariant(7.0)), ::testing::ExitedWithCode(EXIT_FAILURE),
-                "Parametro di SaveDataInADORS\\(...\\) nella classe CQdxModulo07_QdxP non previsto");
-    EXPECT_EXIT(p.LoadDataFromADORS(QVariant(7)), ::testing::ExitedWithCode(EXIT_FAILURE),
-                "Parametro di LoadVariableFromADORS\\(...\\) nella classe CQdxModulo07_QdxP non previsto");
+    ExpectWrongRowArgumentsEndTheProgram<CQdxPParameter>(7);
 }

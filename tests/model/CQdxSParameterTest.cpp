@@ -4,14 +4,11 @@
 #include "model/MemoryImage.h"
 #include "model/ReportTable.h"
 #include "platform/MemoryRecordSet.h"
-#include "tests/support/MessageBoxCloser.h"
-#include "tests/support/TestArchive.h"
-#include "tests/support/TestErrors.h"
+#include "tests/model/ModuleTestTools.h"
+#include "tests/model/ReportRows.h"
 #include "tests/support/TestTrace.h"
 
 #include <QList>
-
-#include "tests/model/ReportRows.h"
 
 #include <gtest/gtest.h>
 
@@ -97,14 +94,7 @@ QList<qint16> Words(const QByteArray& ab, int count) {
     return words;
 }
 
-QString SlotLabel(const char* slot, const char* detail) {
-    return QStringLiteral("#SB#Alarm set-up %1 %2").arg(QLatin1String(slot), QLatin1String(detail));
-}
-const char* const LinkDetail = "(Output connected to the alarm)";
-const char* const SetPointA = "(Alarm set-point A)\n\r(A>=B UP alarm; A<B DOWN alarm)";
-const char* const SetPointB = "(Alarm set-point B)\n\r(A>=B UP alarm; A<B DOWN alarm)";
-const char* const DelayDetail = "(On-time delay)";
-const QStringList Heads{"#SBAC#PARAMETER NAME", "#SBAC#PARAMETER VALUE"};
+using namespace ReportText;
 
 class QdxSTraceTest : public ::testing::Test {
 protected:
@@ -116,14 +106,7 @@ protected:
     TestArchive archive;
     TestTrace trace{"qdxs.DBG"};
 
-    QList<QVariant> BaseRow(const QString& table) {
-        QList<QVariant> values;
-        for (int column = 0; column < CBusModuleParameter::BaseColumnCount; ++column)
-            values << archive.Value(QStringLiteral("SELECT %1 FROM %2 WHERE IDGruppo = ?")
-                                        .arg(CBusModuleParameter::BaseColumn(column), table),
-                                    {archive.GroupId()});
-        return values;
-    }
+    QList<QVariant> BaseRow(const QString& table) { return ::BaseRow(archive, table, archive.GroupId()); }
 };
 
 } // namespace
@@ -166,22 +149,7 @@ TEST(CQdxSParameter, IndexAndOverflowErrorsChangeNothing) {
     CQdxSParameter p;
     Fill(p);
     const QList<qint32> before = Stored(p);
-    for (qint16 i : {-1, 5}) {
-        EXPECT_EQ(ErrorOf([&] { p.AlarmLink(i); }).number(), 9);
-        EXPECT_EQ(ErrorOf([&] { p.SetPoint1(i); }).number(), 9);
-        EXPECT_EQ(ErrorOf([&] { p.SetPoint2(i); }).number(), 9);
-        EXPECT_EQ(ErrorOf([&] { p.Delay(i); }).number(), 9);
-        EXPECT_EQ(ErrorOf([&] { p.setAlarmLink(i, 1); }).number(), 9);
-        EXPECT_EQ(ErrorOf([&] { p.setSetPoint1(i, 1); }).number(), 9);
-        EXPECT_EQ(ErrorOf([&] { p.setSetPoint2(i, 1); }).number(), 9);
-        EXPECT_EQ(ErrorOf([&] { p.setDelay(i, 1); }).number(), 9);
-    }
-    for (qint16 e : {-1, 4}) {
-        EXPECT_EQ(ErrorOf([&] { p.AlarmLinkModuleError(e); }).number(), 9);
-        EXPECT_EQ(ErrorOf([&] { p.setAlarmLinkModuleError(e, 1); }).number(), 9);
-    }
-    for (qint32 value : {32768, -32769})
-        EXPECT_EQ(ErrorOf([&] { p.setSetPoint1(2, value); }).number(), 6);
+    ExpectSlotIndexErrors(p, CQdxSParameter::SlotCount, CQdxSParameter::ModuleErrorCount, 2);
     EXPECT_EQ(Stored(p), before);
 
     p.setSetPoint1(2, -32768);
@@ -215,17 +183,7 @@ TEST(CQdxSParameter, SetPointParameters) {
         EXPECT_EQ(massimo, c.massimo) << c.slot << " type " << c.type;
     }
     CQdxSParameter p;
-    for (qint16 slot : {-1, 5}) {
-        float m = -1;
-        QString df = "x", ui = "y";
-        qint16 minimo = -2, massimo = -3;
-        p.GetSetPointParameter(slot, m, df, ui, minimo, massimo);
-        EXPECT_EQ(m, -1);
-        EXPECT_EQ(df, "x");
-        EXPECT_EQ(ui, "y");
-        EXPECT_EQ(minimo, -2);
-        EXPECT_EQ(massimo, -3);
-    }
+    ExpectNoSetPointParameterOutside(p, CQdxSParameter::SlotCount);
 }
 
 TEST(CQdxSParameter, ImperialUnitsConvertOnlyMetricDefaultsAndOnlyOnce) {
@@ -434,27 +392,7 @@ TEST(CQdxSParameter, GetDataAndSetDataAcrossPositions) {
 }
 
 TEST(CQdxSParameter, CopiesAreRenamedFromThePosition) {
-    CQdxSParameter renamed = AtPosition(3);
-    renamed.setClassName("CQdxModulo03_Copy");
-    const struct {
-        const char* name;
-        CQdxSParameter source;
-        const char* copyName;
-        qint16 copyPosition;
-    } cases[] = {
-        {"unplaced source", CQdxSParameter(), "CQdxModulo00_QdxS", 0},
-        {"source named apart from its position", renamed, "CQdxModulo03_QdxS", 3},
-    };
-    for (const auto& c : cases) {
-        CQdxSParameter viaGet = AtPosition(5);
-        c.source.GetData(viaGet);
-        CQdxSParameter viaSet = AtPosition(9);
-        viaSet.SetData(c.source);
-        for (const CQdxSParameter* copy : {&viaGet, &viaSet}) {
-            EXPECT_EQ(copy->ClassName(), c.copyName) << c.name;
-            EXPECT_EQ(copy->ModuloPos(), c.copyPosition) << c.name;
-        }
-    }
+    ExpectCopiesRenamedFromThePosition<CQdxSParameter>("QdxS");
 }
 
 TEST(CQdxSParameter, ReportOfAMetricModule) {
@@ -480,16 +418,16 @@ TEST(CQdxSParameter, ReportOfAMetricModule) {
                         {"#SB#PV module width", "1000 mm"},
                         {"#SB#Controlled PV module number", "10"},
                         {"#SB#Total area", "15.00 m²"},
-                        {SlotLabel("String efficiency", LinkDetail), "Position 2, ch. 1"},
-                        {SlotLabel("String efficiency", SetPointA), "95.0 %"},
-                        {SlotLabel("String efficiency", SetPointB), "10.0 %"},
-                        {SlotLabel("String efficiency", DelayDetail), "60 s."},
-                        {SlotLabel("Power", LinkDetail), "No alarm"},
-                        {SlotLabel("Current", LinkDetail), "Position 3, ch. 2"},
-                        {SlotLabel("Current", SetPointA), "15.00 A"},
-                        {SlotLabel("Current", SetPointB), "12.50 A"},
-                        {SlotLabel("Current", DelayDetail), "5 s."},
-                        {SlotLabel("Voltage", LinkDetail), "No alarm"},
+                        {AlarmSetup("String efficiency", Output), "Position 2, ch. 1"},
+                        {AlarmSetup("String efficiency", SetPointA), "95.0 %"},
+                        {AlarmSetup("String efficiency", SetPointB), "10.0 %"},
+                        {AlarmSetup("String efficiency", OnDelay), "60 s."},
+                        {AlarmSetup("Power", Output), "No alarm"},
+                        {AlarmSetup("Current", Output), "Position 3, ch. 2"},
+                        {AlarmSetup("Current", SetPointA), "15.00 A"},
+                        {AlarmSetup("Current", SetPointB), "12.50 A"},
+                        {AlarmSetup("Current", OnDelay), "5 s."},
+                        {AlarmSetup("Voltage", Output), "No alarm"},
                         {"#SB#Alarm in case of 'Error of programmed parameters'", "No alarm"},
                         {"#SB#Alarm in case of 'String not connected'", "Virtual alarm"},
                         {"#SB#Alarm in case of 'Negative Voltage or current in string'", "Position 2, ch. 1"},
@@ -518,14 +456,14 @@ TEST(CQdxSParameter, ReportOfAnImperialQdxSC) {
                   {"#SB#PV module width", "39.4 inch"},
                   {"#SB#Controlled PV module number", "10"},
                   {"#SB#Total area", "161.70 ft²"},
-                  {SlotLabel("String control", LinkDetail), "Virtual alarm"},
-                  {SlotLabel("String control", DelayDetail), "30 s."},
-                  {SlotLabel("Power", LinkDetail), "Position 4, ch. 2"},
-                  {SlotLabel("Power", SetPointA), "99.99 kW"},
-                  {SlotLabel("Power", SetPointB), "0.01 kW"},
-                  {SlotLabel("Power", DelayDetail), "0 s."},
-                  {SlotLabel("Current", LinkDetail), "No alarm"},
-                  {SlotLabel("Voltage", LinkDetail), "No alarm"}};
+                  {AlarmSetup("String control", Output), "Virtual alarm"},
+                  {AlarmSetup("String control", OnDelay), "30 s."},
+                  {AlarmSetup("Power", Output), "Position 4, ch. 2"},
+                  {AlarmSetup("Power", SetPointA), "99.99 kW"},
+                  {AlarmSetup("Power", SetPointB), "0.01 kW"},
+                  {AlarmSetup("Power", OnDelay), "0 s."},
+                  {AlarmSetup("Current", Output), "No alarm"},
+                  {AlarmSetup("Voltage", Output), "No alarm"}};
     const Rows report = Report(p);
     ASSERT_EQ(report.size(), expected.size() + 4);
     EXPECT_EQ(report.first(expected.size()), expected);
@@ -604,8 +542,7 @@ TEST_F(QdxSRowTest, MissingRowOrAnotherTypeGivesTheDefaults) {
     missing.LoadDataFromADORS(criterion(other));
     EXPECT_EQ(Stored(missing), defaults);
     EXPECT_EQ(missing.ModuleType(), 5);
-    EXPECT_TRUE(trace.lines().contains("Record non trovato con il criterio:IDGruppo=" +
-                                       QString::number(other) + " nella tabella CQdxModulo03_QdxS"));
+    EXPECT_TRUE(trace.lines().contains(RowNotFound(other, "CQdxModulo03_QdxS")));
 
     // The defaults are millimetres even while the units are imperial.
     CQdxSParameter imperial = AtPosition(3);
@@ -678,10 +615,5 @@ TEST_F(QdxSRowTest, DeclaredUnitsAfterALoadTellTheDefaultsFromTypedSizes) {
 }
 
 TEST(CQdxSParameterDeathTest, RowMembersWantTheirArgumentKinds) {
-    CloseMessageBoxesWhenShown();
-    CQdxSParameter p = AtPosition(3);
-    EXPECT_EXIT(p.LoadDataFromADORS(QVariant(7)), ::testing::ExitedWithCode(EXIT_FAILURE),
-                "Parametro di LoadVariableFromADORS\\(...\\) nella classe CQdxModulo03_QdxS non previsto");
-    EXPECT_EXIT(p.SaveDataInADORS(QVariant(7.0)), ::testing::ExitedWithCode(EXIT_FAILURE),
-                "Parametro di SaveDataInADORS\\(...\\) nella classe CQdxModulo03_QdxS non previsto");
+    ExpectWrongRowArgumentsEndTheProgram<CQdxSParameter>(3);
 }

@@ -28,3 +28,22 @@ Rows Report(ICopyClass& object) {
     object.SetReport(rs);
     return ReportOf(rs);
 }
+
+QStringList Labels(const Rows& rows) {
+    QStringList labels;
+    for (const QStringList& row : rows)
+        labels << row[0];
+    return labels;
+}
+
+namespace ReportText {
+const QStringList Heads{QStringLiteral("#SBAC#PARAMETER NAME"), QStringLiteral("#SBAC#PARAMETER VALUE")};
+const QString Output = QStringLiteral("(Output connected to the alarm)");
+const QString SetPointA = QStringLiteral("(Alarm set-point A)\n\r(A>=B UP alarm; A<B DOWN alarm)");
+const QString SetPointB = QStringLiteral("(Alarm set-point B)\n\r(A>=B UP alarm; A<B DOWN alarm)");
+const QString OnDelay = QStringLiteral("(On-time delay)");
+
+QString AlarmSetup(const QString& slot, const QString& detail) {
+    return QStringLiteral("#SB#Alarm set-up %1 %2").arg(slot, detail);
+}
+} // namespace ReportText

@@ -19,17 +19,8 @@
 #include "liveview/LiveViewPolling.h"
 #include "model/ArchiveCatalogue.h"
 #include "model/CGruppoMaster.h"
-#include "model/CLinkAlarm.h"
 #include "model/CListRemotePhoneNumber.h"
 #include "model/CQdxMMainParameter.h"
-#include "model/CQdxMPVParameter.h"
-#include "model/CQdxMSMSModem.h"
-#include "model/CQdxMTempParameter.h"
-#include "model/CQdxNoModuleParameter.h"
-#include "model/CQdxOParameter.h"
-#include "model/CQdxPParameter.h"
-#include "model/CQdxSParameter.h"
-#include "model/CResetCmd.h"
 #include "platform/SettingsStore.h"
 #include "printing/CPrintDlg.h"
 #include "setuplauncher/LaunchSetupDialog.h"
@@ -39,19 +30,11 @@
 #include "tests/printing/TestPrinters.h"
 #include "tests/support/PageScript.h"
 #include "tests/support/TestFolders.h"
+#include "tests/wizard/GroupPages.h"
 #include "ui/CWizardTabs.h"
 #include "ui/DialingLocationDialog.h"
 #include "ui/FWFinalSetupMessage.h"
-#include "wizard/FWLinkAlarm.h"
 #include "wizard/FWQdxMMainParameter.h"
-#include "wizard/FWQdxMPVParameter.h"
-#include "wizard/FWQdxMSMSModem.h"
-#include "wizard/FWQdxMTempParameter.h"
-#include "wizard/FWQdxNoModuleParameter.h"
-#include "wizard/FWQdxOParameter.h"
-#include "wizard/FWQdxPParameter.h"
-#include "wizard/FWQdxSParameter.h"
-#include "wizard/FWResetCmd.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -384,85 +367,27 @@ void EditionBench::GroupPage(WindowFits& fits) {
 // later group of a complex plant; in metric, then in imperial units.
 void EditionBench::GroupPages(WindowFits& fits) {
     for (const qint16 imperial : {0, 1}) {
-        FWQdxOParameter ioPage, ioAPage;
-        FWLinkAlarm linkPage;
-        FWQdxNoModuleParameter emptyPage;
-        FWQdxSParameter stringPage, stringCPage;
-        FWQdxPParameter environmentPage;
-        FWQdxMMainParameter mainPage, laterPage;
-        FWQdxMPVParameter pvPage;
-        FWQdxMTempParameter tempPage;
-        FWQdxMSMSModem smsPage;
-        FWResetCmd resetPage;
-        FWFinalSetupMessage closing;
-        CLinkAlarm link;
-        CLinkAlarm* table = &linkPage.pData();
-        CQdxNoModuleParameter empty;
-        empty.setModuloPos(1);
-        CQdxSParameter string;
-        string.setModuloPos(2);
-        string.setFirstQdxS(true);
-        string.setStringControlFunction(1);
-        string.setLinkAlarm(table);
-        string.setPVUnitaIng(imperial);
-        string.setPVTotalPanel(24);
-        string.CalculateTotalPanelArea();
-        CQdxSParameter stringC;
-        stringC.setModuleType(CQdxSParameter::TypeQdxSC);
-        stringC.setModuloPos(3);
-        stringC.setLinkAlarm(table);
-        stringC.setPVUnitaIng(imperial);
-        stringC.CalculateTotalPanelArea();
-        CQdxPParameter environment;
-        environment.setModuloPos(4);
-        environment.setLinkAlarm(table);
-        environment.setProbeConnect(1);
-        environment.setPVUnitaIng(imperial);
-        CQdxOParameter io;
-        io.setModuleType(CQdxOParameter::TypeQdxO);
-        io.setModuloPos(5);
-        io.setLinkAlarm(table);
-        io.setTypeDigOut(0, CQdxOParameter::AlarmOutput);
-        io.setTypeDigOut(1, CQdxOParameter::TimedOutput);
-        CQdxOParameter ioA;
-        ioA.setModuleType(CQdxOParameter::TypeQdxOA);
-        ioA.setModuloPos(6);
-        ioA.setLinkAlarm(table);
-        CQdxMMainParameter master;
-        master.setLinkAlarm(table);
-        master.setTotalQdxS(2);
-        master.setQdxPPresent(1);
-        master.setDataLogEnable(1);
-        master.setStringControlFunction(1);
-        master.setDCACEfficiencyEnable(1);
-        master.setPVEfficiencyEnable(1);
+        ::GroupPages g;
+        g.string.setPVUnitaIng(imperial);
+        g.string.setPVTotalPanel(24);
+        g.string.CalculateTotalPanelArea();
+        g.stringC.setPVUnitaIng(imperial);
+        g.stringC.CalculateTotalPanelArea();
+        g.environment.setPVUnitaIng(imperial);
+        g.master.main.setDCACEfficiencyEnable(1);
+        g.master.main.setPVEfficiencyEnable(1);
+        g.master.pv.setPVEfficiencyEnable(1);
+        g.master.pv.setPVUnitaIng(imperial);
+        g.master.temp.setPVUnitaIng(imperial);
+        FWQdxMMainParameter laterPage;
         CQdxMMainParameter later;
-        later.setLinkAlarm(table);
+        later.setLinkAlarm(g.table);
         later.setTipoImpianto(CGruppoMaster::ComplexPlant);
         later.setNetworkAdd(2);
-        CQdxMPVParameter pv;
-        pv.setLinkAlarm(table);
-        pv.setStringControlFunction(1);
-        pv.setPVEfficiencyEnable(1);
-        pv.setPVUnitaIng(imperial);
-        CQdxMTempParameter temp;
-        temp.setLinkAlarm(table);
-        temp.setFunctInputChannel(1);
-        temp.setProbeConnect(CQdxMTempParameter::ProbeOnInput1);
-        temp.setPVUnitaIng(imperial);
-        CQdxMSMSModem sms;
-        sms.setGlobalEnableSMS(1);
-        CResetCmd reset;
 
         CWizardTabs wizard;
-        const std::pair<IWizardPage*, ICopyClass*> pages[] = {
-            {&ioPage, &io},         {&ioAPage, &ioA},         {&linkPage, &link},
-            {&emptyPage, &empty},   {&stringPage, &string},   {&stringCPage, &stringC},
-            {&environmentPage, &environment}, {&mainPage, &master}, {&pvPage, &pv},
-            {&tempPage, &temp},     {&smsPage, &sms},         {&resetPage, &reset},
-            {&closing, nullptr}};
         QStringList buttons;
-        for (const auto& [page, data] : pages) {
+        for (const auto& [page, data] : g.Pages()) {
             wizard.Add(page, data);
             buttons << QStringLiteral("cmdNext");
         }
@@ -478,7 +403,7 @@ void EditionBench::GroupPages(WindowFits& fits) {
         // A wizard keeps one object of a class: the later group's page in one of its own.
         CWizardTabs laterWizard;
         laterWizard.Add(&laterPage, &later);
-        laterWizard.Add(&closing, nullptr);
+        laterWizard.Add(&g.closing, nullptr);
         Walk(fits, name + QStringLiteral("-later"), {"FWQdxMMainParameter", "FWFinalSetupMessage"},
              {"cmdNext", "cmdCancel"}, [&] { laterWizard.Start(); });
     }

@@ -11,6 +11,7 @@
 #include "tests/support/PageScript.h"
 #include "tests/support/TestFolders.h"
 #include "tests/support/TestTrace.h"
+#include "tests/wizard/PageTestTools.h"
 #include "ui/CWizardTabs.h"
 #include "ui/FWFinalSetupMessage.h"
 #include "ui/ProgramFont.h"
@@ -28,11 +29,7 @@
 
 namespace {
 
-template <typename T> T* Child(QWidget& w, const char* name) {
-    T* child = w.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(child, nullptr) << name;
-    return child;
-}
+using PageTest::Child;
 
 // The page and the closing page, as every caller runs them.
 struct CommWizard {
@@ -43,26 +40,13 @@ struct CommWizard {
         wizard.Add(&closing, nullptr);
     }
     qint32 Run(PageScript::Step onPage, bool end = true) {
-        PageScript script;
-        script.Then(std::move(onPage));
-        if (end)
-            script.Then([](QWidget& w) { PageScript::Click(w, "cmdEnd"); });
-        const qint32 result = wizard.Start();
-        EXPECT_TRUE(script.Done());
-        EXPECT_EQ(script.Unexpected(), 0);
-        return result;
+        return PageTest::RunPage(wizard, std::move(onPage), end);
     }
     CCommConfig config;
     FWCommConfig page;
     FWFinalSetupMessage closing;
     CWizardTabs wizard;
 };
-
-void SaveScreenshot(QWidget& w, const QString& name) {
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-    ASSERT_TRUE(QDir().mkpath(folder));
-    EXPECT_TRUE(w.grab().save(folder + QStringLiteral("/") + name + QStringLiteral(".png")));
-}
 
 // What the page shows after its Activate, for one operation.
 struct Enables {
@@ -120,9 +104,10 @@ TEST(FWCommConfigTest, EnablesByOperation) {
                          .arg(c.modemInstalled)
                          .toStdString());
         SettingsStore::DeleteSetting(QStringLiteral("Modems"));
-        if (c.modemInstalled)
+        if (c.modemInstalled) {
             ASSERT_TRUE(SettingsStore::SaveSetting(QStringLiteral("Modems"), QStringLiteral("Bench modem"),
                                                    QStringLiteral("/dev/ttyS9")));
+        }
         CommWizard run(c.action);
         run.page.setbImpiantiRS485(c.rs485Plants);
         run.config.setInterfaceType(c.stored);
@@ -131,9 +116,9 @@ TEST(FWCommConfigTest, EnablesByOperation) {
         run.Run(
             [&](QWidget& w) {
                 got = Read(w);
-                SaveScreenshot(w, QStringLiteral("FWCommConfig_Action%1%2")
-                                      .arg(c.action)
-                                      .arg(c.modemInstalled ? QStringLiteral("_modem") : QString()));
+                PageTest::SaveShot(w, QStringLiteral("FWCommConfig_Action%1%2")
+                                          .arg(c.action)
+                                          .arg(c.modemInstalled ? QStringLiteral("_modem") : QString()));
                 PageScript::Click(w, "cmdCancel");
             },
             false);
@@ -200,9 +185,12 @@ TEST(FWCommConfigTest, StoredCodesWithoutAnOptionOrEntryAreShownAndStoredAsTheFi
         const char* frame; // the option group, or nullptr for a list
         qint16 expected;
     } cases[] = {
-        {"m_SelNetworkAdd", 2, &CCommConfig::SelNetworkAdd, &CCommConfig::setSelNetworkAdd, "frmSelNetworkAdd", 0},
-        {"m_VerifyModule", 2, &CCommConfig::VerifyModule, &CCommConfig::setVerifyModule, "frmVerifyModule", 0},
-        {"m_VerifyModule", -1, &CCommConfig::VerifyModule, &CCommConfig::setVerifyModule, "frmVerifyModule", 0},
+        {"m_SelNetworkAdd", 2, &CCommConfig::SelNetworkAdd, &CCommConfig::setSelNetworkAdd,
+         "frmSelNetworkAdd", 0},
+        {"m_VerifyModule", 2, &CCommConfig::VerifyModule, &CCommConfig::setVerifyModule, "frmVerifyModule",
+         0},
+        {"m_VerifyModule", -1, &CCommConfig::VerifyModule, &CCommConfig::setVerifyModule, "frmVerifyModule",
+         0},
         {"m_ComPort", 12, &CCommConfig::ComPort, &CCommConfig::setComPort, nullptr, 0},
         {"m_BaudRate", 1, &CCommConfig::BaudRate, &CCommConfig::setBaudRate, nullptr, CCommConfig::Baud9600},
     };
@@ -219,12 +207,14 @@ TEST(FWCommConfigTest, StoredCodesWithoutAnOptionOrEntryAreShownAndStoredAsTheFi
                 for (QRadioButton* option : Child<QGroupBox>(w, c.frame)->findChildren<QRadioButton*>())
                     ticked += option->isChecked() ? 1 : 0;
             }
-            SaveScreenshot(w, QStringLiteral("FWCommConfig_Stored_%1_%2").arg(QLatin1String(c.key)).arg(c.stored));
+            PageTest::SaveShot(
+                w, QStringLiteral("FWCommConfig_Stored_%1_%2").arg(QLatin1String(c.key)).arg(c.stored));
             PageScript::Click(w, "cmdNext");
         });
         EXPECT_EQ(result, 0);
-        if (c.frame)
+        if (c.frame) {
             EXPECT_EQ(ticked, 1);
+        }
         EXPECT_EQ((run.config.*c.read)(), c.expected);
         EXPECT_TRUE(trace.lines().join('\n').contains(QLatin1String(c.key)));
     }

@@ -3,7 +3,7 @@
 #include "wizard/FWLinkAlarm.h"
 #include "tests/support/PageScript.h"
 #include "tests/support/TestTrace.h"
-#include "tests/wizard/PageShots.h"
+#include "tests/wizard/PageTestTools.h"
 #include "ui/CWizardTabs.h"
 
 #include <QLabel>
@@ -24,10 +24,10 @@ TEST(FWLinkAlarmTest, OneTableThatSetDataNeverOverwritesAndGetDataHandsOut) {
     wizard.Add(&page, &given);
     PageScript script;
     script.Then([&](QWidget& w) {
-        EXPECT_TRUE(PageChild<QLabel>(w, "lblTitle")->text().isEmpty());
+        EXPECT_TRUE(PageTest::Child<QLabel>(w, "lblTitle")->text().isEmpty());
         // An I/O page stores an alarm output into the shared table meanwhile.
         page.pData().setTypeDigOut(2, 1, CLinkAlarm::AlarmOutput);
-        SavePageShot(w, QStringLiteral("FWLinkAlarm"));
+        PageTest::SaveShot(w, QStringLiteral("FWLinkAlarm"));
         PageScript::Click(w, "cmdDialogOk");
     });
     EXPECT_EQ(wizard.Start(), 0);

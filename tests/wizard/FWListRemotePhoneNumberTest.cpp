@@ -4,18 +4,18 @@
 #include "wizard/FWListRemotePhoneNumber.h"
 #include "tests/support/PageScript.h"
 #include "tests/support/TestTrace.h"
-#include "tests/wizard/PageShots.h"
+#include "tests/wizard/PageTestTools.h"
 #include "ui/CWizardTabs.h"
 #include "ui/ProgramFont.h"
 #include "wizard/FWLinkAlarm.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QAbstractItemView>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -26,7 +26,7 @@
 namespace {
 
 QLineEdit* Group(QWidget& w, int index) {
-    return PageChild<QLineEdit>(w, QStringLiteral("txtSMSNumber%1").arg(index).toLatin1().constData());
+    return PageTest::Child<QLineEdit>(w, QStringLiteral("txtSMSNumber%1").arg(index).toLatin1().constData());
 }
 
 // Which of the ten group boxes are open.
@@ -76,14 +76,14 @@ TEST(FWListRemotePhoneNumberTest, TheFirstGroupIsRequiredByEndButNotByBack) {
     PageScript script;
     NextFromFirst(script);
     script.Then([&message](QWidget& w) {
-        EXPECT_EQ(PageChild<QComboBox>(w, "cmbTypeRemotePlant")->currentText(),
+        EXPECT_EQ(PageTest::Child<QComboBox>(w, "cmbTypeRemotePlant")->currentText(),
                   QStringLiteral("PC connected to the plant by remote GSM network"));
-        EXPECT_EQ(PageChild<QGroupBox>(w, "frmPhoneNumberList")->title(),
+        EXPECT_EQ(PageTest::Child<QGroupBox>(w, "frmPhoneNumberList")->title(),
                   QStringLiteral("Phone numbers list of individual groups of the plant"));
-        EXPECT_FALSE(PageChild<QLineEdit>(w, "txtPhoneNumberRS485")->isEnabled());
-        EXPECT_FALSE(PageChild<QLineEdit>(w, "txtNetworkAdd")->isEnabled());
+        EXPECT_FALSE(PageTest::Child<QLineEdit>(w, "txtPhoneNumberRS485")->isEnabled());
+        EXPECT_FALSE(PageTest::Child<QLineEdit>(w, "txtNetworkAdd")->isEnabled());
         EXPECT_EQ(OpenGroups(w), QStringLiteral("1010000000"));
-        SavePageShot(w, QStringLiteral("FWListRemotePhoneNumber"));
+        PageTest::SaveShot(w, QStringLiteral("FWListRemotePhoneNumber"));
         EndAnsweringTheCheck(w, message);
     });
     script.Then([](QWidget& w) {
@@ -151,7 +151,7 @@ TEST(FWListRemotePhoneNumberTest, BothPlantTypesAreOfferedAndTheRemoteRS485OneNe
     PageScript script;
     NextFromFirst(script);
     script.Then([&message](QWidget& w) {
-        auto* list = PageChild<QComboBox>(w, "cmbTypeRemotePlant");
+        auto* list = PageTest::Child<QComboBox>(w, "cmbTypeRemotePlant");
         ASSERT_EQ(list->count(), 2);
         EXPECT_EQ(list->itemText(0), QStringLiteral("PC connected to the plant by remote RS485 network"));
         EXPECT_EQ(list->itemText(1), QStringLiteral("PC connected to the plant by remote GSM network"));
@@ -169,22 +169,23 @@ TEST(FWListRemotePhoneNumberTest, BothPlantTypesAreOfferedAndTheRemoteRS485OneNe
         QTest::keyClick(list, Qt::Key_Up);
         QTest::keyClick(list, Qt::Key_Return);
         EXPECT_EQ(list->currentIndex(), 0);
-        EXPECT_TRUE(PageChild<QLineEdit>(w, "txtPhoneNumberRS485")->isEnabled());
-        EXPECT_TRUE(PageChild<QLineEdit>(w, "txtNetworkAdd")->isEnabled());
-        EXPECT_FALSE(PageChild<QGroupBox>(w, "frmPhoneNumberList")->isEnabled());
+        EXPECT_TRUE(PageTest::Child<QLineEdit>(w, "txtPhoneNumberRS485")->isEnabled());
+        EXPECT_TRUE(PageTest::Child<QLineEdit>(w, "txtNetworkAdd")->isEnabled());
+        EXPECT_FALSE(PageTest::Child<QGroupBox>(w, "frmPhoneNumberList")->isEnabled());
         EXPECT_EQ(OpenGroups(w), QStringLiteral("0000000000"));
-        SavePageShot(w, QStringLiteral("FWListRemotePhoneNumber_RS485"));
+        PageTest::SaveShot(w, QStringLiteral("FWListRemotePhoneNumber_RS485"));
         EndAnsweringTheCheck(w, message);
     });
     script.Then([](QWidget& w) {
         EXPECT_EQ(w.objectName(), QStringLiteral("FWListRemotePhoneNumber"));
-        QTest::keyClicks(PageChild<QLineEdit>(w, "txtPhoneNumberRS485"), QStringLiteral("+39021"));
+        QTest::keyClicks(PageTest::Child<QLineEdit>(w, "txtPhoneNumberRS485"), QStringLiteral("+39021"));
         PageScript::Click(w, "cmdEnd");
     });
     EXPECT_EQ(r.wizard.Start(), 0);
     EXPECT_TRUE(script.Done());
     EXPECT_EQ(script.Unexpected(), 0);
-    EXPECT_EQ(message, QStringLiteral("It is necessary to indicate the phone number of the remote modem !!!"));
+    EXPECT_EQ(message,
+              QStringLiteral("It is necessary to indicate the phone number of the remote modem !!!"));
     EXPECT_EQ(r.numbers.TypeRemotePlant(), CListRemotePhoneNumber::RemoteRS485);
     EXPECT_EQ(r.numbers.PhoneNumberRS485(), QStringLiteral("+39021"));
     EXPECT_EQ(r.numbers.NetworkAdd(), 5);
@@ -217,11 +218,12 @@ TEST(FWListRemotePhoneNumberTest, AStoredTypeIsShownByItsEntryOrAsTheGsmPlant) {
         PageScript script;
         NextFromFirst(script);
         script.Then([&c](QWidget& w) {
-            EXPECT_EQ(PageChild<QComboBox>(w, "cmbTypeRemotePlant")->currentText(), QString::fromUtf8(c.text));
+            EXPECT_EQ(PageTest::Child<QComboBox>(w, "cmbTypeRemotePlant")->currentText(),
+                      QString::fromUtf8(c.text));
             const bool rs485 = c.shown == CListRemotePhoneNumber::RemoteRS485;
-            EXPECT_EQ(PageChild<QLineEdit>(w, "txtPhoneNumberRS485")->isEnabled(), rs485);
+            EXPECT_EQ(PageTest::Child<QLineEdit>(w, "txtPhoneNumberRS485")->isEnabled(), rs485);
             EXPECT_EQ(OpenGroups(w), rs485 ? QStringLiteral("0000000000") : QStringLiteral("1100000000"));
-            EXPECT_EQ(PageChild<QLineEdit>(w, "txtNetworkAdd")->text(), QStringLiteral("247"));
+            EXPECT_EQ(PageTest::Child<QLineEdit>(w, "txtNetworkAdd")->text(), QStringLiteral("247"));
             PageScript::Click(w, "cmdEnd");
         });
         EXPECT_EQ(r.wizard.Start(), 0);

@@ -7,7 +7,6 @@
 #include "platform/Twips.h"
 #include "tests/support/PageScript.h"
 #include "tests/support/TestTrace.h"
-#include "tests/wizard/PageShots.h"
 #include "tests/wizard/PageTestTools.h"
 #include "ui/CWizardTabs.h"
 #include "ui/FWFinalSetupMessage.h"
@@ -38,14 +37,7 @@ struct MainPageRun {
         wizard.Add(&page, &data);
         if (withClosingPage)
             wizard.Add(&closing, nullptr);
-        PageScript script;
-        script.Then(onPage);
-        if (withClosingPage)
-            script.Then([](QWidget& w) { PageScript::Click(w, "cmdEnd"); });
-        const qint32 result = wizard.Start();
-        EXPECT_TRUE(script.Done());
-        EXPECT_EQ(script.Unexpected(), 0);
-        return result;
+        return PageTest::RunPage(wizard, onPage, withClosingPage);
     }
     CLinkAlarm link;
     CQdxMMainParameter data;
@@ -204,13 +196,15 @@ TEST(FWQdxMMainParameterTest, AStoredChoiceThePageDisablesIsShownTickedAsTheFirs
                 }
                 ++i;
             }
-            SavePageShot(w, QStringLiteral("FWQdxMMainParameter_Disabled_%1").arg(QLatin1String(c.what)));
+            PageTest::SaveShot(w,
+                               QStringLiteral("FWQdxMMainParameter_Disabled_%1").arg(QLatin1String(c.what)));
             PageScript::Click(w, "cmdDialogOk");
         });
         EXPECT_EQ(ticked, 1);
         EXPECT_EQ(tickedAt, c.expected);
         EXPECT_EQ((run.data.*c.read)(), c.expected);
-        EXPECT_TRUE(trace.lines().join(u'\n').contains(QStringLiteral("%1: stored value").arg(QLatin1String(c.what))));
+        EXPECT_TRUE(trace.lines().join(u'\n').contains(
+            QStringLiteral("%1: stored value").arg(QLatin1String(c.what))));
     }
 }
 
@@ -282,8 +276,8 @@ TEST(FWQdxMMainParameterTest, LaterGroupOfAComplexPlantShowsOnlyTheAlarmFrames) 
                 EXPECT_LT(ok->geometry().bottom(), w.height());
                 EXPECT_GT(ok->y(), negative->geometry().bottom());
             }
-            PageTest::SaveScreenshot(w, reduced ? QStringLiteral("FWQdxMMainParameter_LaterComplexGroup")
-                                                : QStringLiteral("FWQdxMMainParameter_ComplexPlant"));
+            PageTest::SaveShot(w, reduced ? QStringLiteral("FWQdxMMainParameter_LaterComplexGroup")
+                                          : QStringLiteral("FWQdxMMainParameter_ComplexPlant"));
             PageScript::Click(w, "cmdDialogOk");
         });
         // The hidden settings follow the same rules: the meter is the source.
@@ -308,7 +302,7 @@ TEST(FWQdxMMainParameterTest, TheTheftLinkIsShownAndStoredWhileNoInputIsATheftIn
             enabled = theft->isEnabled();
             shown = theft->currentText();
             errorEntries = PageTest::Entries(Child<QComboBox>(w, "cmbErrorTypeAlarmLink"));
-            PageTest::SaveScreenshot(w, QStringLiteral("FWQdxMMainParameter_Full"));
+            PageTest::SaveShot(w, QStringLiteral("FWQdxMMainParameter_Full"));
             PageScript::Click(w, "cmdDialogOk");
         });
         EXPECT_EQ(enabled, mask != 0);

@@ -58,8 +58,8 @@ TEST(FWQdxMPVParameterTest, TemperatureUnitsAndLimitsFollowThePlant) {
         run.Run([&](QWidget& w) {
             noct = Child<QLineEdit>(w, "txtPVNominalWorkCellTemp")->text();
             coeff = Child<QLineEdit>(w, "txtPVPowerTempCoeff")->text();
-            PageTest::SaveScreenshot(w, c.units ? QStringLiteral("FWQdxMPVParameter_Imperial")
-                                                : QStringLiteral("FWQdxMPVParameter_Metric"));
+            PageTest::SaveShot(w, c.units ? QStringLiteral("FWQdxMPVParameter_Imperial")
+                                          : QStringLiteral("FWQdxMPVParameter_Metric"));
             PageScript::Click(w, "cmdDialogOk");
         });
         EXPECT_EQ(noct, QString::fromUtf8(c.noctShown));
@@ -200,7 +200,7 @@ TEST(FWQdxMPVParameterTest, ChoosingAnOutputOrTheVirtualAlarmEnablesTheSetPoints
         for (const char* box : dependent)
             EXPECT_TRUE(Child<QLineEdit>(w, box)->isEnabled()) << box;
         PageTest::Choose(list, 2);
-        PageTest::SaveScreenshot(w, QStringLiteral("FWQdxMPVParameter_BosAlarm"));
+        PageTest::SaveShot(w, QStringLiteral("FWQdxMPVParameter_BosAlarm"));
         PageScript::Click(w, "cmdDialogOk");
     });
     EXPECT_EQ(run.data.DCACEfficiencyAlarmLink(), CLinkAlarm::LinkCode(2, 0));

@@ -47,7 +47,7 @@ TEST(FWQdxMSMSModemTest, CodesTheListsLackAreShownAndStoredAsTheFirstEntry) {
         EXPECT_EQ(PageTest::Entries(fifth),
                   QStringList({"No SMS", "SMS for alarms", "SMS for errors", "SMS for alarms and errors"}));
         EXPECT_FALSE(fifth->isEditable());
-        PageTest::SaveScreenshot(w, QStringLiteral("FWQdxMSMSModem_Disabled"));
+        PageTest::SaveShot(w, QStringLiteral("FWQdxMSMSModem_Disabled"));
         PageScript::Click(w, "cmdDialogOk");
     });
     EXPECT_EQ(shown, QStringList({"Italian", "SMS for alarms and errors", "No SMS", "No SMS",
@@ -92,7 +92,7 @@ TEST(FWQdxMSMSModemTest, TheNumberBoxesTakeDigitsAndALeadingPlus) {
             QTest::keyClicks(box, QString::fromLatin1(cases[i].typed));
         }
         PageTest::Choose(Child<QComboBox>(w, "m_ControlloSMS2"), 2);
-        PageTest::SaveScreenshot(w, QStringLiteral("FWQdxMSMSModem_Enabled"));
+        PageTest::SaveShot(w, QStringLiteral("FWQdxMSMSModem_Enabled"));
         PageScript::Click(w, "cmdDialogOk");
     });
     for (qint16 i = 0; i < 5; ++i)

@@ -44,7 +44,7 @@ TEST(FWQdxMTempParameterTest, TheTemperatureFunctionOpensTheProbeSettingsStepByS
         EXPECT_TRUE(Enabled(w, "optFunctInputChannel1"));
         for (QWidget* control : Child<QGroupBox>(w, "frmSetupTemp")->findChildren<QWidget*>())
             EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
-        PageTest::SaveScreenshot(w, QStringLiteral("FWQdxMTempParameter_DigitalInput"));
+        PageTest::SaveShot(w, QStringLiteral("FWQdxMTempParameter_DigitalInput"));
 
         PageTest::ClickOption(Child<QRadioButton>(w, "optFunctInputChannel1"));
         for (const char* name : {"cmbProbeConnect", "cmbProbeTempType", "cmbCh1AlarmLink", "cmbCh2AlarmLink",
@@ -60,7 +60,7 @@ TEST(FWQdxMTempParameterTest, TheTemperatureFunctionOpensTheProbeSettingsStepByS
         EXPECT_EQ(PageTest::Entries(Child<QComboBox>(w, "cmbErrorTypeAlarmLink")),
                   QStringList({"No alarm", "Position 2, ch. 1"}));
         EXPECT_EQ(Child<QLineEdit>(w, "txtCh1SetPoint1")->text(), QString::fromUtf8("0.0 °C"));
-        PageTest::SaveScreenshot(w, QStringLiteral("FWQdxMTempParameter_Metric"));
+        PageTest::SaveShot(w, QStringLiteral("FWQdxMTempParameter_Metric"));
         PageScript::Click(w, "cmdDialogOk");
     });
     EXPECT_EQ(run.data.FunctInputChannel(), 1);
@@ -153,7 +153,7 @@ TEST(FWQdxMTempParameterTest, FahrenheitKeepsTheRawLimits) {
         EXPECT_EQ(Child<QLineEdit>(w, "txtCh1SetPoint1")->text(), QString::fromUtf8("400.0 °F"));
         EXPECT_EQ(Child<QLineEdit>(w, "txtCh1SetPoint2")->text(), QString::fromUtf8("-60.0 °F"));
         EXPECT_EQ(Child<QLineEdit>(w, "txtCh1Delay")->text(), QStringLiteral("3600 s"));
-        PageTest::SaveScreenshot(w, QStringLiteral("FWQdxMTempParameter_Imperial"));
+        PageTest::SaveShot(w, QStringLiteral("FWQdxMTempParameter_Imperial"));
         PageScript::Click(w, "cmdDialogOk");
     });
     EXPECT_EQ(run.data.Ch1SetPoint1(), 4000);

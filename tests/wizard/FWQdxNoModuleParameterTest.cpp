@@ -3,7 +3,7 @@
 #include "wizard/FWQdxNoModuleParameter.h"
 #include "tests/support/PageScript.h"
 #include "tests/support/TestTrace.h"
-#include "tests/wizard/PageShots.h"
+#include "tests/wizard/PageTestTools.h"
 #include "ui/CWizardTabs.h"
 
 #include <QLabel>
@@ -17,9 +17,10 @@ struct ButtonStates {
 };
 
 ButtonStates Read(QWidget& w) {
-    return {
-        PageChild<QPushButton>(w, "cmdBack")->isEnabled(), PageChild<QPushButton>(w, "cmdNext")->isEnabled(),
-        PageChild<QPushButton>(w, "cmdEnd")->isEnabled(), PageChild<QPushButton>(w, "cmdEnd")->isDefault()};
+    return {PageTest::Child<QPushButton>(w, "cmdBack")->isEnabled(),
+            PageTest::Child<QPushButton>(w, "cmdNext")->isEnabled(),
+            PageTest::Child<QPushButton>(w, "cmdEnd")->isEnabled(),
+            PageTest::Child<QPushButton>(w, "cmdEnd")->isDefault()};
 }
 
 TEST(FWQdxNoModuleParameterTest, EndOnlyOnTheLastPageAndTheObjectsComeBackUnchanged) {
@@ -36,12 +37,12 @@ TEST(FWQdxNoModuleParameterTest, EndOnlyOnTheLastPageAndTheObjectsComeBackUnchan
 
     PageScript script;
     script.Then([](QWidget& w) {
-        EXPECT_EQ(PageChild<QLabel>(w, "lblTitle")->text(), QStringLiteral("NO MODULE"));
+        EXPECT_EQ(PageTest::Child<QLabel>(w, "lblTitle")->text(), QStringLiteral("NO MODULE"));
         const ButtonStates s = Read(w);
         EXPECT_FALSE(s.back);
         EXPECT_TRUE(s.next);
         EXPECT_FALSE(s.end);
-        SavePageShot(w, QStringLiteral("FWQdxNoModuleParameter"));
+        PageTest::SaveShot(w, QStringLiteral("FWQdxNoModuleParameter"));
         PageScript::Click(w, "cmdNext");
     });
     script.Then([](QWidget& w) {
@@ -80,8 +81,8 @@ TEST(FWQdxNoModuleParameterTest, AloneItIsADialogWhoseOkIsEnabled) {
     wizard.Add(&page, &data);
     PageScript script;
     script.Then([](QWidget& w) {
-        EXPECT_FALSE(PageChild<QPushButton>(w, "cmdEnd")->isVisible());
-        SavePageShot(w, QStringLiteral("FWQdxNoModuleParameter_Dialog"));
+        EXPECT_FALSE(PageTest::Child<QPushButton>(w, "cmdEnd")->isVisible());
+        PageTest::SaveShot(w, QStringLiteral("FWQdxNoModuleParameter_Dialog"));
         PageScript::Click(w, "cmdDialogOk");
     });
     EXPECT_EQ(wizard.Start(), 0);

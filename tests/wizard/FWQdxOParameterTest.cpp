@@ -6,7 +6,7 @@
 #include "model/CQdxSParameter.h"
 #include "tests/support/PageScript.h"
 #include "tests/support/TestTrace.h"
-#include "tests/wizard/PageShots.h"
+#include "tests/wizard/PageTestTools.h"
 #include "ui/CWizardTabs.h"
 #include "ui/ProgramFont.h"
 #include "wizard/FWQdxSParameter.h"
@@ -22,7 +22,7 @@
 namespace {
 
 QStringList Tabs(QWidget& w) {
-    auto* tabs = PageChild<QTabBar>(w, "tsQdxOConfig");
+    auto* tabs = PageTest::Child<QTabBar>(w, "tsQdxOConfig");
     QStringList captions;
     for (int i = 0; i < tabs->count(); ++i)
         captions << tabs->tabText(i);
@@ -30,20 +30,20 @@ QStringList Tabs(QWidget& w) {
 }
 
 void SelectTab(QWidget& w, int index) {
-    auto* tabs = PageChild<QTabBar>(w, "tsQdxOConfig");
+    auto* tabs = PageTest::Child<QTabBar>(w, "tsQdxOConfig");
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
     ASSERT_EQ(tabs->currentIndex(), index);
 }
 
 void Choose(QWidget& w, const char* option) {
     // On the indicator: a click beyond the caption misses the button.
-    auto* button = PageChild<QRadioButton>(w, option);
+    auto* button = PageTest::Child<QRadioButton>(w, option);
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
-    ASSERT_TRUE(PageChild<QRadioButton>(w, option)->isChecked()) << option;
+    ASSERT_TRUE(PageTest::Child<QRadioButton>(w, option)->isChecked()) << option;
 }
 
 QStringList Links(QWidget& w) {
-    auto* list = PageChild<QComboBox>(w, "cmbAlarmLink");
+    auto* list = PageTest::Child<QComboBox>(w, "cmbAlarmLink");
     QStringList entries;
     for (int i = 0; i < list->count(); ++i)
         entries << list->itemText(i);
@@ -76,18 +76,19 @@ TEST(FWQdxOParameterTest, EachOutputTypeEnablesItsOwnSettings) {
     PageScript script;
     script.Then([&](QWidget& w) {
         EXPECT_EQ(Tabs(w), QStringList({"Digital output 1", "Digital output 2"}));
-        EXPECT_EQ(PageChild<QGroupBox>(w, "frmDigOutSetup")->title(),
+        EXPECT_EQ(PageTest::Child<QGroupBox>(w, "frmDigOutSetup")->title(),
                   QStringLiteral("Setting Digital output 1"));
         for (const auto& c : cases) {
             SCOPED_TRACE(c.option);
             Choose(w, c.option);
-            EXPECT_EQ(PageChild<QRadioButton>(w, "optInitialOutState1")->isEnabled(), c.state);
-            EXPECT_EQ(PageChild<QComboBox>(w, "cmbTime0")->isEnabled(), c.times);
-            EXPECT_EQ(PageChild<QComboBox>(w, "cmbTime4")->isEnabled(), c.times);
-            EXPECT_FALSE(PageChild<QComboBox>(w, "cmbTime2")->isEnabled()) << "seconds are never edited";
+            EXPECT_EQ(PageTest::Child<QRadioButton>(w, "optInitialOutState1")->isEnabled(), c.state);
+            EXPECT_EQ(PageTest::Child<QComboBox>(w, "cmbTime0")->isEnabled(), c.times);
+            EXPECT_EQ(PageTest::Child<QComboBox>(w, "cmbTime4")->isEnabled(), c.times);
+            EXPECT_FALSE(PageTest::Child<QComboBox>(w, "cmbTime2")->isEnabled())
+                << "seconds are never edited";
             if (c.times) {
-                SavePageShot(w, QStringLiteral("FWQdxOParameter_QdxO"));
-                auto* hour = PageChild<QComboBox>(w, "cmbTime0");
+                PageTest::SaveShot(w, QStringLiteral("FWQdxOParameter_QdxO"));
+                auto* hour = PageTest::Child<QComboBox>(w, "cmbTime0");
                 hour->setFocus();
                 QTest::keyClick(hour, Qt::Key_Down);
             }
@@ -115,11 +116,11 @@ TEST(FWQdxOParameterTest, AlarmOutputsReachTheLinkListsOfThePagesShownAfter) {
     PageScript script;
     script.Then([](QWidget& w) {
         // Showing the stored values leaves End on; choosing a type turns it off.
-        EXPECT_TRUE(PageChild<QPushButton>(w, "cmdEnd")->isEnabled());
+        EXPECT_TRUE(PageTest::Child<QPushButton>(w, "cmdEnd")->isEnabled());
         SelectTab(w, 1);
-        EXPECT_TRUE(PageChild<QPushButton>(w, "cmdEnd")->isEnabled());
+        EXPECT_TRUE(PageTest::Child<QPushButton>(w, "cmdEnd")->isEnabled());
         Choose(w, "optDigOutType2");
-        EXPECT_FALSE(PageChild<QPushButton>(w, "cmdEnd")->isEnabled());
+        EXPECT_FALSE(PageTest::Child<QPushButton>(w, "cmdEnd")->isEnabled());
         PageScript::Click(w, "cmdNext");
     });
     script.Then([&](QWidget& w) {
@@ -128,7 +129,7 @@ TEST(FWQdxOParameterTest, AlarmOutputsReachTheLinkListsOfThePagesShownAfter) {
     });
     script.Then([](QWidget& w) {
         SelectTab(w, 1);
-        EXPECT_TRUE(PageChild<QRadioButton>(w, "optDigOutType2")->isChecked());
+        EXPECT_TRUE(PageTest::Child<QRadioButton>(w, "optDigOutType2")->isChecked());
         Choose(w, "optDigOutType1");
         SelectTab(w, 0); // the tab change stores the second output
         PageScript::Click(w, "cmdNext");
@@ -155,15 +156,15 @@ TEST(FWQdxOParameterTest, TheftAlarmInputsSetTheirBitInTheInputMask) {
         EXPECT_EQ(Tabs(w),
                   QStringList({"Digital output 1", "Digital input 1", "Digital input 2", "Digital input 3"}));
         SelectTab(w, 2);
-        EXPECT_FALSE(PageChild<QGroupBox>(w, "frmDigOutSetup")->isVisible());
-        EXPECT_EQ(PageChild<QGroupBox>(w, "frmDigInSetup")->title(),
+        EXPECT_FALSE(PageTest::Child<QGroupBox>(w, "frmDigOutSetup")->isVisible());
+        EXPECT_EQ(PageTest::Child<QGroupBox>(w, "frmDigInSetup")->title(),
                   QStringLiteral("Setting Digital input 2"));
-        SavePageShot(w, QStringLiteral("FWQdxOParameter_QdxOA_Input"));
+        PageTest::SaveShot(w, QStringLiteral("FWQdxOParameter_QdxOA_Input"));
         Choose(w, "optDigInSetup1");
         SelectTab(w, 3);
         setSeen = p.link.DigInUse(5, 1) == 1;
         SelectTab(w, 2);
-        EXPECT_TRUE(PageChild<QRadioButton>(w, "optDigInSetup1")->isChecked());
+        EXPECT_TRUE(PageTest::Child<QRadioButton>(w, "optDigInSetup1")->isChecked());
         Choose(w, "optDigInSetup0");
         PageScript::Click(w, "cmdDialogOk");
     });

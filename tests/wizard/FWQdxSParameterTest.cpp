@@ -5,7 +5,7 @@
 #include "model/CLinkAlarm.h"
 #include "tests/support/PageScript.h"
 #include "tests/support/TestTrace.h"
-#include "tests/wizard/PageShots.h"
+#include "tests/wizard/PageTestTools.h"
 #include "ui/CWizardTabs.h"
 #include "ui/ProgramFont.h"
 
@@ -22,47 +22,18 @@
 
 namespace {
 
-struct StringPage {
-    StringPage(qint16 type, qint16 position) {
-        InitProgramFont();
+// The page of the first string module, of `type` at `position`, with an
+// alarm output to link to.
+struct StringPage : PageTest::ModulePageRun<FWQdxSParameter, CQdxSParameter> {
+    StringPage(qint16 type, qint16 position) : ModulePageRun(type, position) {
         link.setTypeDigOut(3, 1, CLinkAlarm::AlarmOutput);
-        data.setModuleType(type);
-        data.setModuloPos(position);
         data.setFirstQdxS(true);
-        data.setLinkAlarm(&link);
-        wizard.Add(&page, &data);
     }
-    // Runs the page once with the given steps; the last step must close it.
-    qint32 Run(PageScript::Step step) {
-        PageScript script;
-        script.Then(std::move(step));
-        const qint32 result = wizard.Start();
-        EXPECT_TRUE(script.Done());
-        EXPECT_EQ(script.Unexpected(), 0);
-        return result;
-    }
-    CLinkAlarm link;
-    CQdxSParameter data;
-    FWQdxSParameter page;
-    CWizardTabs wizard;
 };
 
-QString Text(QWidget& w, const char* box) {
-    return PageChild<QLineEdit>(w, box)->text();
-}
-
-void SelectTab(QWidget& w, const char* strip, int index) {
-    auto* tabs = PageChild<QTabBar>(w, strip);
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
-    ASSERT_EQ(tabs->currentIndex(), index);
-}
-
-void Key(QWidget& w, const char* control, Qt::Key key) {
-    auto* target = w.findChild<QWidget*>(QString::fromLatin1(control));
-    ASSERT_NE(target, nullptr) << control;
-    target->setFocus();
-    QTest::keyClick(target, key);
-}
+using PageTest::Key;
+using PageTest::SelectTab;
+using PageTest::Text;
 
 TEST(FWQdxSParameterTest, TitleAndCurrentLimitFollowTheModuleType) {
     TestTrace trace;
@@ -83,17 +54,17 @@ TEST(FWQdxSParameterTest, TitleAndCurrentLimitFollowTheModuleType) {
         p.data.setSetPoint1(CQdxSParameter::SlotCurrent, 5000);
         p.data.setSetPoint2(CQdxSParameter::SlotCurrent, 150);
         EXPECT_EQ(p.Run([&](QWidget& w) {
-            EXPECT_TRUE(PageChild<QLabel>(w, "lblTitle")->text().startsWith(c.title));
+            EXPECT_TRUE(PageTest::Child<QLabel>(w, "lblTitle")->text().startsWith(c.title));
             SelectTab(w, "tsQdxSAlarm", CQdxSParameter::SlotCurrent);
-            EXPECT_EQ(PageChild<QGroupBox>(w, "frmQdxSAlarm")->title(),
+            EXPECT_EQ(PageTest::Child<QGroupBox>(w, "frmQdxSAlarm")->title(),
                       QStringLiteral("Alarm set-up  Current"));
             EXPECT_EQ(Text(w, "txtSetPoint1"), c.shown);
             EXPECT_EQ(Text(w, "txtSetPoint2"), QStringLiteral("1.50 A"));
-            EXPECT_TRUE(PageChild<QLineEdit>(w, "txtSetPoint1")->isEnabled());
+            EXPECT_TRUE(PageTest::Child<QLineEdit>(w, "txtSetPoint1")->isEnabled());
             Key(w, "txtSetPoint1", Qt::Key_Up);
             EXPECT_EQ(Text(w, "txtSetPoint1"), c.shown) << "the value stops at its limit";
             if (c.type == CQdxSParameter::TypeQdxS)
-                SavePageShot(w, QStringLiteral("FWQdxSParameter_Metric"));
+                PageTest::SaveShot(w, QStringLiteral("FWQdxSParameter_Metric"));
             PageScript::Click(w, "cmdDialogOk");
         }),
                   0);
@@ -107,19 +78,19 @@ TEST(FWQdxSParameterTest, PanelSizesInBothUnitsAndTheAreaWhenTheFocusLeaves) {
     {
         StringPage p(CQdxSParameter::TypeQdxS, 1);
         p.Run([](QWidget& w) {
-            EXPECT_EQ(PageChild<QLabel>(w, "lblTotalPanelArea")->text(),
+            EXPECT_EQ(PageTest::Child<QLabel>(w, "lblTotalPanelArea")->text(),
                       QStringLiteral("Total area: 15.00 m²"));
             EXPECT_EQ(Text(w, "txtPVHeightPanel"), QStringLiteral("1500 mm"));
             // A spinner step changes the count but not the area; leaving the box does.
             QApplication::setActiveWindow(&w);
             ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-            PageChild<QLineEdit>(w, "txtPVTotalPanel")->setFocus(Qt::TabFocusReason);
+            PageTest::Child<QLineEdit>(w, "txtPVTotalPanel")->setFocus(Qt::TabFocusReason);
             Key(w, "txtPVTotalPanel", Qt::Key_Up);
             EXPECT_EQ(Text(w, "txtPVTotalPanel"), QStringLiteral("11"));
-            EXPECT_EQ(PageChild<QLabel>(w, "lblTotalPanelArea")->text(),
+            EXPECT_EQ(PageTest::Child<QLabel>(w, "lblTotalPanelArea")->text(),
                       QStringLiteral("Total area: 15.00 m²"));
-            PageChild<QLineEdit>(w, "txtPVWidthPanel")->setFocus(Qt::TabFocusReason);
-            EXPECT_EQ(PageChild<QLabel>(w, "lblTotalPanelArea")->text(),
+            PageTest::Child<QLineEdit>(w, "txtPVWidthPanel")->setFocus(Qt::TabFocusReason);
+            EXPECT_EQ(PageTest::Child<QLabel>(w, "lblTotalPanelArea")->text(),
                       QStringLiteral("Total area: 16.50 m²"));
             PageScript::Click(w, "cmdDialogOk");
         });
@@ -129,11 +100,11 @@ TEST(FWQdxSParameterTest, PanelSizesInBothUnitsAndTheAreaWhenTheFocusLeaves) {
     StringPage p(CQdxSParameter::TypeQdxS, 1);
     p.data.setPVUnitaIng(1);
     p.Run([](QWidget& w) {
-        EXPECT_EQ(PageChild<QLabel>(w, "lblTotalPanelArea")->text(),
+        EXPECT_EQ(PageTest::Child<QLabel>(w, "lblTotalPanelArea")->text(),
                   QStringLiteral("Total area: 161.70 ft²"));
         EXPECT_EQ(Text(w, "txtPVHeightPanel"), QStringLiteral("59.1 inch"));
         EXPECT_EQ(Text(w, "txtPVWidthPanel"), QStringLiteral("39.4 inch"));
-        SavePageShot(w, QStringLiteral("FWQdxSParameter_Imperial"));
+        PageTest::SaveShot(w, QStringLiteral("FWQdxSParameter_Imperial"));
         PageScript::Click(w, "cmdDialogCancel");
     });
     // Stored sizes beyond the imperial limits show and store as the limits.
@@ -155,10 +126,10 @@ TEST(FWQdxSParameterTest, LaterModulesShowThePanelSizeWithoutEditingIt) {
     StringPage p(CQdxSParameter::TypeQdxSC, 7);
     p.data.setFirstQdxS(false);
     p.Run([](QWidget& w) {
-        EXPECT_FALSE(PageChild<QLineEdit>(w, "txtPVHeightPanel")->isEnabled());
-        EXPECT_FALSE(PageChild<QLineEdit>(w, "txtPVWidthPanel")->isEnabled());
-        EXPECT_TRUE(PageChild<QLineEdit>(w, "txtPVTotalPanel")->isEnabled());
-        SavePageShot(w, QStringLiteral("FWQdxSParameter_QdxSC_LaterModule"));
+        EXPECT_FALSE(PageTest::Child<QLineEdit>(w, "txtPVHeightPanel")->isEnabled());
+        EXPECT_FALSE(PageTest::Child<QLineEdit>(w, "txtPVWidthPanel")->isEnabled());
+        EXPECT_TRUE(PageTest::Child<QLineEdit>(w, "txtPVTotalPanel")->isEnabled());
+        PageTest::SaveShot(w, QStringLiteral("FWQdxSParameter_QdxSC_LaterModule"));
         PageScript::Click(w, "cmdDialogCancel");
     });
 }
@@ -170,11 +141,11 @@ struct Offer {
 };
 
 Offer ReadOffer(QWidget& w) {
-    return {PageChild<QComboBox>(w, "cmbAlarmLink")->isEnabled(),
-            PageChild<QLineEdit>(w, "txtSetPoint1")->isEnabled() &&
-                PageChild<QLineEdit>(w, "txtSetPoint2")->isEnabled(),
-            PageChild<QLineEdit>(w, "txtDelay")->isEnabled(),
-            PageChild<QComboBox>(w, "cmbAlarmLink")->currentText()};
+    return {PageTest::Child<QComboBox>(w, "cmbAlarmLink")->isEnabled(),
+            PageTest::Child<QLineEdit>(w, "txtSetPoint1")->isEnabled() &&
+                PageTest::Child<QLineEdit>(w, "txtSetPoint2")->isEnabled(),
+            PageTest::Child<QLineEdit>(w, "txtDelay")->isEnabled(),
+            PageTest::Child<QComboBox>(w, "cmbAlarmLink")->currentText()};
 }
 
 TEST(FWQdxSParameterTest, TheMastersFunctionsDecideWhichLinksAreOffered) {
@@ -225,26 +196,26 @@ TEST(FWQdxSParameterTest, TabsKeepTheirEditsAndTheErrorListHasNoVirtualAlarm) {
         SelectTab(w, "tsQdxSAlarm", CQdxSParameter::SlotPower);
         // Power: link the output, then one step up on set-point A (0.01 kW).
         Key(w, "cmbAlarmLink", Qt::Key_End);
-        EXPECT_EQ(PageChild<QComboBox>(w, "cmbAlarmLink")->currentText(),
+        EXPECT_EQ(PageTest::Child<QComboBox>(w, "cmbAlarmLink")->currentText(),
                   QStringLiteral("Position 4, ch. 2"));
         Key(w, "txtSetPoint1", Qt::Key_Up);
         EXPECT_EQ(Text(w, "txtSetPoint1"), QStringLiteral("0.01 kW"));
         SelectTab(w, "tsQdxSAlarm", CQdxSParameter::SlotCurrent);
-        EXPECT_EQ(PageChild<QComboBox>(w, "cmbAlarmLink")->currentText(), QStringLiteral("No alarm"));
-        EXPECT_FALSE(PageChild<QLineEdit>(w, "txtSetPoint1")->isEnabled());
+        EXPECT_EQ(PageTest::Child<QComboBox>(w, "cmbAlarmLink")->currentText(), QStringLiteral("No alarm"));
+        EXPECT_FALSE(PageTest::Child<QLineEdit>(w, "txtSetPoint1")->isEnabled());
         SelectTab(w, "tsQdxSAlarm", CQdxSParameter::SlotPower);
-        EXPECT_EQ(PageChild<QComboBox>(w, "cmbAlarmLink")->currentText(),
+        EXPECT_EQ(PageTest::Child<QComboBox>(w, "cmbAlarmLink")->currentText(),
                   QStringLiteral("Position 4, ch. 2"));
         EXPECT_EQ(Text(w, "txtSetPoint1"), QStringLiteral("0.01 kW"));
 
-        auto* errors = PageChild<QComboBox>(w, "cmbErrorTypeAlarmLink");
+        auto* errors = PageTest::Child<QComboBox>(w, "cmbErrorTypeAlarmLink");
         EXPECT_EQ(errors->count(), 2) << "No alarm and the one alarm output";
         SelectTab(w, "tsAlarmType", 2);
-        EXPECT_EQ(PageChild<QPlainTextEdit>(w, "txtError")->toPlainText(),
+        EXPECT_EQ(PageTest::Child<QPlainTextEdit>(w, "txtError")->toPlainText(),
                   QStringLiteral("Negative voltage or negative current in the string"));
         EXPECT_EQ(errors->currentText(), QStringLiteral("Position 4, ch. 2"));
         Key(w, "cmbErrorTypeAlarmLink", Qt::Key_Home);
-        PageChild<QCheckBox>(w, "chkCopyToAllNextQdxS")->click();
+        PageTest::Child<QCheckBox>(w, "chkCopyToAllNextQdxS")->click();
         PageScript::Click(w, "cmdDialogOk");
     });
     EXPECT_EQ(p.data.AlarmLink(CQdxSParameter::SlotPower), CLinkAlarm::LinkCode(3, 1));
@@ -253,9 +224,9 @@ TEST(FWQdxSParameterTest, TabsKeepTheirEditsAndTheErrorListHasNoVirtualAlarm) {
     EXPECT_EQ(p.data.CopyToAllNextQdxS(), 1);
     // The copy box is unticked at every show, and the next show starts on the first tabs.
     p.Run([](QWidget& w) {
-        EXPECT_FALSE(PageChild<QCheckBox>(w, "chkCopyToAllNextQdxS")->isChecked());
-        EXPECT_EQ(PageChild<QTabBar>(w, "tsQdxSAlarm")->currentIndex(), 0);
-        EXPECT_EQ(PageChild<QTabBar>(w, "tsAlarmType")->currentIndex(), 0);
+        EXPECT_FALSE(PageTest::Child<QCheckBox>(w, "chkCopyToAllNextQdxS")->isChecked());
+        EXPECT_EQ(PageTest::Child<QTabBar>(w, "tsQdxSAlarm")->currentIndex(), 0);
+        EXPECT_EQ(PageTest::Child<QTabBar>(w, "tsAlarmType")->currentIndex(), 0);
         PageScript::Click(w, "cmdDialogOk");
     });
     EXPECT_EQ(p.data.CopyToAllNextQdxS(), 0);

@@ -69,7 +69,7 @@ TEST(FWResetCmdTest, TheTickedEntriesAreTheSetWithoutHigherBits) {
             title = Child<QLabel>(w, "lblTitle")->text();
             for (int row : c.toggle)
                 Toggle(w, row);
-            PageTest::SaveScreenshot(w, QStringLiteral("FWResetCmd"));
+            PageTest::SaveShot(w, QStringLiteral("FWResetCmd"));
             PageScript::Click(w, c.button);
         });
         const QString button = QString::fromLatin1(c.button);
