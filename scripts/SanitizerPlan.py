@@ -7,7 +7,8 @@ folder label). The sanitized build of the folders' test executables is
 estimated as the share of the normal build's work they need, times the normal
 build's wall time, times BUILD_FACTOR; a folder's sanitized tests as its
 normal tests' time (spread over the jobs, never less than its longest test)
-times TEST_FACTOR. Folders are taken in the given order while the sum fits.
+times TEST_FACTOR. Folders are taken in the given order, each one whose
+build and tests still fit with those taken before it.
 
 Prints two lines: the folders to run, space-separated ("all" when every
 folder fits), and the folders left out, space-separated (empty when none).
@@ -102,15 +103,18 @@ def main():
             return FOLDER_OVERHEAD
         return TEST_FACTOR * max(sum(times) / args.jobs, max(times)) + FOLDER_OVERHEAD
 
+    # A folder that does not fit is passed over, not the end of the plan: a
+    # smaller one after it may still fit (a 2-core machine that cannot build
+    # archive's tests in time can still run wizard's and ui's).
     chosen = []
     tests = 0.0
     for folder in order:
         trial = tests + test_estimate(folder)
         if build_estimate(chosen + [folder]) + trial > args.seconds_left:
-            break
+            continue
         chosen.append(folder)
         tests = trial
-    left = order[len(chosen):]
+    left = [folder for folder in order if folder not in chosen]
     estimate = build_estimate(chosen) + tests if chosen else 0.0
     print("all" if chosen and not left else " ".join(chosen))
     print(" ".join(left))
