@@ -1,6 +1,7 @@
 #include "download/LoggedValue.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -9,6 +10,10 @@ struct LoggedCase {
     quint8 high;
     QVariant expected;
 };
+
+void PrintTo(const LoggedCase& c, std::ostream* out) {
+    *out << "bytes " << int(c.low) << ", " << int(c.high);
+}
 
 class LoggedValueRead : public ::testing::TestWithParam<LoggedCase> {};
 
