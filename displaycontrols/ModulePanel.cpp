@@ -49,10 +49,10 @@ void SetColours(QWidget* widget, quint32 fore, quint32 back) {
 } // namespace
 
 ModulePanel::ModulePanel(const Layout& layout, QWidget* parent)
-    : QWidget(parent), m_Frame(new QGroupBox(layout.title, this)), m_Picture(new QWidget(m_Frame)),
-      m_LedBar(new QWidget(m_Picture)), m_Bar(std::make_unique<CLedBar>()), m_ForeColor(OleColor::WindowText),
-      m_BackColor(OleColor::ButtonFace), m_Font(QStringLiteral("MS Sans Serif")) {
-    m_Font.setPointSize(8);
+    : LedFontControl(parent), m_Frame(new QGroupBox(layout.title, this)), m_Picture(new QWidget(m_Frame)),
+      m_LedBar(new QWidget(m_Picture)), m_ForeColor(OleColor::WindowText), m_BackColor(OleColor::ButtonFace) {
+    HeldFont() = QFont(QStringLiteral("MS Sans Serif"));
+    HeldFont().setPointSize(8);
     auto name = [this](QWidget* widget, const QString& objectName, const QRect& twips) {
         widget->setObjectName(objectName);
         m_Named.insert(objectName, widget);
@@ -86,9 +86,9 @@ ModulePanel::ModulePanel(const Layout& layout, QWidget* parent)
         led->setPalette(palette);
         led->setAutoFillBackground(true);
         m_Leds.push_back(led);
-        m_Bar->Add(led);
+        Bar().Add(led);
     }
-    m_Bar->Create(m_LedBar);
+    Bar().Create(m_LedBar);
     ApplyColours();
     ApplyGeometry();
 }
@@ -151,39 +151,13 @@ void ModulePanel::setForeColor(quint32 ole) {
     ApplyColours();
 }
 
-// Name and size alone pass to the children, so labels stay bold; the LED
-// cells keep their own font.
-void ModulePanel::ApplyFontToControls() {
+void ModulePanel::ApplyFont() {
     for (QWidget* child : m_Children) {
         QFont font = child->font();
-        font.setFamily(m_Font.family());
-        font.setPointSizeF(m_Font.pointSizeF());
+        font.setFamily(Font().family());
+        font.setPointSizeF(Font().pointSizeF());
         child->setFont(font);
     }
-}
-
-void ModulePanel::setFont_(const QFont& font) {
-    m_Font = font;
-    ApplyFontToControls();
-}
-
-void ModulePanel::setFontBold(bool on) {
-    m_Font.setBold(on);
-    ApplyFontToControls();
-}
-
-void ModulePanel::setFontName(const QString& name) {
-    m_Font.setFamily(name);
-    ApplyFontToControls();
-}
-
-qint16 ModulePanel::FontSize() const {
-    return HostValues::WholePoints(m_Font);
-}
-
-void ModulePanel::setFontSize(qint16 points) {
-    if (HostValues::SetWholePoints(m_Font, points, metaObject()->className()))
-        ApplyFontToControls();
 }
 
 void ModulePanel::setEnabledPanel(bool on) {
@@ -193,23 +167,7 @@ void ModulePanel::setEnabledPanel(bool on) {
         child->setEnabled(on);
     for (QLabel* led : m_Leds)
         led->setEnabled(on);
-    m_Bar->setEnabled(on);
-}
-
-qint16 ModulePanel::LedStatus() const {
-    return m_Bar->LedStatus();
-}
-
-void ModulePanel::setLedStatus(qint16 status) {
-    m_Bar->setLedStatus(status);
-}
-
-void ModulePanel::setLedText(qint16 pos, const QString& text) {
-    m_Bar->setLedText(pos, text);
-}
-
-void ModulePanel::setLedToolTipText(qint16 pos, const QString& text) {
-    m_Bar->setLedToolTipText(pos, text);
+    Bar().setEnabled(on);
 }
 
 void ModulePanel::setCaption(const QString& text) {
@@ -236,14 +194,15 @@ void ModulePanel::ReadProperties(const QVariantMap& bag) {
     setForeColor(value("ForeColor", OleColor::WindowText).toUInt());
     setBackColor(value("BackColor", OleColor::ButtonFace).toUInt());
     setEnabledPanel(value("Enabled", true).toBool());
-    m_Font.setFamily(value("FontName", QStringLiteral("MS Sans Serif")).toString());
+    QFont& font = HeldFont();
+    font.setFamily(value("FontName", QStringLiteral("MS Sans Serif")).toString());
     const double size = value("FontSize", 8.0).toDouble();
     if (size > 0)
-        m_Font.setPointSizeF(size);
-    m_Font.setBold(value("FontBold", false).toBool());
-    m_Font.setItalic(value("FontItalic", false).toBool());
-    m_Font.setStrikeOut(value("FontStrikethru", false).toBool());
-    m_Font.setUnderline(value("FontUnderline", false).toBool());
+        font.setPointSizeF(size);
+    font.setBold(value("FontBold", false).toBool());
+    font.setItalic(value("FontItalic", false).toBool());
+    font.setStrikeOut(value("FontStrikethru", false).toBool());
+    font.setUnderline(value("FontUnderline", false).toBool());
 }
 
 QVariantMap ModulePanel::WriteProperties() const {
@@ -251,11 +210,11 @@ QVariantMap ModulePanel::WriteProperties() const {
     HostValues::PutUnlessDefault(bag, "ForeColor", m_ForeColor, OleColor::WindowText);
     HostValues::PutUnlessDefault(bag, "BackColor", m_BackColor, OleColor::ButtonFace);
     HostValues::PutUnlessDefault(bag, "Enabled", m_Enabled, true);
-    HostValues::PutUnlessDefault(bag, "FontName", m_Font.family(), QString());
-    HostValues::PutUnlessDefault(bag, "FontSize", float(m_Font.pointSizeF()), 0.0f);
-    HostValues::PutUnlessDefault(bag, "FontBold", m_Font.bold(), false);
-    HostValues::PutUnlessDefault(bag, "FontItalic", m_Font.italic(), false);
-    HostValues::PutUnlessDefault(bag, "FontStrikethru", m_Font.strikeOut(), false);
-    HostValues::PutUnlessDefault(bag, "FontUnderline", m_Font.underline(), false);
+    HostValues::PutUnlessDefault(bag, "FontName", Font().family(), QString());
+    HostValues::PutUnlessDefault(bag, "FontSize", float(Font().pointSizeF()), 0.0f);
+    HostValues::PutUnlessDefault(bag, "FontBold", Font().bold(), false);
+    HostValues::PutUnlessDefault(bag, "FontItalic", Font().italic(), false);
+    HostValues::PutUnlessDefault(bag, "FontStrikethru", Font().strikeOut(), false);
+    HostValues::PutUnlessDefault(bag, "FontUnderline", Font().underline(), false);
     return bag;
 }

@@ -1,16 +1,16 @@
 #pragma once
 
+#include "displaycontrols/LedFontControl.h"
+
 #include <QFont>
 #include <QHash>
 #include <QRect>
 #include <QStringList>
 #include <QVariantMap>
 #include <QWidget>
-#include <memory>
 #include <vector>
 
 class CaptionLabel;
-class CLedBar;
 class QGroupBox;
 class QLabel;
 
@@ -19,16 +19,11 @@ class QLabel;
 // panels of the family differ only in their children, given as a layout;
 // what they share (LED bar, size, colours, fonts, the Enabled cascade,
 // value texts, saved properties) lives here.
-class ModulePanel : public QWidget {
+class ModulePanel : public LedFontControl {
     Q_OBJECT
     Q_PROPERTY(quint32 BackColor READ BackColor WRITE setBackColor)
     Q_PROPERTY(quint32 ForeColor READ ForeColor WRITE setForeColor)
-    Q_PROPERTY(QFont Font READ Font WRITE setFont_)
-    Q_PROPERTY(bool FontBold READ FontBold WRITE setFontBold)
-    Q_PROPERTY(QString FontName READ FontName WRITE setFontName)
-    Q_PROPERTY(qint16 FontSize READ FontSize WRITE setFontSize)
     Q_PROPERTY(bool Enabled READ Enabled WRITE setEnabledPanel)
-    Q_PROPERTY(qint16 LedStatus READ LedStatus WRITE setLedStatus)
 
 public:
     // Places in twips, each relative to its holder: the frame in the panel,
@@ -60,23 +55,8 @@ public:
     void setBackColor(quint32 ole);
     quint32 ForeColor() const { return m_ForeColor; }
     void setForeColor(quint32 ole);
-    QFont Font() const { return m_Font; }
-    void setFont_(const QFont& font);
-    bool FontBold() const { return m_Font.bold(); }
-    void setFontBold(bool on);
-    QString FontName() const { return m_Font.family(); }
-    void setFontName(const QString& name);
-    // Read rounded to whole points, a half to the even neighbour.
-    qint16 FontSize() const;
-    void setFontSize(qint16 points);
     bool Enabled() const { return m_Enabled; }
     void setEnabledPanel(bool on);
-    qint16 LedStatus() const;
-    void setLedStatus(qint16 status);
-    // A position beyond the last cell is ignored, a negative one refused
-    // with a trace.
-    Q_INVOKABLE void setLedText(qint16 pos, const QString& text);
-    Q_INVOKABLE void setLedToolTipText(qint16 pos, const QString& text);
     // The frame's title, shown as it stands.
     Q_INVOKABLE void setCaption(const QString& text);
 
@@ -101,11 +81,13 @@ protected:
     void MoveChild(const QString& name, int top);
 
     void resizeEvent(QResizeEvent* event) override;
+    // Name and size alone pass to the children, so labels stay bold; the LED
+    // cells keep their own font.
+    void ApplyFont() override;
 
 private:
     void ApplyGeometry();
     void ApplyColours();
-    void ApplyFontToControls();
 
     std::vector<QWidget*> m_Children; // every child but the LED cells
     QHash<QString, QWidget*> m_Named;
@@ -114,9 +96,7 @@ private:
     QWidget* m_Picture;
     QWidget* m_LedBar;
     std::vector<QLabel*> m_Leds;
-    std::unique_ptr<CLedBar> m_Bar;
     quint32 m_ForeColor;
     quint32 m_BackColor;
-    QFont m_Font;
     bool m_Enabled = true;
 };

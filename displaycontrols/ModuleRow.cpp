@@ -29,8 +29,8 @@ void SetColour(QWidget* widget, QPalette::ColorRole role, quint32 ole) {
 } // namespace
 
 ModuleRow::ModuleRow(const Layout& layout, QWidget* parent)
-    : QWidget(parent), m_Layout(layout), m_LedBar(new QWidget(this)), m_Bar(std::make_unique<CLedBar>()),
-      m_ForeColor(OleColor::WindowText), m_BackColorRow(OleColor::WindowBackground), m_Font(font()),
+    : LedFontControl(parent), m_Layout(layout), m_LedBar(new QWidget(this)),
+      m_ForeColor(OleColor::WindowText), m_BackColorRow(OleColor::WindowBackground),
       m_BackColorTitleRow(OleColor::WindowBackground), m_BackColorRowQDX_S(OleColor::WindowBackground),
       m_BackColorRowQDX_O(OleColor::WindowBackground), m_BackColorRowTitleQDX_S(OleColor::WindowBackground),
       m_BackColorRowTitleQDX_O(OleColor::WindowBackground) {
@@ -57,9 +57,9 @@ ModuleRow::ModuleRow(const Layout& layout, QWidget* parent)
                                                    : OleColor::WindowBackground);
         led->setAutoFillBackground(true);
         m_Leds.push_back(led);
-        m_Bar->Add(led);
+        Bar().Add(led);
     }
-    m_Bar->Create(m_LedBar);
+    Bar().Create(m_LedBar);
     m_LedBar->hide();
     m_LedBar->raise();
     ApplyGeometry();
@@ -101,22 +101,6 @@ void ModuleRow::ApplyGeometry() {
 
 void ModuleRow::resizeEvent(QResizeEvent*) {
     ApplyGeometry();
-}
-
-qint16 ModuleRow::LedStatus() const {
-    return m_Bar->LedStatus();
-}
-
-void ModuleRow::setLedStatus(qint16 status) {
-    m_Bar->setLedStatus(status);
-}
-
-void ModuleRow::setLedText(qint16 pos, const QString& text) {
-    m_Bar->setLedText(pos, text);
-}
-
-void ModuleRow::setLedToolTipText(qint16 pos, const QString& text) {
-    m_Bar->setLedToolTipText(pos, text);
 }
 
 void ModuleRow::setTextCol(qint16 col, const QString& text) {
@@ -168,30 +152,6 @@ void ModuleRow::setViewStatusLed(bool on) {
     m_LedBar->setVisible(on);
 }
 
-void ModuleRow::setFont_(const QFont& font) {
-    m_Font = font;
-    ApplyFontToCells();
-}
-
-void ModuleRow::setFontBold(bool on) {
-    m_Font.setBold(on);
-    ApplyFontToCells();
-}
-
-void ModuleRow::setFontName(const QString& name) {
-    m_Font.setFamily(name);
-    ApplyFontToCells();
-}
-
-qint16 ModuleRow::FontSize() const {
-    return HostValues::WholePoints(m_Font);
-}
-
-void ModuleRow::setFontSize(qint16 points) {
-    if (HostValues::SetWholePoints(m_Font, points, metaObject()->className()))
-        ApplyFontToCells();
-}
-
 QFont ModuleRow::FontRowTitle() const {
     return m_Cells[0]->font();
 }
@@ -234,10 +194,9 @@ void ModuleRow::ApplyRowColors() {
     ApplyLedLetters();
 }
 
-// The value cells take the row's whole font; the title cell keeps its own.
-void ModuleRow::ApplyFontToCells() {
+void ModuleRow::ApplyFont() {
     for (int col = 1; col <= LastCell(); ++col)
-        m_Cells[col]->setFont(m_Font);
+        m_Cells[col]->setFont(Font());
 }
 
 QFont ModuleRow::HostFont() const {
@@ -271,7 +230,7 @@ QVariantMap ModuleRow::WriteProperties() const {
     HostValues::PutUnlessDefault(bag, "ViewStatusLed", ViewStatusLed(), false);
     HostValues::PutUnlessDefault(bag, "ForeColorRowTitle", ForeColorRowTitle(), OleColor::WindowText);
     HostValues::PutUnlessDefault(bag, "BackColorTitleRow", m_BackColorTitleRow, OleColor::WindowBackground);
-    bag.insert(QStringLiteral("Font"), m_Font);
+    bag.insert(QStringLiteral("Font"), Font());
     bag.insert(QStringLiteral("FontRowTitle"), FontRowTitle());
     HostValues::PutUnlessDefault(bag, "BackColorRowQDX_S", m_BackColorRowQDX_S, OleColor::WindowBackground);
     HostValues::PutUnlessDefault(bag, "BackColorRowQDX_O", m_BackColorRowQDX_O, OleColor::WindowBackground);

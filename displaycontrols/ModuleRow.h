@@ -1,31 +1,26 @@
 #pragma once
 
+#include "displaycontrols/LedFontControl.h"
+
 #include <QFont>
 #include <QVariantMap>
 #include <QWidget>
-#include <memory>
 #include <vector>
 
 class CaptionLabel;
-class CLedBar;
 class QLabel;
 
 // One row of the live table: bordered text cells side by side and a bar of
 // LEDs over the last cell. The kind of row (TypeRow) decides the cells' back
 // colours and the LED letters; the full and the reduced row give their own
 // table of kinds. The row keeps its designed size whatever its host asks.
-class ModuleRow : public QWidget {
+class ModuleRow : public LedFontControl {
     Q_OBJECT
-    Q_PROPERTY(qint16 LedStatus READ LedStatus WRITE setLedStatus)
     Q_PROPERTY(quint32 ForeColor READ ForeColor WRITE setForeColor)
     Q_PROPERTY(quint32 BackColorRow READ BackColorRow WRITE setBackColorRow)
     Q_PROPERTY(quint32 BackColorTitleRow READ BackColorTitleRow WRITE setBackColorTitleRow)
     Q_PROPERTY(quint32 ForeColorRowTitle READ ForeColorRowTitle WRITE setForeColorRowTitle)
     Q_PROPERTY(bool ViewStatusLed READ ViewStatusLed WRITE setViewStatusLed)
-    Q_PROPERTY(QFont Font READ Font WRITE setFont_)
-    Q_PROPERTY(bool FontBold READ FontBold WRITE setFontBold)
-    Q_PROPERTY(QString FontName READ FontName WRITE setFontName)
-    Q_PROPERTY(qint16 FontSize READ FontSize WRITE setFontSize)
     Q_PROPERTY(QFont FontRowTitle READ FontRowTitle WRITE setFontRowTitle)
     Q_PROPERTY(quint32 BackColorRowQDX_S READ BackColorRowQDX_S WRITE setBackColorRowQDX_S)
     Q_PROPERTY(quint32 BackColorRowQDX_O READ BackColorRowQDX_O WRITE setBackColorRowQDX_O)
@@ -51,10 +46,6 @@ public:
 
     ~ModuleRow() override;
 
-    qint16 LedStatus() const;
-    void setLedStatus(qint16 status);
-    Q_INVOKABLE void setLedText(qint16 pos, const QString& text);
-    Q_INVOKABLE void setLedToolTipText(qint16 pos, const QString& text);
     // A col above the last cell is ignored; a negative one is refused with a
     // trace.
     Q_INVOKABLE void setTextCol(qint16 col, const QString& text);
@@ -68,15 +59,6 @@ public:
     void setForeColorRowTitle(quint32 ole);
     bool ViewStatusLed() const;
     void setViewStatusLed(bool on);
-    QFont Font() const { return m_Font; }
-    void setFont_(const QFont& font);
-    bool FontBold() const { return m_Font.bold(); }
-    void setFontBold(bool on);
-    QString FontName() const { return m_Font.family(); }
-    void setFontName(const QString& name);
-    // Read rounded to whole points, a half to the even neighbour.
-    qint16 FontSize() const;
-    void setFontSize(qint16 points);
     QFont FontRowTitle() const;
     void setFontRowTitle(const QFont& font);
     quint32 BackColorRowQDX_S() const { return m_BackColorRowQDX_S; }
@@ -110,11 +92,12 @@ protected:
     virtual void ApplyLedLetters() = 0;
 
     void resizeEvent(QResizeEvent* event) override;
+    // The value cells take the row's whole font; the title cell keeps its own.
+    void ApplyFont() override;
 
 private:
     void ApplyGeometry();
     void ApplyRowColors();
-    void ApplyFontToCells();
     void SetCellText(int col, const QString& text);
     QFont HostFont() const;
 
@@ -122,10 +105,8 @@ private:
     std::vector<CaptionLabel*> m_Cells;
     QWidget* m_LedBar;
     std::vector<QLabel*> m_Leds;
-    std::unique_ptr<CLedBar> m_Bar;
     quint32 m_ForeColor;
     quint32 m_BackColorRow;
-    QFont m_Font;
     quint32 m_BackColorTitleRow;
     quint32 m_BackColorRowQDX_S;
     quint32 m_BackColorRowQDX_O;

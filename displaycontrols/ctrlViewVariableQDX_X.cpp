@@ -15,6 +15,8 @@ ModuleRow::Layout RowLayout() {
 
 ctrlViewVariableQDX_X::ctrlViewVariableQDX_X(QWidget* parent) : ModuleRow(RowLayout(), parent) {}
 
+// A module row's value cells take the module's colour; any other row is one
+// colour across.
 quint32 ctrlViewVariableQDX_X::CellBackColor() const {
     switch (TypeRow()) {
     case trModuleQDX_S:
@@ -22,12 +24,8 @@ quint32 ctrlViewVariableQDX_X::CellBackColor() const {
         return BackColorRowQDX_S();
     case trModuleQDX_O:
         return BackColorRowQDX_O();
-    case trTitleQDX_S:
-        return BackColorRowTitleQDX_S();
-    case trTitleQDX_O:
-        return BackColorRowTitleQDX_O();
     default:
-        return BackColorRow();
+        return TitleCellBackColor();
     }
 }
 

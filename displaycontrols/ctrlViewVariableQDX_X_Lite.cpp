@@ -14,18 +14,16 @@ ModuleRow::Layout RowLayout() {
 
 ctrlViewVariableQDX_X_Lite::ctrlViewVariableQDX_X_Lite(QWidget* parent) : ModuleRow(RowLayout(), parent) {}
 
+// A module row's value cells take the module's colour; any other row is one
+// colour across.
 quint32 ctrlViewVariableQDX_X_Lite::CellBackColor() const {
     switch (TypeRow()) {
-    case trTitleQDX_SLite:
-        return BackColorRowTitleQDX_S();
-    case trTitleQDX_OLite:
-        return BackColorRowTitleQDX_O();
     case trModuleQDX_SLite:
         return BackColorRowQDX_S();
     case trModuleQDX_OLite:
         return BackColorRowQDX_O();
     default:
-        return BackColorRow();
+        return TitleCellBackColor();
     }
 }
 

@@ -5,6 +5,7 @@
 #include "common/MUtility.h"
 #include "download/CFileDirManager.h"
 #include "download/CResumeDownload.h"
+#include "download/LoggedValue.h"
 #include "platform/WorkbookFile.h"
 
 namespace {
@@ -74,19 +75,8 @@ QString CProcessEvents::UnitText(qint16 index) const {
 }
 
 QVariant CProcessEvents::ScaleAlarmValue(quint8 low, quint8 high, qint16 index) {
-    const qint16 v = MakeInt(low, high);
-    switch (v) {
-    case 32767:
-        return LoadResString(655);
-    case 32766:
-        return LoadResString(656);
-    case 32765:
-        return LoadResString(657);
-    default:
-        break;
-    }
     const float factor = index >= 0 && index < kAlarmVariables ? kFactor[index] : 0.0f;
-    return float(v) * factor;
+    return LoggedValue::Read(low, high, [factor](qint16 v) { return float(v) * factor; });
 }
 
 QString CProcessEvents::AlarmSourceText(qint16 code) {

@@ -5,6 +5,7 @@
 #include "common/MUtility.h"
 #include "download/CFileDirManager.h"
 #include "download/CResumeDownload.h"
+#include "download/LoggedValue.h"
 #include "platform/WorkbookFile.h"
 
 #include <QElapsedTimer>
@@ -65,17 +66,7 @@ void StartRow(WorkbookSheet& sheet) {
 CProcessMisure::CProcessMisure() : RecordProcessor(MeasuresKind()) {}
 
 QVariant CProcessMisure::ScaleValue(quint8 low, quint8 high, double divisor) {
-    const qint16 v = MakeInt(low, high);
-    switch (v) {
-    case 32767:
-        return LoadResString(655);
-    case 32766:
-        return LoadResString(656);
-    case 32765:
-        return LoadResString(657);
-    default:
-        return double(v) / divisor;
-    }
+    return LoggedValue::Read(low, high, [divisor](qint16 v) { return double(v) / divisor; });
 }
 
 RecordProcessor::LogOptions CProcessMisure::Options(const CFileDirManager& options) const {

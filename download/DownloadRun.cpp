@@ -597,33 +597,30 @@ void DownloadRun::ReportLinkError() {
         m_Cancelled = true;
         return;
     }
-    if (!Scheduled()) {
-        int text = 207; // a line error, and any failure without a status of its own
-        switch (status) {
-        case LinkStatus::TimeOut:
-            text = 208;
-            break;
-        case LinkStatus::CrcError:
-            text = 206;
-            break;
-        case LinkStatus::TelephoneLineError:
-            text = 211;
-            break;
-        default:
-            break;
-        }
-        ShowCommError(LoadResString(text));
-        return;
+    int text = 207; // a line error, and any failure without a status of its own
+    switch (status) {
+    case LinkStatus::TimeOut:
+        text = 208;
+        break;
+    case LinkStatus::CrcError:
+        text = 206;
+        break;
+    case LinkStatus::TelephoneLineError:
+        text = 211;
+        break;
+    default:
+        break;
     }
-    WriteErrorLine(
-        [this](CProcessError& log) { return log.ProcessErrorComm(ServedGroupName(), m_NetworkAdd); });
-    m_ReturnValue = false;
-    m_AutomaticReadError = true;
+    ReportTransferFailure(text);
 }
 
 void DownloadRun::ReportBadData() {
+    ReportTransferFailure(207);
+}
+
+void DownloadRun::ReportTransferFailure(int text) {
     if (!Scheduled()) {
-        ShowCommError(LoadResString(207));
+        ShowCommError(LoadResString(text));
         return;
     }
     WriteErrorLine(

@@ -145,6 +145,9 @@ private:
     // The master reported something impossible (a log pointer outside its
     // ring): told like a failed transfer, though the line is sound.
     void ReportBadData();
+    // A failed transfer of the group: the text in a box in a manual run; in a
+    // scheduled one the group's line in the error file, and the group has failed.
+    void ReportTransferFailure(int text);
     void CloseLink();
     void PrepareErrorFile();
     // Appends a line to the error file; where the file refuses it, to the

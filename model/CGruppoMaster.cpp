@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 constexpr qint16 NamesBlockGroup = 0;
@@ -55,27 +56,18 @@ bool HasSignature(const QByteArray& ab) {
     return ab.startsWith(QByteArrayView(Signature, SignatureLength)) && ab.at(SignatureLength) == '\0';
 }
 
+// The module codes and their entries in the string table's module list.
+constexpr std::pair<qint32, int> ModuleListEntries[] = {
+    {CGruppoMaster::NoModule, 1020}, {CGruppoMaster::QdxS, 1021},  {CGruppoMaster::QdxSC, 1022},
+    {CGruppoMaster::QdxPA, 1023},    {CGruppoMaster::QdxPB, 1024}, {CGruppoMaster::QdxO, 1025},
+    {CGruppoMaster::QdxOA, 1026},    {CGruppoMaster::QdxOB, 1027}};
+
+// 0 for a code that names no module.
 int ListEntryOf(qint32 code) {
-    switch (code) {
-    case CGruppoMaster::NoModule:
-        return 1020;
-    case CGruppoMaster::QdxS:
-        return 1021;
-    case CGruppoMaster::QdxSC:
-        return 1022;
-    case CGruppoMaster::QdxPA:
-        return 1023;
-    case CGruppoMaster::QdxPB:
-        return 1024;
-    case CGruppoMaster::QdxO:
-        return 1025;
-    case CGruppoMaster::QdxOA:
-        return 1026;
-    case CGruppoMaster::QdxOB:
-        return 1027;
-    default:
-        return 0;
-    }
+    for (const auto& [module, entry] : ModuleListEntries)
+        if (module == code)
+            return entry;
+    return 0;
 }
 
 QString PositionLabel(const QString& position) {
@@ -284,7 +276,7 @@ QString CGruppoMaster::ModuloColumn(int position) {
     return QStringLiteral("m_Modulo") + QString::number(position).rightJustified(2, QLatin1Char('0'));
 }
 
-void CGruppoMaster::WriteRow(CRowWriter& row) {
+template <typename Row> void CGruppoMaster::Columns(Row& row) {
     row.Column(QStringLiteral("m_NomeGruppo"), m_NomeGruppo);
     for (int p = 1; p <= PositionCount; ++p)
         row.Column(ModuloColumn(p), m_Modulo[p - 1]);
@@ -296,14 +288,10 @@ void CGruppoMaster::WriteRow(CRowWriter& row) {
     row.Column(QStringLiteral("m_TelephoneNumber"), m_TelephoneNumber);
 }
 
+void CGruppoMaster::WriteRow(CRowWriter& row) {
+    Columns(row);
+}
+
 void CGruppoMaster::ReadRow(CRowReader& row) {
-    row.Column(QStringLiteral("m_NomeGruppo"), m_NomeGruppo);
-    for (int p = 1; p <= PositionCount; ++p)
-        row.Column(ModuloColumn(p), m_Modulo[p - 1]);
-    row.Column(QStringLiteral("m_TipoImpianto"), m_TipoImpianto);
-    row.Column(QStringLiteral("m_TipoComunicazione"), m_TipoComunicazione);
-    row.Column(QStringLiteral("m_StartNetworkAdd"), m_StartNetworkAdd);
-    row.Column(QStringLiteral("m_NetworkAdd"), m_NetworkAdd);
-    row.Column(QStringLiteral("m_NextNetworkAdd"), m_NextNetworkAdd);
-    row.Column(QStringLiteral("m_TelephoneNumber"), m_TelephoneNumber);
+    Columns(row);
 }

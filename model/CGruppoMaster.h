@@ -122,6 +122,8 @@ protected:
 
 private:
     static QString ModuloColumn(int position);
+    // The row's columns, for writing (CRowWriter) and reading (CRowReader) alike.
+    template <typename Row> void Columns(Row& row);
 
     QString m_NomeImpianto;
     QString m_NomeGruppo;

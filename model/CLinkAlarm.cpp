@@ -7,6 +7,8 @@
 #include "platform/ProgramInfo.h"
 #include "platform/VbFormat.h"
 
+#include <utility>
+
 namespace {
 constexpr int NoAlarmText = 2620;
 constexpr int VirtualAlarmText = 2621;
@@ -26,9 +28,10 @@ CLinkAlarm::CLinkAlarm() : CParameterObject(QStringLiteral("CLinkAlarm")) {
         position.fill(NoOutput);
 }
 
-void CLinkAlarm::CheckOutput(qint16 ModulePos, qint16 Canale) {
+template <typename Table> auto& CLinkAlarm::Output(Table& table, qint16 ModulePos, qint16 Canale) {
     if (ModulePos < 0 || ModulePos >= PositionCount || Canale < 0 || Canale >= OutputCount)
         OutOfRange(QStringLiteral("output %1, %2 of the alarm-link table").arg(ModulePos).arg(Canale));
+    return table[ModulePos][Canale];
 }
 
 void CLinkAlarm::CheckMask(qint16 Canale) {
@@ -36,59 +39,53 @@ void CLinkAlarm::CheckMask(qint16 Canale) {
         OutOfRange(QStringLiteral("input-use mask %1").arg(Canale));
 }
 
+void CLinkAlarm::CheckMaskBit(qint16 ModulePos, qint16 Canale) {
+    CheckMask(Canale);
+    if (ModulePos < 0 || ModulePos >= MaskBits)
+        OutOfRange(QStringLiteral("bit %1 of input-use mask %2").arg(ModulePos).arg(Canale));
+}
+
 qint16 CLinkAlarm::TypeDigOut(qint16 ModulePos, qint16 Canale) const {
-    CheckOutput(ModulePos, Canale);
-    return LoByte(m_TypeDigOut[ModulePos][Canale]);
+    return LoByte(Output(m_TypeDigOut, ModulePos, Canale));
 }
 
 void CLinkAlarm::setTypeDigOut(qint16 ModulePos, qint16 Canale, qint16 value) {
-    CheckOutput(ModulePos, Canale);
-    qint16& word = m_TypeDigOut[ModulePos][Canale];
+    qint16& word = Output(m_TypeDigOut, ModulePos, Canale);
     word = MakeInt(LoByte(value), HiByte(word));
 }
 
 qint16 CLinkAlarm::InitialOutState(qint16 ModulePos, qint16 Canale) const {
-    CheckOutput(ModulePos, Canale);
-    return HiByte(m_TypeDigOut[ModulePos][Canale]);
+    return HiByte(Output(m_TypeDigOut, ModulePos, Canale));
 }
 
 void CLinkAlarm::setInitialOutState(qint16 ModulePos, qint16 Canale, qint16 value) {
-    CheckOutput(ModulePos, Canale);
-    qint16& word = m_TypeDigOut[ModulePos][Canale];
+    qint16& word = Output(m_TypeDigOut, ModulePos, Canale);
     word = MakeInt(LoByte(word), LoByte(value));
 }
 
 qint16 CLinkAlarm::TotalLinkAlarm(qint16 ModulePos, qint16 Canale) const {
-    CheckOutput(ModulePos, Canale);
-    return m_TotalLinkAlarm[ModulePos][Canale];
+    return Output(m_TotalLinkAlarm, ModulePos, Canale);
 }
 
 void CLinkAlarm::setTotalLinkAlarm(qint16 ModulePos, qint16 Canale, qint16 value) {
-    CheckOutput(ModulePos, Canale);
-    m_TotalLinkAlarm[ModulePos][Canale] = value;
+    Output(m_TotalLinkAlarm, ModulePos, Canale) = value;
 }
 
 qint16 CLinkAlarm::TotalLinkError(qint16 ModulePos, qint16 Canale) const {
-    CheckOutput(ModulePos, Canale);
-    return m_TotalLinkError[ModulePos][Canale];
+    return Output(m_TotalLinkError, ModulePos, Canale);
 }
 
 void CLinkAlarm::setTotalLinkError(qint16 ModulePos, qint16 Canale, qint16 value) {
-    CheckOutput(ModulePos, Canale);
-    m_TotalLinkError[ModulePos][Canale] = value;
+    Output(m_TotalLinkError, ModulePos, Canale) = value;
 }
 
 qint16 CLinkAlarm::DigInUse(qint16 ModulePos, qint16 Canale) const {
-    CheckMask(Canale);
-    if (ModulePos < 0 || ModulePos >= MaskBits)
-        OutOfRange(QStringLiteral("bit %1 of input-use mask %2").arg(ModulePos).arg(Canale));
+    CheckMaskBit(ModulePos, Canale);
     return TestBit(m_DigInUseBitMask[Canale], ModulePos) ? 1 : 0;
 }
 
 void CLinkAlarm::setDigInUse(qint16 ModulePos, qint16 Canale, qint16 value) {
-    CheckMask(Canale);
-    if (ModulePos < 0 || ModulePos >= MaskBits)
-        OutOfRange(QStringLiteral("bit %1 of input-use mask %2").arg(ModulePos).arg(Canale));
+    CheckMaskBit(ModulePos, Canale);
     SetBitWord(value == 1, m_DigInUseBitMask[Canale], ModulePos);
 }
 
@@ -163,29 +160,27 @@ const QStringList& CLinkAlarm::RowColumns() {
     return names;
 }
 
-void CLinkAlarm::WriteRow(CRowWriter& row) {
-    const OutputTable work = PackedLinkAlarm();
+template <typename Row, typename Table>
+void CLinkAlarm::OutputColumns(Row& row, Table& types, Table& alarms, Table& errors) {
     const QStringList& names = RowColumns();
     qsizetype column = 0;
     for (qint16 pos = 0; pos < PositionCount; ++pos)
         for (qint16 ch = 0; ch < OutputCount; ++ch) {
-            row.Column(names.at(column++), m_TypeDigOut[pos][ch]);
-            row.Column(names.at(column++), work[pos][ch]);
-            row.Column(names.at(column++), m_TotalLinkError[pos][ch]);
+            row.Column(names.at(column++), types[pos][ch]);
+            row.Column(names.at(column++), alarms[pos][ch]);
+            row.Column(names.at(column++), errors[pos][ch]);
         }
+}
+
+void CLinkAlarm::WriteRow(CRowWriter& row) {
+    const OutputTable work = PackedLinkAlarm();
+    OutputColumns(row, std::as_const(m_TypeDigOut), work, std::as_const(m_TotalLinkError));
 }
 
 void CLinkAlarm::ReadRow(CRowReader& row) {
     // A column that cannot be read keeps what the table held.
     OutputTable work = PackedLinkAlarm();
-    const QStringList& names = RowColumns();
-    qsizetype column = 0;
-    for (qint16 pos = 0; pos < PositionCount; ++pos)
-        for (qint16 ch = 0; ch < OutputCount; ++ch) {
-            row.Column(names.at(column++), m_TypeDigOut[pos][ch]);
-            row.Column(names.at(column++), work[pos][ch]);
-            row.Column(names.at(column++), m_TotalLinkError[pos][ch]);
-        }
+    OutputColumns(row, m_TypeDigOut, work, m_TotalLinkError);
     for (qint16 k = 0; k < MaskCount; ++k) {
         m_DigInUseBitMask[k] = MakeInt(HiByte(work[k][0]), HiByte(work[k][1]));
         work[k][0] = LoByte(work[k][0]);

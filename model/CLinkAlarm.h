@@ -85,11 +85,19 @@ protected:
 private:
     using OutputTable = std::array<std::array<qint16, OutputCount>, PositionCount>;
 
-    static void CheckOutput(qint16 ModulePos, qint16 Canale);
+    // The word of an output in one of the tables (an OutputTable, const or
+    // not); an output out of range raises ProgramError 9.
+    template <typename Table> static auto& Output(Table& table, qint16 ModulePos, qint16 Canale);
     static void CheckMask(qint16 Canale);
+    // Bit ModulePos (0..15) of mask Canale.
+    static void CheckMaskBit(qint16 ModulePos, qint16 Canale);
     static QString Column(const char* prefix, qint16 ModulePos, qint16 Canale);
     // The row's columns in the order WriteRow and ReadRow go through them.
     static const QStringList& RowColumns();
+    // The output columns in the order of RowColumns, for writing (CRowWriter)
+    // and reading (CRowReader) alike.
+    template <typename Row, typename Table>
+    static void OutputColumns(Row& row, Table& types, Table& alarms, Table& errors);
     // The alarm totals as stored, the masks packed into their high bytes.
     OutputTable PackedLinkAlarm() const;
 

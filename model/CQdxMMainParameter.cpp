@@ -127,13 +127,28 @@ qint16 CQdxMMainParameter::GetCountErrorLinkToCode(qint32 Code) const {
     return count;
 }
 
-void CQdxMMainParameter::WriteRow(CRowWriter& row) {
-    const Values& v = m_Values;
+template <typename Row> void CQdxMMainParameter::LeadColumns(Row& row) {
+    Values& v = m_Values;
     row.Column(QStringLiteral("m_DataOra"), v.DataOra);
     row.Column(QStringLiteral("m_DayLightSaving"), v.DayLightSaving);
     row.Column(QStringLiteral("m_DataLogEnable"), v.DataLogEnable);
     row.Column(QStringLiteral("m_DataLogTimeInt"), v.DataLogTimeInt);
     row.Column(QStringLiteral("m_DCACEfficiencyEnable"), v.DCACEfficiencyEnable);
+}
+
+template <typename Row> void CQdxMMainParameter::ChangeoverColumns(Row& row) {
+    Values& v = m_Values;
+    row.Column(QStringLiteral("m_MonthSolarToLegal"), v.MonthSolarToLegal);
+    row.Column(QStringLiteral("m_SundaySolarToLegal"), v.SundaySolarToLegal);
+    row.Column(QStringLiteral("m_HourSolarToLegal"), v.HourSolarToLegal);
+    row.Column(QStringLiteral("m_MonthLegalToSolar"), v.MonthLegalToSolar);
+    row.Column(QStringLiteral("m_SundayLegalToSolar"), v.SundayLegalToSolar);
+    row.Column(QStringLiteral("m_HourLegalToSolar"), v.HourLegalToSolar);
+}
+
+void CQdxMMainParameter::WriteRow(CRowWriter& row) {
+    const Values& v = m_Values;
+    LeadColumns(row);
     row.Column(QStringLiteral("m_Reserved"),
                Packed(v.AlarmLinkTheftFibraOttica, v.AlarmNegativeCurrentString));
     row.Column(QStringLiteral("m_SourceACEnergy"), v.SourceACEnergy);
@@ -151,23 +166,14 @@ void CQdxMMainParameter::WriteRow(CRowWriter& row) {
                MakeInt(LoByte(v.UnitaIngFormat), LoByte(v.DigInUseMask[2])));
     row.Column(QStringLiteral("m_ClockFormat"), MakeInt(LoByte(v.ClockFormat), HiByte(v.DigInUseMask[2])));
     row.PasswordColumn(QStringLiteral("m_Password"), v.Password);
-    row.Column(QStringLiteral("m_MonthSolarToLegal"), v.MonthSolarToLegal);
-    row.Column(QStringLiteral("m_SundaySolarToLegal"), v.SundaySolarToLegal);
-    row.Column(QStringLiteral("m_HourSolarToLegal"), v.HourSolarToLegal);
-    row.Column(QStringLiteral("m_MonthLegalToSolar"), v.MonthLegalToSolar);
-    row.Column(QStringLiteral("m_SundayLegalToSolar"), v.SundayLegalToSolar);
-    row.Column(QStringLiteral("m_HourLegalToSolar"), v.HourLegalToSolar);
+    ChangeoverColumns(row);
     row.Column(QStringLiteral("m_AlarmLinkModuleError"),
                Packed(v.AlarmLinkModuleError[0], v.AlarmLinkModuleError[1]));
 }
 
 void CQdxMMainParameter::ReadRow(CRowReader& row) {
     Values& v = m_Values;
-    row.Column(QStringLiteral("m_DataOra"), v.DataOra);
-    row.Column(QStringLiteral("m_DayLightSaving"), v.DayLightSaving);
-    row.Column(QStringLiteral("m_DataLogEnable"), v.DataLogEnable);
-    row.Column(QStringLiteral("m_DataLogTimeInt"), v.DataLogTimeInt);
-    row.Column(QStringLiteral("m_DCACEfficiencyEnable"), v.DCACEfficiencyEnable);
+    LeadColumns(row);
     qint16 reserved = 0;
     const bool reservedRead = ReadColumn(row, QStringLiteral("m_Reserved"), reserved);
     row.Column(QStringLiteral("m_SourceACEnergy"), v.SourceACEnergy);
@@ -182,12 +188,7 @@ void CQdxMMainParameter::ReadRow(CRowReader& row) {
     for (size_t i = 0; i < maskColumns.size(); ++i)
         maskColumnsRead[i] = ReadColumn(row, maskColumnNames[i], maskColumns[i]);
     row.Column(QStringLiteral("m_Password"), v.Password);
-    row.Column(QStringLiteral("m_MonthSolarToLegal"), v.MonthSolarToLegal);
-    row.Column(QStringLiteral("m_SundaySolarToLegal"), v.SundaySolarToLegal);
-    row.Column(QStringLiteral("m_HourSolarToLegal"), v.HourSolarToLegal);
-    row.Column(QStringLiteral("m_MonthLegalToSolar"), v.MonthLegalToSolar);
-    row.Column(QStringLiteral("m_SundayLegalToSolar"), v.SundayLegalToSolar);
-    row.Column(QStringLiteral("m_HourLegalToSolar"), v.HourLegalToSolar);
+    ChangeoverColumns(row);
     qint16 moduleErrors = 0;
     const bool moduleErrorsRead = ReadColumn(row, QStringLiteral("m_AlarmLinkModuleError"), moduleErrors);
 

@@ -117,6 +117,12 @@ protected:
 private:
     friend class CQdxMMainMemoryImage;
 
+    // Columns stored as they stand, for writing (CRowWriter) and reading
+    // (CRowReader) alike: the row's first five (clock, daylight saving, log,
+    // efficiency switch) and the two changeover dates.
+    template <typename Row> void LeadColumns(Row& row);
+    template <typename Row> void ChangeoverColumns(Row& row);
+
     struct Values {
         qint16 Password = 0;
         qint16 DataOra = 0;

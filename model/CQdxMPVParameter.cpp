@@ -171,8 +171,8 @@ qint16 CQdxMPVParameter::GetCountAlarmLinkToCode(qint32 Code) const {
     return m_Values.DCACEfficiencyAlarmLink == Code ? 1 : 0;
 }
 
-void CQdxMPVParameter::WriteRow(CRowWriter& row) {
-    const Values& v = m_Values;
+template <typename Row> void CQdxMPVParameter::Columns(Row& row) {
+    Values& v = m_Values;
     row.Column(QStringLiteral("m_PVMaximumPower"), v.PVMaximumPower);
     row.Column(QStringLiteral("m_PVPowerTempCoeff"), v.PVPowerTempCoeff);
     row.Column(QStringLiteral("m_PVNominalWorkCellTemp"), v.PVNominalWorkCellTemp);
@@ -186,18 +186,11 @@ void CQdxMPVParameter::WriteRow(CRowWriter& row) {
     row.Column(QStringLiteral("m_Delay"), v.Delay);
 }
 
+void CQdxMPVParameter::WriteRow(CRowWriter& row) {
+    Columns(row);
+}
+
 void CQdxMPVParameter::ReadRow(CRowReader& row) {
-    Values& v = m_Values;
-    row.Column(QStringLiteral("m_PVMaximumPower"), v.PVMaximumPower);
-    row.Column(QStringLiteral("m_PVPowerTempCoeff"), v.PVPowerTempCoeff);
-    row.Column(QStringLiteral("m_PVNominalWorkCellTemp"), v.PVNominalWorkCellTemp);
-    row.Column(QStringLiteral("m_PVOtherPowerLoss"), v.PVOtherPowerLoss);
-    row.Column(QStringLiteral("m_PVPRef"), v.PVPRef);
-    row.Column(QStringLiteral("m_PVTotalArea"), v.PVTotalArea);
-    row.Column(QStringLiteral("m_StringControlWindowAlarm"), v.StringControlWindowAlarm);
-    row.Column(QStringLiteral("m_DCACEfficiencyAlarmLink"), v.DCACEfficiencyAlarmLink);
-    row.Column(QStringLiteral("m_SetPoint1"), v.SetPoint1);
-    row.Column(QStringLiteral("m_SetPoint2"), v.SetPoint2);
-    row.Column(QStringLiteral("m_Delay"), v.Delay);
-    v.NoctUnits.ReadFromPlant();
+    Columns(row);
+    m_Values.NoctUnits.ReadFromPlant();
 }

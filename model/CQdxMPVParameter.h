@@ -116,6 +116,9 @@ protected:
     void ReadRow(CRowReader& row) override;
 
 private:
+    // The row's columns, for writing (CRowWriter) and reading (CRowReader) alike.
+    template <typename Row> void Columns(Row& row);
+
     struct Values {
         qint16 PVMaximumPower = 100;
         qint16 PVPowerTempCoeff = 0;

@@ -178,7 +178,7 @@ QByteArray CQdxMSMSModem::ReadMemoryString(const QByteArray& ab, int first, int 
     return bytes;
 }
 
-void CQdxMSMSModem::WriteRow(CRowWriter& row) {
+template <typename Row> void CQdxMSMSModem::Columns(Row& row) {
     row.Column(QStringLiteral("m_Lingua"), m_Values.Lingua);
     row.Column(QStringLiteral("m_GlobalEnableSMS"), m_Values.GlobalEnableSMS);
     for (int i = 0; i < NumberCount; ++i)
@@ -187,11 +187,10 @@ void CQdxMSMSModem::WriteRow(CRowWriter& row) {
         row.Column(QStringLiteral("m_SMSNumber0%1").arg(i), m_Values.SMSNumber[i]);
 }
 
+void CQdxMSMSModem::WriteRow(CRowWriter& row) {
+    Columns(row);
+}
+
 void CQdxMSMSModem::ReadRow(CRowReader& row) {
-    row.Column(QStringLiteral("m_Lingua"), m_Values.Lingua);
-    row.Column(QStringLiteral("m_GlobalEnableSMS"), m_Values.GlobalEnableSMS);
-    for (int i = 0; i < NumberCount; ++i)
-        row.Column(QStringLiteral("m_ControlloSMS0%1").arg(i), m_Values.ControlloSMS[i]);
-    for (int i = 0; i < NumberCount; ++i)
-        row.Column(QStringLiteral("m_SMSNumber0%1").arg(i), m_Values.SMSNumber[i]);
+    Columns(row);
 }

@@ -62,6 +62,9 @@ protected:
     void LoadDefaults() override { m_Values = Values(); }
 
 private:
+    // The row's columns, for writing (CRowWriter) and reading (CRowReader) alike.
+    template <typename Row> void Columns(Row& row);
+
     struct Values {
         qint32 Lingua = 0;
         qint32 GlobalEnableSMS = 0;

@@ -156,12 +156,8 @@ qint16 CQdxMTempParameter::GetCountAlarmLinkToCode(qint32 Code) const {
                                (m_Values.Ch2AlarmLink == Code ? 1 : 0));
 }
 
-void CQdxMTempParameter::WriteRow(CRowWriter& row) {
-    const Values& v = m_Values;
-    // High bytes: the probes connected less one, and 1 for the digital function.
-    row.Column(ProbeTempTypeColumn,
-               MakeInt(LoByte(v.ProbeTempType), LoByte(static_cast<qint16>(v.ProbeConnect - 1))));
-    row.Column(Ch1AlarmLinkColumn, MakeInt(LoByte(v.Ch1AlarmLink), v.FunctInputChannel == 0 ? 1 : 0));
+template <typename Row> void CQdxMTempParameter::PlainColumns(Row& row) {
+    Values& v = m_Values;
     row.Column(QStringLiteral("m_Ch1SetPoint1"), v.Ch1SetPoint1);
     row.Column(QStringLiteral("m_Ch1SetPoint2"), v.Ch1SetPoint2);
     row.Column(QStringLiteral("m_Ch1Delay"), v.Ch1Delay);
@@ -169,6 +165,15 @@ void CQdxMTempParameter::WriteRow(CRowWriter& row) {
     row.Column(QStringLiteral("m_Ch2SetPoint1"), v.Ch2SetPoint1);
     row.Column(QStringLiteral("m_Ch2SetPoint2"), v.Ch2SetPoint2);
     row.Column(QStringLiteral("m_Ch2Delay"), v.Ch2Delay);
+}
+
+void CQdxMTempParameter::WriteRow(CRowWriter& row) {
+    const Values& v = m_Values;
+    // High bytes: the probes connected less one, and 1 for the digital function.
+    row.Column(ProbeTempTypeColumn,
+               MakeInt(LoByte(v.ProbeTempType), LoByte(static_cast<qint16>(v.ProbeConnect - 1))));
+    row.Column(Ch1AlarmLinkColumn, MakeInt(LoByte(v.Ch1AlarmLink), v.FunctInputChannel == 0 ? 1 : 0));
+    PlainColumns(row);
 }
 
 void CQdxMTempParameter::ReadRow(CRowReader& row) {
@@ -184,11 +189,5 @@ void CQdxMTempParameter::ReadRow(CRowReader& row) {
         v.Ch1AlarmLink = LoByte(ch1Column);
         v.FunctInputChannel = HiByte(ch1Column) == 0 ? 1 : 0;
     }
-    row.Column(QStringLiteral("m_Ch1SetPoint1"), v.Ch1SetPoint1);
-    row.Column(QStringLiteral("m_Ch1SetPoint2"), v.Ch1SetPoint2);
-    row.Column(QStringLiteral("m_Ch1Delay"), v.Ch1Delay);
-    row.Column(QStringLiteral("m_Ch2AlarmLink"), v.Ch2AlarmLink);
-    row.Column(QStringLiteral("m_Ch2SetPoint1"), v.Ch2SetPoint1);
-    row.Column(QStringLiteral("m_Ch2SetPoint2"), v.Ch2SetPoint2);
-    row.Column(QStringLiteral("m_Ch2Delay"), v.Ch2Delay);
+    PlainColumns(row);
 }

@@ -98,6 +98,10 @@ protected:
     void ReadRow(CRowReader& row) override;
 
 private:
+    // The columns stored as they stand (all but the two packed ones), for
+    // writing (CRowWriter) and reading (CRowReader) alike.
+    template <typename Row> void PlainColumns(Row& row);
+
     struct Values {
         qint16 FunctInputChannel = 0;
         qint16 ProbeConnect = ProbesOnBothInputs;

@@ -310,8 +310,7 @@ void CQdxSParameter::LoadDefaults() {
     m_AlarmLinkModuleError.fill(0);
 }
 
-void CQdxSParameter::WriteRow(CRowWriter& row) {
-    row.Column(BaseColumn(0), m_ModuleType);
+template <typename Row> void CQdxSParameter::SlotAndPanelColumns(Row& row) {
     int column = 1;
     for (qint16 slot = SlotStringEfficiency; slot < SlotCount; ++slot) {
         row.Column(BaseColumn(column++), m_AlarmLink[slot]);
@@ -324,6 +323,11 @@ void CQdxSParameter::WriteRow(CRowWriter& row) {
     row.Column(BaseColumn(HeightColumn), m_PVHeightPanel);
     row.Column(BaseColumn(WidthColumn), m_PVWidthPanel);
     row.Column(BaseColumn(PanelsColumn), m_PVTotalPanel);
+}
+
+void CQdxSParameter::WriteRow(CRowWriter& row) {
+    row.Column(BaseColumn(0), m_ModuleType);
+    SlotAndPanelColumns(row);
     row.Column(BaseColumn(AreaLowColumn), LoWord(m_PVTotalPanelArea));
     row.Column(BaseColumn(AreaHighColumn), HiWord(m_PVTotalPanelArea));
     for (int pair = 0; pair < ModuleErrorCount / 2; ++pair)
@@ -341,18 +345,7 @@ void CQdxSParameter::ReadRow(CRowReader& row) {
         LoadDefaults();
         return;
     }
-    int column = 1;
-    for (qint16 slot = SlotStringEfficiency; slot < SlotCount; ++slot) {
-        row.Column(BaseColumn(column++), m_AlarmLink[slot]);
-        row.Column(BaseColumn(column++), m_SetPoint1[slot]);
-        row.Column(BaseColumn(column++), m_SetPoint2[slot]);
-        row.Column(BaseColumn(column++), m_Delay[slot]);
-    }
-    row.Column(BaseColumn(StringControlLinkColumn), m_AlarmLink[SlotStringControl]);
-    row.Column(BaseColumn(StringControlDelayColumn), m_Delay[SlotStringControl]);
-    row.Column(BaseColumn(HeightColumn), m_PVHeightPanel);
-    row.Column(BaseColumn(WidthColumn), m_PVWidthPanel);
-    row.Column(BaseColumn(PanelsColumn), m_PVTotalPanel);
+    SlotAndPanelColumns(row);
     m_SizeUnits.ReadFromPlant();
     qint16 areaLow = 0;
     qint16 areaHigh = 0;

@@ -162,6 +162,9 @@ private:
     // Every property, in the order of the lets; the request flag as given.
     void CopyInto(CQdxSParameter& Dst, qint16 copyToAllNext) const;
     void AddSlotRows(RecordSet& rs, qint16 slot) const;
+    // The alarm slots' and the panels' columns, for writing (CRowWriter) and
+    // reading (CRowReader) alike.
+    template <typename Row> void SlotAndPanelColumns(Row& row);
 
     qint16 m_ModuleType = TypeQdxS;
     Slots m_AlarmLink{};

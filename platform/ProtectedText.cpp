@@ -72,15 +72,18 @@ void InitSodium() {
                            QStringLiteral("The encryption library cannot be initialised."));
 }
 
-bool ReadAll(int fd, unsigned char* data, std::size_t size) {
+// Moves size bytes by repeated calls of step(done), a read or a write of the
+// bytes from done on, going on after a signal. False with errno set when a
+// call fails or moves nothing (the file ended or the disk took nothing).
+template <typename Step> bool AllBytes(std::size_t size, Step step) {
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t n = ::read(fd, data + done, size - done);
+        const ssize_t n = step(done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
             if (n == 0)
-                errno = EIO; // the file ended or the disk took nothing
+                errno = EIO;
             return false;
         }
         done += static_cast<std::size_t>(n);
@@ -88,20 +91,12 @@ bool ReadAll(int fd, unsigned char* data, std::size_t size) {
     return true;
 }
 
+bool ReadAll(int fd, unsigned char* data, std::size_t size) {
+    return AllBytes(size, [&](std::size_t done) { return ::read(fd, data + done, size - done); });
+}
+
 bool WriteAll(int fd, const unsigned char* data, std::size_t size) {
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::write(fd, data + done, size - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO; // the file ended or the disk took nothing
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
+    return AllBytes(size, [&](std::size_t done) { return ::write(fd, data + done, size - done); });
 }
 
 // False when there is no key file; a key file that cannot be trusted raises.

@@ -1,26 +1,12 @@
 #include "wizard/FWQdxPParameter.h"
 
-#include "common/Global.h"
-#include "model/CLinkAlarm.h"
-#include "ui/CComboBox.h"
-#include "ui/CTextDigitSpin.h"
-#include "ui/UpDownArrows.h"
 #include "wizard/BoxValue.h"
-#include "wizard/PageFrame.h"
 
-#include <QComboBox>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTabBar>
 #include <stdexcept>
 
 namespace {
-constexpr int FirstSlotCaption = 1295;
-constexpr int ModuleErrorCaption = 1371;
 constexpr int FirstErrorText = 1300;
-constexpr int AlarmFrameCaption = 1230;
+constexpr int FirstSlotCaption = 1295;
 // ProbeConnect codes.
 constexpr qint32 CellMeasured = 1;
 constexpr qint32 AirMeasured = 2;
@@ -67,88 +53,46 @@ void FWQdxPParameter::BuildControls(QWidget* window) {
     Tagged(Make<QLabel>(inner, 120, 510, 3615, 210), 1291);
     auto* txtMaxMeasureScale = PageFrame::Box(inner, "txtMaxMeasureScale", 3840, 420, 1572);
 
-    tsQdxPAlarm = PageFrame::Tabs(window, "tsQdxPAlarm", 1185, 4875, 7815, 2415, CQdxPParameter::SlotCount);
-    frmQdxPAlarm = Make<QGroupBox>(window, 1275, 5250, 7635, 1950);
-    frmQdxPAlarm->setObjectName(QStringLiteral("frmQdxPAlarm"));
-    box = PageFrame::Inner(frmQdxPAlarm);
-    Label3 = Tagged(Make<QLabel>(box, 120, 150, 4395, 210), 1231);
-    auto* cmbAlarmLink = List(box, "cmbAlarmLink", 5490, 45, 1815);
-    Label1 = Tagged(Make<QLabel>(box, 120, 525, 5025, 210), 1232);
-    auto* txtSetPoint1 = PageFrame::Box(box, "txtSetPoint1", 6030, 420, 1272);
-    Label2 = Tagged(Make<QLabel>(box, 120, 915, 5025, 210), 1233);
-    auto* txtSetPoint2 = PageFrame::Box(box, "txtSetPoint2", 6030, 810, 1272);
-    Label5 = Tagged(Make<QLabel>(box, 120, 1290, 5025, 210), 1234);
-    auto* txtDelay = PageFrame::Box(box, "txtDelay", 6390, 1185, 912);
-
-    tsAlarmType =
-        PageFrame::Tabs(window, "tsAlarmType", 1185, 7380, 7815, 1905, CQdxPParameter::ModuleErrorLinkCount);
-    auto* frmErrorType = Tagged(Make<QGroupBox>(window, 1275, 7755, 7635, 1455), 1370);
-    box = PageFrame::Inner(frmErrorType);
-    Tagged(Make<QLabel>(box, 30, 30, 4395, 210), 1372);
-    txtError = Make<QPlainTextEdit>(box, 30, 270, 7455, 435);
-    txtError->setObjectName(QStringLiteral("txtError"));
-    txtError->setReadOnly(true);
-    txtError->setFrameShape(QFrame::NoFrame);
-    txtError->viewport()->setAutoFillBackground(false);
-    txtError->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Tagged(Make<QLabel>(box, 30, 840, 4395, 210), 1373);
-    auto* cmbErrorTypeAlarmLink = List(box, "cmbErrorTypeAlarmLink", 5490, 735, 1815);
+    BuildAlarmFrames(window, {"tsQdxPAlarm", "frmQdxPAlarm", "m_AlarmLink"}, CQdxPParameter::SlotCount,
+                     CQdxPParameter::ModuleErrorLinkCount, {1185, 4875, 7815, 90, 5490});
+    m_ErrorText->viewport()->setAutoFillBackground(false);
 
     const auto list = [window](QComboBox* control) {
         auto* wrapper = new CComboBox(window);
         wrapper->Create(control);
         return wrapper;
     };
-    const auto spin = [window](QLineEdit* text, qint32 min, qint32 max) {
-        auto* wrapper = new CTextDigitSpin(window);
-        auto* arrows = new UpDownArrows(text->parentWidget());
-        arrows->resize(16, 20);
-        wrapper->Create(text, arrows, min, max, 1, false, true);
-        return wrapper;
-    };
     m_ProbeConnect = list(cmbProbeConnect);
     m_ProbeTempType = list(cmbProbeTempType);
-    m_SignalWindSpeed = spin(txtSignalWindSpeed, 0, 9999);
+    m_SignalWindSpeed = NumberBox(window, txtSignalWindSpeed, 0, 9999);
     m_SignalWindSpeed->setMoltiplicatore(0.1f);
     m_SignalWindSpeed->setDataFormat(QStringLiteral("##0.0"));
     m_SignalWindSpeed->setUnitaMisura(LoadResString(2623));
-    m_ScaleWindSpeed = spin(txtScaleWindSpeed, 1, 9999);
-    m_MinElectricScale = spin(txtMinElectricScale, 0, 9999);
-    m_MaxElectricScale = spin(txtMaxElectricScale, 0, 9999);
-    m_MinMeasureScale = spin(txtMinMeasureScale, 0, 9999);
-    m_MaxMeasureScale = spin(txtMaxMeasureScale, 0, 9999);
-    m_AlarmLink = list(cmbAlarmLink);
-    m_SetPoint1 = spin(txtSetPoint1, 0, 9999);
-    m_SetPoint2 = spin(txtSetPoint2, 0, 9999);
-    m_Delay = spin(txtDelay, 0, 3600);
-    m_Delay->setUnitaMisura(QStringLiteral("s."));
-    m_ErrorLink = list(cmbErrorTypeAlarmLink);
+    m_ScaleWindSpeed = NumberBox(window, txtScaleWindSpeed, 1, 9999);
+    m_MinElectricScale = NumberBox(window, txtMinElectricScale, 0, 9999);
+    m_MaxElectricScale = NumberBox(window, txtMaxElectricScale, 0, 9999);
+    m_MinMeasureScale = NumberBox(window, txtMinMeasureScale, 0, 9999);
+    m_MaxMeasureScale = NumberBox(window, txtMaxMeasureScale, 0, 9999);
+    WrapAlarmFrames(window);
 
     connect(m_ProbeConnect, &CComboBox::Change, this,
             [this] { Guarded("m_ProbeConnect_Change", [this] { m_ProbeConnect_Change(); }); });
-    connect(m_AlarmLink, &CComboBox::Change, this,
-            [this] { Guarded("m_AlarmLink_Change", [this] { m_AlarmLink_Change(); }); });
-    connect(tsQdxPAlarm, &QTabBar::currentChanged, this,
-            [this] { Guarded("tsQdxPAlarm_Click", [this] { tsQdxPAlarm_Click(); }); });
-    connect(tsAlarmType, &QTabBar::currentChanged, this,
-            [this] { Guarded("tsAlarmType_Click", [this] { tsAlarmType_Click(); }); });
+    ConnectAlarmFrames();
 }
 
 void FWQdxPParameter::AfterLoad() {
     lblTitle()->setText(FormatResString(1270, Data().ModuleName(), Data().ModuloPos()));
     m_ProbeConnect->AddItemFromResource(1276, 1279);
     m_ProbeTempType->AddItemFromResource(1272, 1275);
-    for (int i = 0; i < CQdxPParameter::SlotCount; ++i)
-        tsQdxPAlarm->setTabText(i, LoadResString(FirstSlotCaption + i));
-    for (int i = 0; i < CQdxPParameter::ModuleErrorLinkCount; ++i)
-        tsAlarmType->setTabText(i, FormatResString(ModuleErrorCaption, i + 1));
+    NameTabs(FirstSlotCaption, FirstErrorText);
     PageFrame::BoldCaptions(Window());
 }
 
 void FWQdxPParameter::ReleaseControls() {
-    m_ProbeConnect = m_ProbeTempType = m_AlarmLink = m_ErrorLink = nullptr;
+    m_ProbeConnect = m_ProbeTempType = nullptr;
     m_SignalWindSpeed = m_ScaleWindSpeed = m_MinElectricScale = m_MaxElectricScale = nullptr;
-    m_MinMeasureScale = m_MaxMeasureScale = m_SetPoint1 = m_SetPoint2 = m_Delay = nullptr;
+    m_MinMeasureScale = m_MaxMeasureScale = nullptr;
+    ReleaseAlarmFrames();
 }
 
 void FWQdxPParameter::PrepareControls() {
@@ -171,16 +115,11 @@ void FWQdxPParameter::PrepareControls() {
     m_ScaleWindSpeed->setUnitaMisura(LoadResString(metric ? 2624 : 2625));
     m_MinMeasureScale->setUnitaMisura(LoadResString(metric ? 2627 : 2628));
     m_MaxMeasureScale->setUnitaMisura(LoadResString(metric ? 2627 : 2628));
-    ScaleSetPoints();
+    ScaleShownSlot();
     const CLinkAlarm* link = Data().LinkAlarm();
     if (!link)
         throw std::logic_error("the environment module has no alarm-link table");
-    LoadAlarmLinkList(*m_AlarmLink, *link, true);
-    LoadAlarmLinkList(*m_ErrorLink, *link, false);
-}
-
-void FWQdxPParameter::ScaleSetPoints() {
-    ScaleAlarmSlot(Data(), m_ShownSlot, SlotControls());
+    LoadLinkLists(*link);
 }
 
 void FWQdxPParameter::DataToControls() {
@@ -193,7 +132,7 @@ void FWQdxPParameter::DataToControls() {
     BoxValue::Show(*m_MaxElectricScale, data.MaxElectricScale(), QStringLiteral("MaxElectricScale"));
     BoxValue::Show(*m_MinMeasureScale, data.MinMeasureScale(), QStringLiteral("MinMeasureScale"));
     BoxValue::Show(*m_MaxMeasureScale, data.MaxMeasureScale(), QStringLiteral("MaxMeasureScale"));
-    ShowAlarmSlot(data, m_ShownSlot, m_ShownError, SlotControls());
+    ShowSlotValues();
 }
 
 void FWQdxPParameter::ControlsToData() {
@@ -206,57 +145,17 @@ void FWQdxPParameter::ControlsToData() {
     data.setMaxElectricScale(m_MaxElectricScale->ValueInt());
     data.setMinMeasureScale(m_MinMeasureScale->ValueInt());
     data.setMaxMeasureScale(m_MaxMeasureScale->ValueInt());
-    StoreAlarmSlot(data, m_ShownSlot, m_ShownError, SlotControls());
+    StoreSlotValues();
 }
 
-void FWQdxPParameter::Activated() {
-    // Every show starts on the cell-temperature slot and the first module error.
-    const QSignalBlocker alarms(tsQdxPAlarm);
-    tsQdxPAlarm->setCurrentIndex(0);
-    tsQdxPAlarm_Click();
-    const QSignalBlocker errors(tsAlarmType);
-    tsAlarmType->setCurrentIndex(0);
-    tsAlarmType_Click();
-}
-
-void FWQdxPParameter::tsQdxPAlarm_Click() {
-    ControlsToData();
-    m_ShownSlot = static_cast<qint16>(tsQdxPAlarm->currentIndex());
-    frmQdxPAlarm->setTitle(FormatResString(AlarmFrameCaption, tsQdxPAlarm->tabText(m_ShownSlot)));
-    ScaleSetPoints();
-    DataToControls();
+bool FWQdxPParameter::SlotLinkOffered() {
+    // The temperature slots only for a temperature that is measured.
     const qint32 probes = m_ProbeConnect->ItemData();
-    const bool offered = (m_ShownSlot != 0 || probes == CellMeasured || probes == CellAndAirMeasured) &&
-                         (m_ShownSlot != 1 || probes == AirMeasured || probes == CellAndAirMeasured);
-    Label3->setEnabled(offered);
-    m_AlarmLink->setEnabled(offered);
-    if (!offered)
-        m_AlarmLink->setValue(0);
-    m_AlarmLink_Change();
-}
-
-void FWQdxPParameter::tsAlarmType_Click() {
-    ControlsToData();
-    m_ShownError = static_cast<qint16>(tsAlarmType->currentIndex());
-    txtError->setPlainText(LoadResString(FirstErrorText + m_ShownError));
-    DataToControls();
+    return (m_ShownSlot != 0 || probes == CellMeasured || probes == CellAndAirMeasured) &&
+           (m_ShownSlot != 1 || probes == AirMeasured || probes == CellAndAirMeasured);
 }
 
 void FWQdxPParameter::m_ProbeConnect_Change() {
     m_ProbeTempType->setEnabled(m_ProbeConnect->ItemData() != 0);
-    tsQdxPAlarm_Click();
-}
-
-void FWQdxPParameter::m_AlarmLink_Change() {
-    const bool linked = m_AlarmLink->ItemData() != CLinkAlarm::NoAlarmCode;
-    Label1->setEnabled(linked);
-    m_SetPoint1->setEnabled(linked);
-    Label2->setEnabled(linked);
-    m_SetPoint2->setEnabled(linked);
-    Label5->setEnabled(linked);
-    m_Delay->setEnabled(linked);
-}
-
-CParameterPage::AlarmSlotControls FWQdxPParameter::SlotControls() const {
-    return AlarmSlotControls{m_AlarmLink, m_SetPoint1, m_SetPoint2, m_Delay, m_ErrorLink};
+    ShowSlot();
 }
