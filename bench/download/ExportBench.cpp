@@ -228,17 +228,26 @@ Result RunChild(const char* side, bool measures, qint64 records, const QString& 
             fields.at(3).toDouble() / 1e6};
 }
 
-double Median(std::vector<double> values) {
+// The value below which the fraction `q` of `values` lies, between
+// neighbours where it falls between two.
+double Quantile(std::vector<double> values, double q) {
     std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    const double at = q * double(values.size() - 1);
+    const size_t below = size_t(at);
+    const size_t above = std::min(below + 1, values.size() - 1);
+    return values[below] + (at - double(below)) * (values[above] - values[below]);
+}
+
+double Median(const std::vector<double>& values) {
+    return Quantile(values, 0.5);
 }
 
 // Every iteration is one pair: the program's export and the reference's, one
 // after the other, the program first in even iterations and second in odd
 // ones, so that neither side always meets the caches the other left. The
 // figures are medians over the pairs; "ratio" is the median of the pairs'
-// own ratios, "ratio_min" and "ratio_max" their spread.
+// own ratios, "ratio_q1" and "ratio_q3" their quartiles, "ratio_min" and
+// "ratio_max" their extremes.
 void Export(benchmark::State& state, bool measures) {
     const qint64 records = state.range(0);
     // The cells the reference writes, listed by the program's first run.
@@ -273,6 +282,8 @@ void Export(benchmark::State& state, bool measures) {
     state.counters["program_s"] = Median(ours);
     state.counters["reference_s"] = Median(reference);
     state.counters["ratio"] = Median(ratios);
+    state.counters["ratio_q1"] = Quantile(ratios, 0.25);
+    state.counters["ratio_q3"] = Quantile(ratios, 0.75);
     state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
     state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
     state.counters["program_peak_MB"] = Median(oursPeak);
@@ -289,10 +300,12 @@ void EventsExport(benchmark::State& state) {
 }
 
 // At least five pairs per size; more where a pair is short.
-BENCHMARK(MeasuresExport)->Arg(1000)->Arg(10000)->Iterations(9)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(MeasuresExport)->Arg(1000)->Iterations(21)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(MeasuresExport)->Arg(10000)->Iterations(11)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(MeasuresExport)->Arg(100000)->Iterations(5)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(EventsExport)->Arg(1000)->Arg(10000)->Iterations(9)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(EventsExport)->Arg(100000)->Iterations(5)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(EventsExport)->Arg(1000)->Iterations(21)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(EventsExport)->Arg(10000)->Iterations(11)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(EventsExport)->Arg(100000)->Iterations(7)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace
 
