@@ -3,8 +3,10 @@
 # them; arguments go to every benchmark executable (e.g. --benchmark_filter=...).
 # Not part of the tests. Each benchmark measures the program and its reference
 # in the same run, the program with the trace it has by default; the run ends
-# with one line per benchmark: the program's figure, the reference's and
-# their ratio.
+# with one line per benchmark: the program's figure, the reference's, their
+# ratio and, where the benchmark runs pairs, the spread of the pairs' ratios
+# with whether the program is ahead, level or behind;
+# then the program against any further reference.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${IXA_BENCH_DIR:-$root/build-bench}"
@@ -23,10 +25,20 @@ python3 - "$results" <<'PY'
 import json, pathlib, sys
 
 # One line per benchmark: its headline (a time, beside the reference's time,
-# with the benchmark's own ratio), then any further figure that has a
-# reference too (peak memory, file size), with program over reference.
+# with the benchmark's own ratio), then any further reference of that time
+# ("reference_<name>_<unit>", program over it, and it over the reference),
+# then any further figure that has a reference too (pages, peak memory, file
+# size), with program over reference.
+# Where a benchmark runs pairs of program and reference, its ratio is the
+# median of the pairs' ratios and the spread their quartiles (the interquartile
+# range), then their lowest and highest; the program is ahead where three
+# quarters of the pairs are below 1, behind where three quarters are above 1,
+# level otherwise.
 print()
-print(f"{'benchmark':<56} {'program':>14} {'reference':>14} {'ratio':>8}")
+print(f"{'benchmark':<60} {'program':>17} {'reference':>17} {'ratio':>8}  spread: IQR (min-max)")
+def line(label, program, reference, unit, ratio, spread=""):
+    shown = unit.split("_")[-1]
+    print(f"{label:<60} {program:>11.4g} {shown:<5} {reference:>11.4g} {shown:<5} {ratio:>8.3f}  {spread}".rstrip())
 for path in sorted(pathlib.Path(sys.argv[1]).glob("*.json")):
     # An executable whose benchmarks the filter left out writes an empty file.
     text = path.read_text()
@@ -40,9 +52,20 @@ for path in sorted(pathlib.Path(sys.argv[1]).glob("*.json")):
         pairs.sort(key=lambda unit: unit not in ("us", "ms", "s"))
         for i, unit in enumerate(pairs):
             program, reference = run["program_" + unit], run["reference_" + unit]
-            ratio = run["ratio"] if i == 0 else program / reference
-            label = name if i == 0 else f"  {unit}"
-            shown = unit.split("_")[-1]
-            print(f"{label:<56} {program:>11.4g} {shown:<2} {reference:>11.4g} {shown:<2} {ratio:>8.3f}")
+            if i > 0:
+                line(f"  {unit}", program, reference, unit, program / reference)
+                continue
+            spread = ""
+            if all(f"ratio_{k}" in run for k in ("q1", "q3", "min", "max")):
+                low, high = run["ratio_q1"], run["ratio_q3"]
+                verdict = "ahead" if high < 1 else "behind" if low > 1 else "level"
+                spread = f"{low:.3f}-{high:.3f} ({run['ratio_min']:.3f}-{run['ratio_max']:.3f}) {verdict}"
+            line(name, program, reference, unit, run["ratio"], spread)
+            for key in run:
+                label = key[len("reference_"):-len(unit) - 1]
+                if key.startswith("reference_") and key.endswith("_" + unit) and label and "program_" + key[10:] not in run:
+                    named = label.replace("_", " ")
+                    line(f"  against {named}", program, run[key], unit, program / run[key],
+                         f"{named} over reference {run[key] / reference:.3f}")
 PY
 exit $status

@@ -1,12 +1,14 @@
 // Workbook export of the download, side by side with libxlsxwriter in
 // constant-memory mode writing the same cells. Each side runs in a child
-// process of its own, so its peak memory (VmHWM) is its own. Our child runs
-// first; once its timer has stopped it lists the cells of its workbook in
-// cells.dat, which the reference writes (see XlsxwriterReference.cpp).
+// process of its own, so its peak memory (VmHWM) is its own. Once its timer
+// has stopped, our child lists the cells of its workbook in cells.dat, which
+// the reference writes (see XlsxwriterReference.cpp); the list of the first
+// run serves every pair of the size.
 //
 //     bench_download                 the benchmarks
-//     bench_download --child ours <measures|events> <records> <folder>
-//                                    one export; prints "seconds cells peak-kB bytes"
+//     bench_download --child ours <measures|events> <records> <folder> [--unlisted]
+//                                    one export; prints "seconds cells peak-kB bytes";
+//                                    --unlisted leaves the cells unlisted
 #include "common/CDateTimeManager.h"
 #include "common/Global.h"
 #include "download/CDownloadImpianto.h"
@@ -32,6 +34,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <quazip.h>
@@ -117,7 +120,8 @@ qint64 ListCells(const QString& workbook, const QString& listPath) {
     while (rels.readNext() != QXmlStreamReader::Invalid && !rels.atEnd())
         if (rels.isStartElement() && rels.name() == u"Relationship")
             targets.insert(rels.attributes().value(QLatin1String("Id")).toString(),
-                           QStringLiteral("xl/") + rels.attributes().value(QLatin1String("Target")).toString());
+                           QStringLiteral("xl/") +
+                               rels.attributes().value(QLatin1String("Target")).toString());
     QList<QPair<QString, QString>> sheets;
     QXmlStreamReader book(ReadPart(zip, QStringLiteral("xl/workbook.xml")));
     while (book.readNext() != QXmlStreamReader::Invalid && !book.atEnd())
@@ -185,7 +189,9 @@ int Child(const QStringList& args) {
     // The export's own peak, before the listing reads the workbook back.
     const qint64 peakKb = bench::PeakKb();
     const QString workbook = QDir(args.at(5)).filePath(QStringLiteral("out.xlsx"));
-    if (seconds >= 0 && ListCells(workbook, QDir(args.at(5)).filePath(QStringLiteral("cells.dat"))) < 0)
+    const bool list = args.size() < 7;
+    if (list && seconds >= 0 &&
+        ListCells(workbook, QDir(args.at(5)).filePath(QStringLiteral("cells.dat"))) < 0)
         seconds = -1;
     const qint64 bytes = QFileInfo(QDir(args.at(5)).filePath(QStringLiteral("out.xlsx"))).size();
     std::printf("%.6f %lld %lld %lld\n", seconds, static_cast<long long>(cells),
@@ -200,17 +206,20 @@ struct Result {
     double fileMb = 0;
 };
 
-Result RunChild(const char* side, bool measures, qint64 records, const QTemporaryDir& folder) {
+Result RunChild(const char* side, bool measures, qint64 records, const QString& folder, bool list = false) {
     QProcess child;
     // The reference is a program of its own: libxlsxwriter and QuaZip both
     // carry minizip, whose symbols must not meet in one process.
     const bool ours = QLatin1String(side) == QLatin1String("ours");
+    QStringList args{QStringLiteral("--child"), QString::fromLatin1(side),
+                     measures ? QStringLiteral("measures") : QStringLiteral("events"),
+                     QString::number(records), folder};
+    if (ours && !list)
+        args.append(QStringLiteral("--unlisted"));
     child.start(
         ours ? QCoreApplication::applicationFilePath()
              : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("xlsxwriter_reference")),
-        {QStringLiteral("--child"), QString::fromLatin1(side),
-         measures ? QStringLiteral("measures") : QStringLiteral("events"), QString::number(records),
-         folder.path()});
+        args);
     child.waitForFinished(-1);
     const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
     if (child.exitCode() != 0 || fields.size() != 4)
@@ -219,29 +228,68 @@ Result RunChild(const char* side, bool measures, qint64 records, const QTemporar
             fields.at(3).toDouble() / 1e6};
 }
 
+// The value below which the fraction `q` of `values` lies, between
+// neighbours where it falls between two.
+double Quantile(std::vector<double> values, double q) {
+    std::sort(values.begin(), values.end());
+    const double at = q * double(values.size() - 1);
+    const size_t below = size_t(at);
+    const size_t above = std::min(below + 1, values.size() - 1);
+    return values[below] + (at - double(below)) * (values[above] - values[below]);
+}
+
+double Median(const std::vector<double>& values) {
+    return Quantile(values, 0.5);
+}
+
+// Every iteration is one pair: the program's export and the reference's, one
+// after the other, the program first in even iterations and second in odd
+// ones, so that neither side always meets the caches the other left. The
+// figures are medians over the pairs; "ratio" is the median of the pairs'
+// own ratios, "ratio_q1" and "ratio_q3" their quartiles, "ratio_min" and
+// "ratio_max" their extremes.
 void Export(benchmark::State& state, bool measures) {
     const qint64 records = state.range(0);
-    Result ours;
-    Result reference;
+    // The cells the reference writes, listed by the program's first run.
+    const QTemporaryDir listing;
+    const QString cells = QDir(listing.path()).filePath(QStringLiteral("cells.dat"));
+    std::vector<double> ours, reference, ratios, oursPeak, referencePeak;
+    Result program, written;
     for (auto _ : state) {
-        // One folder: the reference writes the cells our child lists there.
-        const QTemporaryDir folder;
-        ours = RunChild("ours", measures, records, folder);
-        reference = RunChild("xlsxwriter", measures, records, folder);
-        state.SetIterationTime(ours.seconds);
+        const QTemporaryDir ourFolder;
+        const QTemporaryDir referenceFolder;
+        const bool programFirst = ratios.size() % 2 == 0 || !QFile::exists(cells);
+        if (programFirst)
+            program = RunChild("ours", measures, records, ourFolder.path(), !QFile::exists(cells));
+        if (!QFile::exists(cells))
+            QFile::rename(QDir(ourFolder.path()).filePath(QStringLiteral("cells.dat")), cells);
+        QFile::link(cells, QDir(referenceFolder.path()).filePath(QStringLiteral("cells.dat")));
+        written = RunChild("xlsxwriter", measures, records, referenceFolder.path());
+        if (!programFirst)
+            program = RunChild("ours", measures, records, ourFolder.path());
+        if (program.seconds <= 0 || written.seconds <= 0) {
+            state.SkipWithError("a child export failed");
+            return;
+        }
+        state.SetIterationTime(program.seconds);
+        ours.push_back(program.seconds);
+        reference.push_back(written.seconds);
+        ratios.push_back(program.seconds / written.seconds);
+        oursPeak.push_back(program.peakMb);
+        referencePeak.push_back(written.peakMb);
     }
-    if (ours.seconds <= 0 || reference.seconds <= 0) {
-        state.SkipWithError("a child export failed");
-        return;
-    }
-    state.counters["cells"] = ours.cells;
-    state.counters["program_s"] = ours.seconds;
-    state.counters["reference_s"] = reference.seconds;
-    state.counters["ratio"] = ours.seconds / reference.seconds;
-    state.counters["program_peak_MB"] = ours.peakMb;
-    state.counters["reference_peak_MB"] = reference.peakMb;
-    state.counters["program_file_MB"] = ours.fileMb;
-    state.counters["reference_file_MB"] = reference.fileMb;
+    state.counters["cells"] = program.cells;
+    state.counters["program_s"] = Median(ours);
+    state.counters["reference_s"] = Median(reference);
+    state.counters["ratio"] = Median(ratios);
+    state.counters["ratio_q1"] = Quantile(ratios, 0.25);
+    state.counters["ratio_q3"] = Quantile(ratios, 0.75);
+    state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
+    state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
+    state.counters["program_peak_MB"] = Median(oursPeak);
+    state.counters["reference_peak_MB"] = Median(referencePeak);
+    state.counters["program_file_MB"] = program.fileMb;
+    state.counters["reference_file_MB"] = written.fileMb;
 }
 
 void MeasuresExport(benchmark::State& state) {
@@ -251,8 +299,13 @@ void EventsExport(benchmark::State& state) {
     Export(state, false);
 }
 
-BENCHMARK(MeasuresExport)->Arg(10000)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(EventsExport)->Arg(10000)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+// At least five pairs per size; more where a pair is short.
+BENCHMARK(MeasuresExport)->Arg(1000)->Iterations(21)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(MeasuresExport)->Arg(10000)->Iterations(11)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(MeasuresExport)->Arg(100000)->Iterations(5)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(EventsExport)->Arg(1000)->Iterations(21)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(EventsExport)->Arg(10000)->Iterations(11)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(EventsExport)->Arg(100000)->Iterations(7)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace
 
@@ -261,7 +314,8 @@ int main(int argc, char** argv) {
     if (!StringTable::loadCompiled())
         return 2;
     const QStringList args = app.arguments();
-    if (args.size() == 6 && args.at(1) == QStringLiteral("--child"))
+    if ((args.size() == 6 || (args.size() == 7 && args.at(6) == QStringLiteral("--unlisted"))) &&
+        args.at(1) == QStringLiteral("--child"))
         return Child(args);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
