@@ -60,6 +60,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSet>
@@ -696,6 +697,152 @@ TEST_F(FreshStart, TheReadmesTryItPathGivesWorkbooksAndLiveValues) {
     EXPECT_EQ(alarms, QStringLiteral("4"));
     EXPECT_EQ(errors, QStringLiteral("1"));
     EXPECT_EQ(boxes.seen.size(), 1);
+    EXPECT_EQ(ended, QList<int>());
+    sim.terminate();
+    EXPECT_TRUE(sim.waitForFinished(5000));
+}
+
+// The README's remote plant with the simulator: the group behind the
+// simulated modem, the modem listed under its name, the plant read by the
+// plant window's read wizard over the modem as a remote RS485 network, then
+// a manual download of it over the modem.
+TEST_F(FreshStart, TheReadmesRemotePlantIsReadAndDownloadedOverTheModem) {
+    constexpr int kMeasures = 96;
+    constexpr int kEvents = 12;
+    const QString number = QStringLiteral("0422555");
+    FMain* main = StartProgram();
+    ASSERT_NE(main, nullptr);
+    BoxAnswerer boxes(true);
+    const auto shoot = [](QWidget& window, const char* name) {
+        EXPECT_TRUE(window.grab().save(ShotFolder::Shots() + QStringLiteral("/ReadmeModem%1.png").arg(name)))
+            << name;
+    };
+
+    // The simulator with the group behind its modem; the modem's line under [Modems].
+    QProcess sim;
+    sim.start(QStringLiteral(QDXSIM_TOOL),
+              {"--modem-group", "1@9600", "--module", "1=2", "--module", "2=2", "--measures",
+               QString::number(kMeasures), "--events", QString::number(kEvents), "--live"});
+    ASSERT_TRUE(sim.waitForStarted());
+    QString modem;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            while (sim.canReadLine()) {
+                const QString line = QString::fromLocal8Bit(sim.readLine()).trimmed();
+                if (line.startsWith(QStringLiteral("modem ")))
+                    modem = line.mid(6);
+            }
+            return !modem.isEmpty();
+        },
+        10000));
+    ASSERT_TRUE(
+        SettingsStore::SaveSetting(QStringLiteral("Modems"), QStringLiteral("Simulated modem"), modem));
+    // A dialling location with no codes and no prefix, as a fresh install lists one.
+    ASSERT_TRUE(SettingsStore::SaveSetting(QStringLiteral("DialingLocations"), QStringLiteral("Here"),
+                                           QStringLiteral(";;")));
+
+    // Acquire existing plant parameters: the modem, Next; a remote RS485
+    // network at the modem's number, first group at address 1, Next; End.
+    const auto chooseModem = [](QWidget& page) {
+        auto* remote = page.findChild<QRadioButton*>(QStringLiteral("optInterfaceType2"));
+        ASSERT_NE(remote, nullptr);
+        ASSERT_TRUE(remote->isEnabled());
+        QTest::mouseClick(remote, Qt::LeftButton, {}, QPoint(8, remote->height() / 2));
+        ASSERT_TRUE(remote->isChecked());
+        ChooseListEntry(page, QStringLiteral("cmbDeviceList"), QStringLiteral("Simulated modem"));
+        auto* dialing = page.findChild<QPushButton*>(QStringLiteral("cmdDialProperty"));
+        ASSERT_NE(dialing, nullptr);
+        EXPECT_TRUE(dialing->isEnabled());
+    };
+    QStringList plants, groups;
+    {
+        PageScript read;
+        read.LeaveAlone([](QWidget& shown) {
+            return qobject_cast<FCommProgSetup*>(&shown) || qobject_cast<QMessageBox*>(&shown);
+        });
+        read.Then([](QWidget& window) {
+            QTimer::singleShot(0, &window, [&window] {
+                PlantWindowFixture::ClickButton(static_cast<FGestioneImpianti&>(window), "ReadImpianto");
+            });
+        });
+        read.Then([&](QWidget& page) {
+            chooseModem(page);
+            shoot(page, "CommPage");
+            PageScript::Click(page, "cmdNext");
+        });
+        read.Then([&](QWidget& page) {
+            auto* type = page.findChild<QComboBox*>(QStringLiteral("cmbTypeRemotePlant"));
+            auto* phone = page.findChild<QLineEdit*>(QStringLiteral("txtPhoneNumberRS485"));
+            auto* address = page.findChild<QLineEdit*>(QStringLiteral("txtNetworkAdd"));
+            ASSERT_TRUE(type && phone && address);
+            EXPECT_EQ(type->currentText(),
+                      QStringLiteral("PC connected to the plant by remote RS485 network"));
+            QTest::keyClicks(phone, number);
+            EXPECT_EQ(address->text(), QStringLiteral("1"));
+            shoot(page, "RemotePlantPage");
+            PageScript::Click(page, "cmdNext");
+        });
+        read.Then([](QWidget& page) { PageScript::Click(page, "cmdEnd"); });
+        read.Then([&](QWidget& window) {
+            plants = PlantWindowFixture::Rows(window, "lvImpianti");
+            groups = PlantWindowFixture::Rows(window, "lvGruppi");
+            shoot(window, "PlantRead");
+            window.close();
+        });
+        ClickMain(*main, "InstrConfig");
+        EXPECT_TRUE(read.Done()) << read.Shown().join(' ').toStdString();
+        EXPECT_EQ(read.Unexpected(), 0);
+        EXPECT_EQ(read.Shown().mid(1, 3),
+                  (QStringList{"FWCommConfig", "FWListRemotePhoneNumber", "FWFinalSetupMessage"}));
+    }
+    EXPECT_EQ(boxes.seen, QStringList());
+    EXPECT_EQ(plants, QStringList{QStringLiteral("Simulated plant")});
+    EXPECT_EQ(groups, QStringList{QStringLiteral("Group 1|") + number});
+
+    // Manual download: the modem as the read left it, Next; the plant, Next;
+    // both kinds into one folder (made after the question), Next; End.
+    const QString out = StartupFixture::ProgramFile(QStringLiteral("remote"));
+    {
+        PageScript download;
+        download.LeaveAlone([](QWidget& shown) {
+            return qobject_cast<FCommDownloadData*>(&shown) || qobject_cast<QMessageBox*>(&shown);
+        });
+        download.Then([&](QWidget& page) {
+            auto* remote = page.findChild<QRadioButton*>(QStringLiteral("optInterfaceType2"));
+            ASSERT_NE(remote, nullptr);
+            EXPECT_TRUE(remote->isChecked());
+            PageScript::Click(page, "cmdNext");
+        });
+        download.Then([](QWidget& page) { PageScript::Click(page, "cmdNext"); });
+        download.Then([&](QWidget& page) {
+            for (const auto& [tick, folder] : {std::pair{"chkDataDownload", "txtDirDataFilesXLS"},
+                                               std::pair{"chkEventDownload", "txtDirEventFilesXLS"}}) {
+                auto* box = page.findChild<QCheckBox*>(QString::fromLatin1(tick));
+                auto* text = page.findChild<QLineEdit*>(QString::fromLatin1(folder));
+                ASSERT_TRUE(box && text) << tick;
+                QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+                ASSERT_TRUE(box->isChecked()) << tick;
+                text->selectAll();
+                QTest::keyClicks(text, out);
+            }
+            PageScript::Click(page, "cmdNext");
+        });
+        download.Then([](QWidget& page) { PageScript::Click(page, "cmdEnd"); });
+        ClickMain(*main, "ManualDataDownload");
+        EXPECT_TRUE(download.Done()) << download.Shown().join(' ').toStdString();
+    }
+    ASSERT_EQ(boxes.seen.size(), 1) << boxes.seen.join('/').toStdString();
+    int measures = 0, events = 0;
+    for (const QString& book : QDir(out).entryList({QStringLiteral("Measures*")}, QDir::Files))
+        measures += std::max(
+            0, int(WorkbookReader(QDir(out).filePath(book)).rows(QStringLiteral("QDX-M_QDX-P")).size()) - 1);
+    for (const QString& book : QDir(out).entryList({QStringLiteral("Events*")}, QDir::Files)) {
+        const WorkbookReader reader(QDir(out).filePath(book));
+        for (const QString& sheet : reader.sheetNames())
+            events += std::max(0, int(reader.rows(sheet).size()) - 1);
+    }
+    EXPECT_EQ(measures, kMeasures);
+    EXPECT_EQ(events, kEvents);
     EXPECT_EQ(ended, QList<int>());
     sim.terminate();
     EXPECT_TRUE(sim.waitForFinished(5000));

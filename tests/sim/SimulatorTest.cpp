@@ -871,6 +871,16 @@ TEST(SimulatorToolTest, RecordsAndLiveValuesForTryingTheProgram) {
     ASSERT_EQ(out.rfind("line ", 0), 0u) << out;
     RawClient client(out.substr(5, out.find('\n') - 5), B19200);
 
+    // The names a read of the plant finds: the plant's at byte 10, the group's at byte 61.
+    const std::vector<uint16_t> names =
+        wordsOf(client.transact(readRequest(3, ModbusRtu::ReadInput, 1280, 40), 5 + 80));
+    std::string bytes;
+    for (const uint16_t word : names)
+        bytes += {char(word & 0xFF), char(word >> 8)};
+    ASSERT_EQ(bytes.size(), 80u);
+    EXPECT_EQ(bytes.substr(10, 16), std::string("Simulated plant") + '\0');
+    EXPECT_EQ(bytes.substr(61, 8), std::string("Group 3") + '\0');
+
     EXPECT_EQ(readWord(client, 3, 736), 0);
     EXPECT_EQ(readWord(client, 3, 737), kMeasures);
     EXPECT_EQ(readWord(client, 3, 738), 0);

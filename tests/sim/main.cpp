@@ -203,6 +203,8 @@ bool parse(int argc, char** argv, Options& options) {
 }
 
 void setUp(SimGroup& group, const Options& options) {
+    // Names a read of the plant finds; a send from the program replaces them.
+    group.setNames("Simulated plant", "Group " + std::to_string(group.address()));
     group.setFirmware(options.letter, static_cast<uint8_t>(options.number));
     group.setPassword(static_cast<uint16_t>(options.password));
     for (const auto& [position, type] : options.modules)
