@@ -704,9 +704,12 @@ TEST_F(FreshStart, TheReadmesTryItPathGivesWorkbooksAndLiveValues) {
 
 // The README's remote plant with the simulator: the group behind the
 // simulated modem, the modem listed under its name, the plant read by the
-// plant window's read wizard over the modem as a remote RS485 network, then
-// a manual download of it over the modem.
-TEST_F(FreshStart, TheReadmesRemotePlantIsReadAndDownloadedOverTheModem) {
+// plant window's read wizard over the modem, as a remote RS485 network or as
+// a GSM plant (true), then a manual download of it over the modem.
+class ReadmeRemotePlant : public FreshStart, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ReadmeRemotePlant, IsReadAndDownloadedOverTheModem) {
+    const bool gsm = GetParam();
     constexpr int kMeasures = 96;
     constexpr int kEvents = 12;
     const QString number = QStringLiteral("0422555");
@@ -774,19 +777,27 @@ TEST_F(FreshStart, TheReadmesRemotePlantIsReadAndDownloadedOverTheModem) {
             auto* type = page.findChild<QComboBox*>(QStringLiteral("cmbTypeRemotePlant"));
             auto* phone = page.findChild<QLineEdit*>(QStringLiteral("txtPhoneNumberRS485"));
             auto* address = page.findChild<QLineEdit*>(QStringLiteral("txtNetworkAdd"));
-            ASSERT_TRUE(type && phone && address);
+            auto* first = page.findChild<QLineEdit*>(QStringLiteral("txtSMSNumber0"));
+            ASSERT_TRUE(type && phone && address && first);
             EXPECT_EQ(type->currentText(),
                       QStringLiteral("PC connected to the plant by remote RS485 network"));
-            QTest::keyClicks(phone, number);
-            EXPECT_EQ(address->text(), QStringLiteral("1"));
-            shoot(page, "RemotePlantPage");
+            if (gsm) {
+                ChooseListEntry(page, QStringLiteral("cmbTypeRemotePlant"),
+                                QStringLiteral("PC connected to the plant by remote GSM network"));
+                ASSERT_TRUE(first->isEnabled());
+                QTest::keyClicks(first, number);
+            } else {
+                QTest::keyClicks(phone, number);
+                EXPECT_EQ(address->text(), QStringLiteral("1"));
+            }
+            shoot(page, gsm ? "GsmPlantPage" : "RemotePlantPage");
             PageScript::Click(page, "cmdNext");
         });
         read.Then([](QWidget& page) { PageScript::Click(page, "cmdEnd"); });
         read.Then([&](QWidget& window) {
             plants = PlantWindowFixture::Rows(window, "lvImpianti");
             groups = PlantWindowFixture::Rows(window, "lvGruppi");
-            shoot(window, "PlantRead");
+            shoot(window, gsm ? "GsmPlantRead" : "PlantRead");
             window.close();
         });
         ClickMain(*main, "InstrConfig");
@@ -847,6 +858,8 @@ TEST_F(FreshStart, TheReadmesRemotePlantIsReadAndDownloadedOverTheModem) {
     sim.terminate();
     EXPECT_TRUE(sim.waitForFinished(5000));
 }
+
+INSTANTIATE_TEST_SUITE_P(RemoteRs485AndGsm, ReadmeRemotePlant, ::testing::Bool());
 
 class EndToEnd : public MainBench {
 protected:
