@@ -5,17 +5,21 @@
 // English edition itself, killed during a scheduled run and started again,
 // downloads every record once. The English edition started and closed again
 // and again keeps its place; the end of the session ends every window.
+#include "archive/COption.h"
 #include "archive/FCommProgSetup.h"
 #include "archive/FGestioneImpianti.h"
 #include "comm/CCommConfig.h"
 #include "common/CTraceCode.h"
 #include "common/Global.h"
+#include "displaycontrols/CaptionLabel.h"
+#include "displaycontrols/LabelExIXA.h"
+#include "displaycontrols/ctrlViewVariableQDX_M.h"
+#include "displaycontrols/ctrlViewVariableQDX_X.h"
 #include "download/CDownloadImpianto.h"
 #include "download/CFileDirManager.h"
 #include "download/DownloadRun.h"
+#include "download/FCommDownloadData.h"
 #include "download/ScheduleClock.h"
-#include "displaycontrols/CaptionLabel.h"
-#include "displaycontrols/ctrlViewVariableQDX_X.h"
 #include "liveview/CGruppoMasterVariable.h"
 #include "liveview/FViewVariable.h"
 #include "model/ArchiveCatalogue.h"
@@ -45,15 +49,19 @@
 #include "ui/CTrayIcon.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QSet>
 #include <QSystemTrayIcon>
@@ -216,6 +224,18 @@ void ClickMain(FMain& window, const char* key) {
     ASSERT_NE(button, nullptr) << key;
     ASSERT_TRUE(button->isEnabled()) << key;
     QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Chooses the first entry of a list that starts with `text`, as a click on
+// it does; fails when the list is off or has no such entry.
+void ChooseListEntry(QWidget& page, const QString& name, const QString& text) {
+    auto* list = page.findChild<QComboBox*>(name);
+    ASSERT_NE(list, nullptr) << name.toStdString();
+    ASSERT_TRUE(list->isEnabled()) << name.toStdString();
+    const int index = list->findText(text, Qt::MatchStartsWith);
+    ASSERT_GE(index, 0) << text.toStdString();
+    list->setCurrentIndex(index);
+    emit list->activated(index);
 }
 
 // A new local RS485 plant made by clicks in the plant window: the group page
@@ -436,47 +456,172 @@ TEST_F(FreshStart, APlantMadeByClicksIsSentDownloadedResetAndViewedLive) {
     EXPECT_EQ(ended, QList<int>());
 }
 
-// The README's way of trying the program without hardware, as written: the
-// simulator started with its records and changing live values, its line
-// mapped to COM1, a plant with the simulator's group made by clicks; the
-// manual download gives workbooks with those records, and the live view
-// shows the group's values as they change.
+// The README's way of trying the program without hardware, step for step as
+// it reads and by the clicks it names: the simulator started with its records,
+// changing live values and a string in alarm and one in error, its line
+// mapped to COM1, a plant made in the plant window, the group's configuration
+// sent, a manual download into workbooks with every record and the live view
+// with values that change, the alarm's red cells and the error's LED.
 TEST_F(FreshStart, TheReadmesTryItPathGivesWorkbooksAndLiveValues) {
     constexpr int kMeasures = 96;
     constexpr int kEvents = 12;
     FMain* main = StartProgram();
     ASSERT_NE(main, nullptr);
+    BoxAnswerer boxes(true);
+    const auto shoot = [](QWidget& window, const char* name) {
+        EXPECT_TRUE(window.grab().save(ShotFolder::Shots() + QStringLiteral("/Readme%1.png").arg(name)))
+            << name;
+    };
+
+    // Step 1: the simulator, as the README starts it.
     QProcess sim;
     sim.start(QStringLiteral(QDXSIM_TOOL),
-              {"--group", "1@9600", "--module", "1=2", "--module", "2=2", "--measures", QString::number(kMeasures),
-               "--events", QString::number(kEvents), "--live"});
+              {"--group", "1@9600", "--module", "1=2", "--module", "2=2", "--measures",
+               QString::number(kMeasures), "--events", QString::number(kEvents), "--live", "--status",
+               "1=alarm", "--status", "2=error"});
     ASSERT_TRUE(sim.waitForStarted());
     ASSERT_TRUE(QTest::qWaitFor([&] { return sim.canReadLine(); }, 10000));
     const QString printed = QString::fromLocal8Bit(sim.readLine()).trimmed();
     ASSERT_TRUE(printed.startsWith(QStringLiteral("line /dev/pts/"))) << printed.toStdString();
-    // Read anew at each use: the running program takes it.
+
+    // Step 2: its line is COM1, read anew at each use: the running program takes it.
     ASSERT_TRUE(SettingsStore::SaveSetting(QStringLiteral("Ports"), QStringLiteral("COM1"), printed.mid(5)));
 
-    // A new local RS485 plant, its group with string modules at positions 1 and 2.
-    MakePlant(*main, QStringLiteral("Try"), QStringLiteral("Bench"), 2);
-    const StoredGroup bench = FirstGroup();
+    // Steps 3 and 4 in the plant window. Step 3: a new local RS485 plant (no
+    // type asked), its names and two string modules on its group page, End
+    // in the parameter wizard. Step 4: the group's configuration sent: the
+    // port list opens on COM2, with the local network the baud list is off
+    // at 9600; Next, End; the transfer window closes by itself; the window closed.
+    StoredGroup bench;
+    {
+        PageScript plants;
+        plants.LeaveAlone([](QWidget& shown) {
+            return qobject_cast<FCommProgSetup*>(&shown) || qobject_cast<QMessageBox*>(&shown);
+        });
+        plants.Then([&](QWidget& window) {
+            shoot(window, "Step3PlantWindow");
+            QTimer::singleShot(0, &window, [&window] {
+                PlantWindowFixture::ClickButton(static_cast<FGestioneImpianti&>(window), "NewImpiantoRS485");
+            });
+        });
+        plants.Then([&](QWidget& page) {
+            PlantWindowFixture::FillGroupPage(page, QStringLiteral("Try"), QStringLiteral("Bench"));
+            for (int position = 0; position < 2; ++position)
+                ChooseListEntry(page, QStringLiteral("m_Modulo%1").arg(position),
+                                QStringLiteral("QDX-S / SB"));
+            shoot(page, "Step3GroupPage");
+            PageScript::Click(page, "cmdDialogOk");
+        });
+        plants.Then([&](QWidget& wizard) {
+            shoot(wizard, "Step3ParameterWizard");
+            PageScript::Click(wizard, "cmdEnd");
+        });
+        plants.Then([&](QWidget& window) {
+            bench = FirstGroup();
+            shoot(window, "Step3PlantMade");
+            QTimer::singleShot(0, &window, [&window] {
+                PlantWindowFixture::ClickRow(window, "lvGruppi", QStringLiteral("Bench"));
+                PlantWindowFixture::ClickButton(static_cast<FGestioneImpianti&>(window), "SendGruppo");
+            });
+        });
+        plants.Then([&](QWidget& page) {
+            auto* ports = page.findChild<QComboBox*>(QStringLiteral("cmbComPort"));
+            ASSERT_NE(ports, nullptr);
+            EXPECT_TRUE(ports->currentText().startsWith(QStringLiteral("Com2 (")))
+                << ports->currentText().toStdString();
+            shoot(page, "Step4CommPageOpened");
+            auto* local = page.findChild<QRadioButton*>(QStringLiteral("optInterfaceType1"));
+            ASSERT_NE(local, nullptr);
+            QTest::mouseClick(local, Qt::LeftButton, {}, QPoint(8, local->height() / 2));
+            ASSERT_TRUE(local->isChecked());
+            auto* bauds = page.findChild<QComboBox*>(QStringLiteral("cmbBaudrate"));
+            ASSERT_NE(bauds, nullptr);
+            EXPECT_FALSE(bauds->isEnabled());
+            EXPECT_EQ(bauds->currentText(), QStringLiteral("9600 b/s"));
+            ChooseListEntry(page, QStringLiteral("cmbComPort"), QStringLiteral("Com1 (pts/"));
+            shoot(page, "Step4CommPage");
+            PageScript::Click(page, "cmdNext");
+        });
+        plants.Then([&](QWidget& page) {
+            shoot(page, "Step4Closing");
+            PageScript::Click(page, "cmdEnd");
+        });
+        plants.Then([&](QWidget& window) {
+            shoot(window, "Step4PlantWindow");
+            window.close();
+        });
+        ClickMain(*main, "InstrConfig");
+        EXPECT_TRUE(plants.Done()) << plants.Shown().join(' ').toStdString();
+        EXPECT_EQ(plants.Unexpected(), 0);
+        EXPECT_EQ(plants.Shown().mid(1, 2), (QStringList{"FWGruppoMaster", "FWQdxMMainParameter"}));
+        EXPECT_EQ(plants.Shown().mid(4, 2), (QStringList{"FWCommConfig", "FWFinalSetupMessage"}));
+        // The transfer went without a word.
+        EXPECT_EQ(boxes.seen, QStringList());
+    }
     ASSERT_GT(bench.id, 0);
     // What the simulator was started as.
     EXPECT_EQ(bench.group.RealNetworkAdd(), 1);
     EXPECT_EQ(MasterSpeed(bench.master).first, 9600);
     EXPECT_EQ(bench.group.Modulo(0), 2);
     EXPECT_EQ(bench.group.Modulo(1), 2);
+    // Units as the locale's date order says: imperial where the month comes first.
+    EXPECT_EQ(bench.master.UnitaIngFormat(), COption().UnitaIngFormat());
 
-    // The first page's choices; the group's configuration (its names among
-    // them) sent to it; the plant and group, the workbooks' folder.
-    StoreCommPage(CCommConfig::Baud9600);
-    BoxAnswerer boxes(true);
-    SendGroup(*main, QStringLiteral("Bench"));
-    const QString out = StoreManualDownload(bench, QStringLiteral("Try"));
-    ASSERT_FALSE(out.isEmpty());
-
-    EXPECT_EQ(RunMainWizard(*main, "ManualDataDownload", 4),
-              (QStringList{"FWCommConfig", "FWDownloadImpianto", "FWFileDirManager", "FWFinalSetupMessage"}));
+    // Step 5: manual download: the first page as step 4 left it, Next; the
+    // plant, Next; both kinds ticked, each with its folder (the program makes
+    // it after a question), Next; End.
+    const QString out = StartupFixture::ProgramFile(QStringLiteral("workbooks"));
+    {
+        PageScript download;
+        download.LeaveAlone([](QWidget& shown) {
+            return qobject_cast<FCommDownloadData*>(&shown) || qobject_cast<QMessageBox*>(&shown);
+        });
+        download.Then([&](QWidget& page) {
+            auto* ports = page.findChild<QComboBox*>(QStringLiteral("cmbComPort"));
+            auto* local = page.findChild<QRadioButton*>(QStringLiteral("optInterfaceType1"));
+            ASSERT_TRUE(ports && local);
+            EXPECT_TRUE(ports->currentText().startsWith(QStringLiteral("Com1 (")))
+                << ports->currentText().toStdString();
+            EXPECT_TRUE(local->isChecked());
+            shoot(page, "Step5CommPage");
+            PageScript::Click(page, "cmdNext");
+        });
+        download.Then([&](QWidget& page) {
+            auto* plants = page.findChild<QComboBox*>(QStringLiteral("cmbImpianto"));
+            ASSERT_NE(plants, nullptr);
+            EXPECT_EQ(plants->currentText(), QStringLiteral("Try"));
+            shoot(page, "Step5PlantPage");
+            PageScript::Click(page, "cmdNext");
+        });
+        download.Then([&](QWidget& page) {
+            for (const auto& [tick, folder] : {std::pair{"chkDataDownload", "txtDirDataFilesXLS"},
+                                               std::pair{"chkEventDownload", "txtDirEventFilesXLS"}}) {
+                auto* box = page.findChild<QCheckBox*>(QString::fromLatin1(tick));
+                auto* text = page.findChild<QLineEdit*>(QString::fromLatin1(folder));
+                ASSERT_TRUE(box && text) << tick;
+                EXPECT_FALSE(box->isChecked()) << tick;
+                QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+                ASSERT_TRUE(box->isChecked()) << tick;
+                ASSERT_TRUE(text->isEnabled()) << folder;
+                text->selectAll();
+                QTest::keyClicks(text, out);
+            }
+            shoot(page, "Step5FolderPage");
+            PageScript::Click(page, "cmdNext");
+        });
+        download.Then([&](QWidget& page) {
+            shoot(page, "Step5Closing");
+            PageScript::Click(page, "cmdEnd");
+        });
+        ClickMain(*main, "ManualDataDownload");
+        EXPECT_TRUE(download.Done()) << download.Shown().join(' ').toStdString();
+        EXPECT_EQ(download.Shown(), (QStringList{"FWCommConfig", "FWDownloadImpianto", "FWFileDirManager",
+                                                 "FWFinalSetupMessage"}));
+    }
+    // The one question: the folder to make.
+    ASSERT_EQ(boxes.seen.size(), 1) << boxes.seen.join('/').toStdString();
+    EXPECT_TRUE(boxes.seen.at(0).contains(LoadResString(1691).section(u'|', 0, 0)))
+        << boxes.seen.at(0).toStdString();
     const QStringList measures = QDir(out).entryList({QStringLiteral("Measures*")}, QDir::Files);
     ASSERT_FALSE(measures.isEmpty()) << boxes.seen.join('/').toStdString();
     // Each record once: 96 different moments.
@@ -496,15 +641,35 @@ TEST_F(FreshStart, TheReadmesTryItPathGivesWorkbooksAndLiveValues) {
     }
     EXPECT_EQ(events, kEvents);
 
-    // The live view: the strings' voltages are values, and they change.
+    // Step 6: live view: Next, Next, End. The strings' voltages change; the
+    // master shows its input status, BOS efficiency and AC energy dashes;
+    // string 1's alarm values are red, string 2's LED B is lit; one alarm
+    // and one error for the plant.
     QStringList voltages;
+    QString input, bos, energy, alarms, errors;
+    std::array<quint32, 8> firstRow{}, secondRow{};
+    qint16 firstLeds = -1, secondLeds = -1;
     LiveViewUser user([&](FViewVariable& view, int) {
-        auto* row = view.findChild<ctrlViewVariableQDX_X*>(QStringLiteral("QDX_X(0)"));
-        if (!row || voltages.size() >= 3)
+        auto* first = view.findChild<ctrlViewVariableQDX_X*>(QStringLiteral("QDX_X(0)"));
+        auto* second = view.findChild<ctrlViewVariableQDX_X*>(QStringLiteral("QDX_X(1)"));
+        if (!first || !second || voltages.size() >= 3)
             return;
-        voltages << row->CellLabel(6)->text();
-        if (voltages.size() == 3)
-            LiveViewUser::Close(view, ShotFolder::Shots() + QStringLiteral("/E2eTryItLiveView.png"));
+        voltages << first->CellLabel(6)->text();
+        if (voltages.size() < 3)
+            return;
+        for (int col = 0; col < 8; ++col) {
+            firstRow[size_t(col)] = first->CellLabel(col)->BackColor();
+            secondRow[size_t(col)] = second->CellLabel(col)->BackColor();
+        }
+        firstLeds = first->LedStatus();
+        secondLeds = second->LedStatus();
+        auto* master = view.findChild<ctrlViewVariableQDX_M*>();
+        input = master ? master->ChildLabel(QStringLiteral("lblDigInput"))->text() : QString();
+        bos = view.findChild<LabelExIXA*>(QStringLiteral("lblBOSEfficiency"))->Caption();
+        energy = view.findChild<LabelExIXA*>(QStringLiteral("lblACEnergy"))->Caption();
+        alarms = view.findChild<LabelExIXA*>(QStringLiteral("lblTotalAlarm"))->Caption();
+        errors = view.findChild<LabelExIXA*>(QStringLiteral("lblTotalError"))->Caption();
+        LiveViewUser::Close(view, ShotFolder::Shots() + QStringLiteral("/ReadmeStep6LiveView.png"));
     });
     EXPECT_EQ(RunMainWizard(*main, "ViewInstrData", 3),
               (QStringList{"FWCommConfig", "FWDownloadImpianto", "FWFinalSetupMessage"}));
@@ -515,11 +680,186 @@ TEST_F(FreshStart, TheReadmesTryItPathGivesWorkbooksAndLiveValues) {
         EXPECT_TRUE(number && volts > 500 && volts < 700) << voltage.toStdString();
     }
     EXPECT_GT(QSet<QString>(voltages.begin(), voltages.end()).size(), 1) << voltages.join(' ').toStdString();
-    EXPECT_EQ(boxes.seen, QStringList());
+    EXPECT_EQ(input, LoadResString(1845));
+    EXPECT_TRUE(bos.contains(QStringLiteral("---")) && energy.contains(QStringLiteral("---")))
+        << bos.toStdString() << ' ' << energy.toStdString();
+    // Red cells: current (5), power (4) and efficiency (3) of string 1, nothing of string 2.
+    constexpr quint32 Red = 0x000000FF;
+    for (int col = 3; col <= 5; ++col)
+        EXPECT_EQ(firstRow[size_t(col)], Red) << col;
+    EXPECT_NE(firstRow[6], Red);
+    for (int col = 0; col < 8; ++col)
+        EXPECT_NE(secondRow[size_t(col)], Red) << col;
+    // LED B (bit 1) of string 2 alone.
+    EXPECT_EQ(firstLeds, 0);
+    EXPECT_EQ(secondLeds, 0x0002);
+    // One alarm for each value in alarm: current, power, efficiency and string control.
+    EXPECT_EQ(alarms, QStringLiteral("4"));
+    EXPECT_EQ(errors, QStringLiteral("1"));
+    EXPECT_EQ(boxes.seen.size(), 1);
     EXPECT_EQ(ended, QList<int>());
     sim.terminate();
     EXPECT_TRUE(sim.waitForFinished(5000));
 }
+
+// The README's remote plant with the simulator: the group behind the
+// simulated modem, the modem listed under its name, the plant read by the
+// plant window's read wizard over the modem, as a remote RS485 network or as
+// a GSM plant (true), then a manual download of it over the modem.
+class ReadmeRemotePlant : public FreshStart, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ReadmeRemotePlant, IsReadAndDownloadedOverTheModem) {
+    const bool gsm = GetParam();
+    constexpr int kMeasures = 96;
+    constexpr int kEvents = 12;
+    const QString number = QStringLiteral("0422555");
+    FMain* main = StartProgram();
+    ASSERT_NE(main, nullptr);
+    BoxAnswerer boxes(true);
+    const auto shoot = [](QWidget& window, const char* name) {
+        EXPECT_TRUE(window.grab().save(ShotFolder::Shots() + QStringLiteral("/ReadmeModem%1.png").arg(name)))
+            << name;
+    };
+
+    // The simulator with the group behind its modem; the modem's line under [Modems].
+    QProcess sim;
+    sim.start(QStringLiteral(QDXSIM_TOOL),
+              {"--modem-group", "1@9600", "--module", "1=2", "--module", "2=2", "--measures",
+               QString::number(kMeasures), "--events", QString::number(kEvents), "--live"});
+    ASSERT_TRUE(sim.waitForStarted());
+    QString modem;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            while (sim.canReadLine()) {
+                const QString line = QString::fromLocal8Bit(sim.readLine()).trimmed();
+                if (line.startsWith(QStringLiteral("modem ")))
+                    modem = line.mid(6);
+            }
+            return !modem.isEmpty();
+        },
+        10000));
+    ASSERT_TRUE(
+        SettingsStore::SaveSetting(QStringLiteral("Modems"), QStringLiteral("Simulated modem"), modem));
+    // A dialling location with no codes and no prefix, as a fresh install lists one.
+    ASSERT_TRUE(SettingsStore::SaveSetting(QStringLiteral("DialingLocations"), QStringLiteral("Here"),
+                                           QStringLiteral(";;")));
+
+    // Acquire existing plant parameters: the modem, Next; a remote RS485
+    // network at the modem's number, first group at address 1, Next; End.
+    const auto chooseModem = [](QWidget& page) {
+        auto* remote = page.findChild<QRadioButton*>(QStringLiteral("optInterfaceType2"));
+        ASSERT_NE(remote, nullptr);
+        ASSERT_TRUE(remote->isEnabled());
+        QTest::mouseClick(remote, Qt::LeftButton, {}, QPoint(8, remote->height() / 2));
+        ASSERT_TRUE(remote->isChecked());
+        ChooseListEntry(page, QStringLiteral("cmbDeviceList"), QStringLiteral("Simulated modem"));
+        auto* dialing = page.findChild<QPushButton*>(QStringLiteral("cmdDialProperty"));
+        ASSERT_NE(dialing, nullptr);
+        EXPECT_TRUE(dialing->isEnabled());
+    };
+    QStringList plants, groups;
+    {
+        PageScript read;
+        read.LeaveAlone([](QWidget& shown) {
+            return qobject_cast<FCommProgSetup*>(&shown) || qobject_cast<QMessageBox*>(&shown);
+        });
+        read.Then([](QWidget& window) {
+            QTimer::singleShot(0, &window, [&window] {
+                PlantWindowFixture::ClickButton(static_cast<FGestioneImpianti&>(window), "ReadImpianto");
+            });
+        });
+        read.Then([&](QWidget& page) {
+            chooseModem(page);
+            shoot(page, "CommPage");
+            PageScript::Click(page, "cmdNext");
+        });
+        read.Then([&](QWidget& page) {
+            auto* type = page.findChild<QComboBox*>(QStringLiteral("cmbTypeRemotePlant"));
+            auto* phone = page.findChild<QLineEdit*>(QStringLiteral("txtPhoneNumberRS485"));
+            auto* address = page.findChild<QLineEdit*>(QStringLiteral("txtNetworkAdd"));
+            auto* first = page.findChild<QLineEdit*>(QStringLiteral("txtSMSNumber0"));
+            ASSERT_TRUE(type && phone && address && first);
+            EXPECT_EQ(type->currentText(),
+                      QStringLiteral("PC connected to the plant by remote RS485 network"));
+            if (gsm) {
+                ChooseListEntry(page, QStringLiteral("cmbTypeRemotePlant"),
+                                QStringLiteral("PC connected to the plant by remote GSM network"));
+                ASSERT_TRUE(first->isEnabled());
+                QTest::keyClicks(first, number);
+            } else {
+                QTest::keyClicks(phone, number);
+                EXPECT_EQ(address->text(), QStringLiteral("1"));
+            }
+            shoot(page, gsm ? "GsmPlantPage" : "RemotePlantPage");
+            PageScript::Click(page, "cmdNext");
+        });
+        read.Then([](QWidget& page) { PageScript::Click(page, "cmdEnd"); });
+        read.Then([&](QWidget& window) {
+            plants = PlantWindowFixture::Rows(window, "lvImpianti");
+            groups = PlantWindowFixture::Rows(window, "lvGruppi");
+            shoot(window, gsm ? "GsmPlantRead" : "PlantRead");
+            window.close();
+        });
+        ClickMain(*main, "InstrConfig");
+        EXPECT_TRUE(read.Done()) << read.Shown().join(' ').toStdString();
+        EXPECT_EQ(read.Unexpected(), 0);
+        EXPECT_EQ(read.Shown().mid(1, 3),
+                  (QStringList{"FWCommConfig", "FWListRemotePhoneNumber", "FWFinalSetupMessage"}));
+    }
+    EXPECT_EQ(boxes.seen, QStringList());
+    EXPECT_EQ(plants, QStringList{QStringLiteral("Simulated plant")});
+    EXPECT_EQ(groups, QStringList{QStringLiteral("Group 1|") + number});
+
+    // Manual download: the modem as the read left it, Next; the plant, Next;
+    // both kinds into one folder (made after the question), Next; End.
+    const QString out = StartupFixture::ProgramFile(QStringLiteral("remote"));
+    {
+        PageScript download;
+        download.LeaveAlone([](QWidget& shown) {
+            return qobject_cast<FCommDownloadData*>(&shown) || qobject_cast<QMessageBox*>(&shown);
+        });
+        download.Then([&](QWidget& page) {
+            auto* remote = page.findChild<QRadioButton*>(QStringLiteral("optInterfaceType2"));
+            ASSERT_NE(remote, nullptr);
+            EXPECT_TRUE(remote->isChecked());
+            PageScript::Click(page, "cmdNext");
+        });
+        download.Then([](QWidget& page) { PageScript::Click(page, "cmdNext"); });
+        download.Then([&](QWidget& page) {
+            for (const auto& [tick, folder] : {std::pair{"chkDataDownload", "txtDirDataFilesXLS"},
+                                               std::pair{"chkEventDownload", "txtDirEventFilesXLS"}}) {
+                auto* box = page.findChild<QCheckBox*>(QString::fromLatin1(tick));
+                auto* text = page.findChild<QLineEdit*>(QString::fromLatin1(folder));
+                ASSERT_TRUE(box && text) << tick;
+                QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+                ASSERT_TRUE(box->isChecked()) << tick;
+                text->selectAll();
+                QTest::keyClicks(text, out);
+            }
+            PageScript::Click(page, "cmdNext");
+        });
+        download.Then([](QWidget& page) { PageScript::Click(page, "cmdEnd"); });
+        ClickMain(*main, "ManualDataDownload");
+        EXPECT_TRUE(download.Done()) << download.Shown().join(' ').toStdString();
+    }
+    ASSERT_EQ(boxes.seen.size(), 1) << boxes.seen.join('/').toStdString();
+    int measures = 0, events = 0;
+    for (const QString& book : QDir(out).entryList({QStringLiteral("Measures*")}, QDir::Files))
+        measures += std::max(
+            0, int(WorkbookReader(QDir(out).filePath(book)).rows(QStringLiteral("QDX-M_QDX-P")).size()) - 1);
+    for (const QString& book : QDir(out).entryList({QStringLiteral("Events*")}, QDir::Files)) {
+        const WorkbookReader reader(QDir(out).filePath(book));
+        for (const QString& sheet : reader.sheetNames())
+            events += std::max(0, int(reader.rows(sheet).size()) - 1);
+    }
+    EXPECT_EQ(measures, kMeasures);
+    EXPECT_EQ(events, kEvents);
+    EXPECT_EQ(ended, QList<int>());
+    sim.terminate();
+    EXPECT_TRUE(sim.waitForFinished(5000));
+}
+
+INSTANTIATE_TEST_SUITE_P(RemoteRs485AndGsm, ReadmeRemotePlant, ::testing::Bool());
 
 class EndToEnd : public MainBench {
 protected:
@@ -674,17 +1014,18 @@ struct ShownPlace {
 };
 
 std::optional<ShownPlace> MainWindowOnScreen() {
-    const QStringList ids = Tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                             QStringLiteral("--name"), QStringLiteral("^Ixa-LumenDesk$")})
-                                .split(u'\n', Qt::SkipEmptyParts);
+    const QStringList ids =
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                         QStringLiteral("--name"), QStringLiteral("^Ixa-LumenDesk$")})
+            .split(u'\n', Qt::SkipEmptyParts);
     if (ids.size() != 1)
         return std::nullopt;
     ShownPlace place;
     place.id = ids.first();
     QMap<QString, int> shell;
-    for (const QString& line :
-         Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), place.id})
-             .split(u'\n'))
+    for (const QString& line : Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"),
+                                                                QStringLiteral("--shell"), place.id})
+                                   .split(u'\n'))
         shell.insert(line.section(u'=', 0, 0), line.section(u'=', 1).toInt());
     place.inside = QRect(shell.value("X"), shell.value("Y"), shell.value("WIDTH"), shell.value("HEIGHT"));
     // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
@@ -694,8 +1035,8 @@ std::optional<ShownPlace> MainWindowOnScreen() {
             .split(u',', Qt::SkipEmptyParts);
     if (extents.size() != 4 || place.inside.isEmpty())
         return std::nullopt;
-    place.frame = QMargins(extents[0].trimmed().toInt(), extents[2].trimmed().toInt(), extents[1].trimmed().toInt(),
-                           extents[3].trimmed().toInt());
+    place.frame = QMargins(extents[0].trimmed().toInt(), extents[2].trimmed().toInt(),
+                           extents[1].trimmed().toInt(), extents[3].trimmed().toInt());
     return place;
 }
 
@@ -733,11 +1074,13 @@ protected:
             place = settled;
         }
         if (place && !shot.isEmpty())
-            EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(ShotFolder::Shots() + u'/' + shot));
+            EXPECT_TRUE(
+                QGuiApplication::primaryScreen()->grabWindow(0).save(ShotFolder::Shots() + u'/' + shot));
         if (place) {
-            Tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), place->id});
-            Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"),
-                                             QStringLiteral("alt+F4")});
+            Tool(QStringLiteral("xdotool"),
+                 {QStringLiteral("windowactivate"), QStringLiteral("--sync"), place->id});
+            Tool(QStringLiteral("xdotool"),
+                 {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+F4")});
         }
         const bool ended = program.waitForFinished(15000);
         EXPECT_TRUE(ended) << Trace().toStdString();
@@ -770,8 +1113,8 @@ TEST_F(Desktop, MainWindowKeepsItsPlaceOverFiveStarts) {
         EXPECT_GT(place.frame.top(), 0) << "no title bar at start " << start;
         const QPoint frameMoved = place.Frame().topLeft() - places.front().Frame().topLeft();
         const QPoint toolbarMoved = place.inside.topLeft() - places.front().inside.topLeft();
-        EXPECT_LE(frameMoved.manhattanLength(), 1) << "start " << start << " frame moved " << frameMoved.x() << ","
-                                                   << frameMoved.y();
+        EXPECT_LE(frameMoved.manhattanLength(), 1)
+            << "start " << start << " frame moved " << frameMoved.x() << "," << frameMoved.y();
         EXPECT_LE(toolbarMoved.manhattanLength(), 1) << "start " << start;
         EXPECT_EQ(place.inside.size(), places.front().inside.size()) << "start " << start;
     }
@@ -841,10 +1184,12 @@ TEST_F(FreshStart, LogOutEndsEveryWindowAndTheProgramKeepingNoHalfDoneCommand) {
              if (auto* view = qobject_cast<FViewVariable*>(&top)) {
                  if (view->Polling() && !polled) {
                      polled = true;
-                     QObject::connect(view->Polling(), &LiveViewPolling::GroupRead, view, [&clicked] { clicked = true; });
+                     QObject::connect(view->Polling(), &LiveViewPolling::GroupRead, view,
+                                      [&clicked] { clicked = true; });
                  }
                  if (clicked)
-                     EXPECT_TRUE(top.grab().save(ShotFolder::Shots() + QStringLiteral("/E2eLiveViewAlarmError.png")));
+                     EXPECT_TRUE(
+                         top.grab().save(ShotFolder::Shots() + QStringLiteral("/E2eLiveViewAlarmError.png")));
                  return clicked;
              }
              // Through the wizard's pages.
@@ -862,9 +1207,8 @@ TEST_F(FreshStart, LogOutEndsEveryWindowAndTheProgramKeepingNoHalfDoneCommand) {
              }
              if (auto* plants = qobject_cast<FGestioneImpianti*>(&top); plants && !clicked) {
                  clicked = true;
-                 QTimer::singleShot(0, plants, [plants] {
-                     PlantWindowFixture::ClickButton(*plants, "NewImpiantoRS485");
-                 });
+                 QTimer::singleShot(
+                     0, plants, [plants] { PlantWindowFixture::ClickButton(*plants, "NewImpiantoRS485"); });
              }
              return false;
          }},

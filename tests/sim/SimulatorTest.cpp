@@ -850,7 +850,8 @@ TEST(SimulatorToolTest, HelpIsTheUsageAndEndsWell) {
     SimTool help({"--help"});
     const std::string usage = help.readUntil("\x01");
     EXPECT_EQ(help.exitCode(), 0);
-    for (const char* option : {"--group", "--module", "--measures", "--events", "--live", "--help"})
+    for (const char* option :
+         {"--group", "--module", "--measures", "--events", "--live", "--status", "--help"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     SimTool wrong({"--no-such-option"});
     EXPECT_EQ(wrong.readUntil("\x01"), "");
@@ -869,6 +870,16 @@ TEST(SimulatorToolTest, RecordsAndLiveValuesForTryingTheProgram) {
     const std::string out = sim.readUntil("line ");
     ASSERT_EQ(out.rfind("line ", 0), 0u) << out;
     RawClient client(out.substr(5, out.find('\n') - 5), B19200);
+
+    // The names a read of the plant finds: the plant's at byte 10, the group's at byte 61.
+    const std::vector<uint16_t> names =
+        wordsOf(client.transact(readRequest(3, ModbusRtu::ReadInput, 1280, 40), 5 + 80));
+    std::string bytes;
+    for (const uint16_t word : names)
+        bytes += {char(word & 0xFF), char(word >> 8)};
+    ASSERT_EQ(bytes.size(), 80u);
+    EXPECT_EQ(bytes.substr(10, 16), std::string("Simulated plant") + '\0');
+    EXPECT_EQ(bytes.substr(61, 8), std::string("Group 3") + '\0');
 
     EXPECT_EQ(readWord(client, 3, 736), 0);
     EXPECT_EQ(readWord(client, 3, 737), kMeasures);
@@ -911,5 +922,47 @@ TEST(SimulatorToolTest, RecordsAndLiveValuesForTryingTheProgram) {
         // The power (0.01 kW) is the voltage (0.1 V) times the current (0.01 A).
         EXPECT_NEAR(values[12], values[10] * values[11] / 10000.0, 1.0);
         EXPECT_GT(values[20], 0);
+    }
+}
+
+// A module put in alarm or in error by --status reports the status word a
+// real module of its type sets, under values that keep changing; a status
+// for a position without a module, or a state its type cannot show, is an
+// error of the command line.
+TEST(SimulatorToolTest, StatusPutsModulesInAlarmAndInError) {
+    SimTool sim({"--module", "1=2",      "--module", "2=2",      "--module", "3=3",      "--module",
+                 "4=4",      "--live",   "--status", "1=alarm",  "--status", "2=error",  "--status",
+                 "3=alarm",  "--status", "3=error",  "--status", "4=error",  "--status", "0=alarm"});
+    const std::string out = sim.readUntil("line ");
+    ASSERT_EQ(out.rfind("line ", 0), 0u) << out;
+    RawClient client(out.substr(5, out.find('\n') - 5), B9600);
+    const auto live = [&client] {
+        return wordsOf(client.transact(readRequest(1, ModbusRtu::ReadInput, 768, 40), 5 + 80));
+    };
+    const std::vector<uint16_t> first = live();
+    const std::vector<uint16_t> second = live();
+    ASSERT_EQ(first.size(), 40u);
+    ASSERT_EQ(second.size(), 40u);
+    for (const auto& words : {first, second}) {
+        // Master: alarm on probe channel 1.
+        EXPECT_EQ(words[1], 0x0080);
+        // String 1: current, power, efficiency and string control in alarm, no error bit.
+        EXPECT_EQ(words[9], 0x01E0);
+        // String 2: too hot (LED B), no alarm bit, and present (bit 9 clear).
+        EXPECT_EQ(words[17], 0x0008);
+        // Environment: both temperatures in alarm and too hot.
+        EXPECT_EQ(words[25], 0x00C0 | 0x0020);
+        // I/O module: too hot.
+        EXPECT_EQ(words[33], 0x0002);
+    }
+    EXPECT_NE(first[10], second[10]);
+
+    for (const std::vector<std::string>& wrong : {std::vector<std::string>{"--status", "1=alarm"},
+                                                  {"--module", "1=4", "--status", "1=alarm"},
+                                                  {"--module", "1=2", "--status", "1=warning"},
+                                                  {"--module", "1=2", "--status", "16=error"}}) {
+        SimTool refused(wrong);
+        EXPECT_EQ(refused.readUntil("\x01"), "") << wrong.back();
+        EXPECT_EQ(refused.exitCode(), 2) << wrong.back();
     }
 }

@@ -1,8 +1,10 @@
 // qdxsim: serves simulated QDX groups on pseudo-terminals until killed.
 // Prints "line <path>" (and "modem <path>") for the program to open.
 #include "tests/sim/ChangingLiveValues.h"
+#include "tests/sim/ModuleStatus.h"
 #include "tests/sim/PlausibleRecords.h"
 #include "tests/sim/SimLine.h"
+#include "tests/sim/SimLiveValues.h"
 #include "tests/sim/SimModem.h"
 
 #include <csignal>
@@ -21,6 +23,11 @@ struct GroupOption {
     int baud = 9600;
 };
 
+struct StatusOption {
+    int position = 0;
+    ModuleStatus::State state = ModuleStatus::State::Alarm;
+};
+
 struct Options {
     std::vector<GroupOption> line;
     std::vector<GroupOption> modem;
@@ -29,6 +36,7 @@ struct Options {
     int number = 12;
     int password = 0;
     std::vector<std::pair<int, int>> modules;
+    std::vector<StatusOption> statuses;
     bool wireTime = false;
     int guardMs = 1000;
     int measures = 0;
@@ -39,21 +47,24 @@ struct Options {
 
 void usage(std::FILE* to) {
     std::fprintf(to, "usage: qdxsim [options]\n"
-                         "  --group ADDR[@BAUD]        a group on the RS485 line (default 1@9600)\n"
-                         "  --modem-group ADDR[@BAUD]  a group behind a Hayes modem (adds the modem)\n"
-                         "  --dial NUMBER=RESULT       connect|busy|noanswer|nocarrier|nodialtone|error\n"
-                         "  --firmware LETTERNUMBER    firmware of every group, e.g. A9 (default A12)\n"
-                         "  --password N               device password of every group (register 80)\n"
-                         "  --module POS=TYPE          module type code at bus position 1..15\n"
-                         "  --guard MS                 escape guard time of the modem (default 1000)\n"
-                         "  --wire-time                10 bit times per byte, both ways\n"
-                         "  --measures N               N measure records in every group's log ring,\n"
-                         "                             15 minutes apart, the newest now\n"
-                         "  --events N                 N event records, an hour apart, the newest now\n"
-                         "  --live                     live values of the master and the string and\n"
-                         "                             environment modules that change at every read\n"
-                         "  --help                     this text\n"
-                         "Prints \"line PATH\" (and \"modem PATH\"), then serves until ended (Ctrl+C).\n");
+                     "  --group ADDR[@BAUD]        a group on the RS485 line (default 1@9600)\n"
+                     "  --modem-group ADDR[@BAUD]  a group behind a Hayes modem (adds the modem)\n"
+                     "  --dial NUMBER=RESULT       connect|busy|noanswer|nocarrier|nodialtone|error\n"
+                     "  --firmware LETTERNUMBER    firmware of every group, e.g. A9 (default A12)\n"
+                     "  --password N               device password of every group (register 80)\n"
+                     "  --module POS=TYPE          module type code at bus position 1..15\n"
+                     "  --guard MS                 escape guard time of the modem (default 1000)\n"
+                     "  --wire-time                10 bit times per byte, both ways\n"
+                     "  --measures N               N measure records in every group's log ring,\n"
+                     "                             15 minutes apart, the newest now\n"
+                     "  --events N                 N event records, an hour apart, the newest now\n"
+                     "  --live                     live values of the master and the string and\n"
+                     "                             environment modules that change at every read\n"
+                     "  --status POS=alarm|error   the live status of the module at bus position\n"
+                     "                             POS (0 the master) in alarm (values out of\n"
+                     "                             limits) or in error (a fault of the module)\n"
+                     "  --help                     this text\n"
+                     "Prints \"line PATH\" (and \"modem PATH\"), then serves until ended (Ctrl+C).\n");
 }
 
 bool parseGroup(const char* text, GroupOption& group) {
@@ -79,6 +90,49 @@ bool parseDial(const std::string& text, std::pair<std::string, SimModem::DialRes
             return true;
         }
     return false;
+}
+
+bool parseStatus(const std::string& text, StatusOption& status) {
+    const auto eq = text.find('=');
+    if (eq == std::string::npos)
+        return false;
+    char* end = nullptr;
+    const long position = std::strtol(text.c_str(), &end, 10);
+    if (end != text.c_str() + eq || eq == 0 || position < 0 || position > 15)
+        return false;
+    status.position = static_cast<int>(position);
+    const std::string state = text.substr(eq + 1);
+    if (state != "alarm" && state != "error")
+        return false;
+    status.state = state == "alarm" ? ModuleStatus::State::Alarm : ModuleStatus::State::Error;
+    return true;
+}
+
+// The type of the module the options put at the position; 0 for none.
+int moduleAt(const Options& options, int position) {
+    int type = 0;
+    for (const auto& [at, code] : options.modules)
+        if (at == position)
+            type = code;
+    return type;
+}
+
+// Every --status names a module that has bits for that state; says which does not.
+bool checkStatuses(const Options& options) {
+    for (const StatusOption& status : options.statuses) {
+        const int type = moduleAt(options, status.position);
+        if (status.position > 0 && type == 0) {
+            std::fprintf(stderr, "qdxsim: --status %d: no module at that position\n", status.position);
+            return false;
+        }
+        if (!ModuleStatus::word(static_cast<uint16_t>(type), status.position == 0, status.state)) {
+            std::fprintf(stderr, "qdxsim: --status %d: a module of type %d shows no %s in its status word\n",
+                         status.position, type,
+                         status.state == ModuleStatus::State::Alarm ? "alarm" : "error");
+            return false;
+        }
+    }
+    return true;
 }
 
 // A record count a ring can hold.
@@ -130,6 +184,11 @@ bool parse(int argc, char** argv, Options& options) {
             if (std::sscanf(value, "%d=%d", &position, &type) != 2 || position < 1 || position > 15)
                 return false;
             options.modules.emplace_back(position, type);
+        } else if (arg == "--status") {
+            StatusOption status;
+            if (!parseStatus(value, status))
+                return false;
+            options.statuses.push_back(status);
         } else if (arg == "--guard") {
             options.guardMs = std::atoi(value);
         } else if ((arg == "--measures" || arg == "--events") && parseCount(value, count)) {
@@ -140,10 +199,12 @@ bool parse(int argc, char** argv, Options& options) {
     }
     if (options.line.empty())
         options.line.push_back({});
-    return true;
+    return checkStatuses(options);
 }
 
 void setUp(SimGroup& group, const Options& options) {
+    // Names a read of the plant finds; a send from the program replaces them.
+    group.setNames("Simulated plant", "Group " + std::to_string(group.address()));
     group.setFirmware(options.letter, static_cast<uint8_t>(options.number));
     group.setPassword(static_cast<uint16_t>(options.password));
     for (const auto& [position, type] : options.modules)
@@ -156,6 +217,18 @@ void setUp(SimGroup& group, const Options& options) {
         group.edit([](SimMemory& memory) { ChangingLiveValues::apply(memory, 0); });
         group.addBehaviour(std::make_unique<ChangingLiveValues>());
     }
+    // A module both in alarm and in error reports both.
+    std::vector<uint16_t> words(16, 0);
+    for (const StatusOption& status : options.statuses)
+        words[static_cast<size_t>(status.position)] |= *ModuleStatus::word(
+            static_cast<uint16_t>(moduleAt(options, status.position)), status.position == 0, status.state);
+    group.edit([&](SimMemory& memory) {
+        for (size_t position = 0; position < words.size(); ++position)
+            if (words[position] != 0)
+                memory.setWord(static_cast<uint16_t>(SimLiveValues::FirstRegister +
+                                                     SimLiveValues::BlockWords * position + 1),
+                               words[position]);
+    });
 }
 } // namespace
 
