@@ -94,7 +94,8 @@ TEST(DialingLocationDialogTest, ShowsTheDefaultLocationAndChangeStoresIt) {
         EXPECT_EQ(editor.names(), QStringList{"My Location"});
         ASSERT_NE(editor.child<QListWidget>("lstLocations")->currentItem(), nullptr);
         EXPECT_EQ(editor.field("txtName"), "My Location");
-        EXPECT_EQ(editor.field("txtCountryCode") + editor.field("txtAreaCode") + editor.field("txtPrefix"), "");
+        EXPECT_EQ(editor.field("txtCountryCode") + editor.field("txtAreaCode") + editor.field("txtPrefix"),
+                  "");
         EXPECT_EQ(editor.child<QLabel>("lblPreview")->text(), "Dialed as: 0422123456");
         // Nothing is stored to remove.
         EXPECT_TRUE(editor.enabled("cmdChange"));

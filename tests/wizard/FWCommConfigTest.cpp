@@ -329,6 +329,15 @@ TEST(FWCommConfigTest, TheStoredLocationAndModemAreSelectedAgainAfterTheDialingP
     EXPECT_EQ(run.config.InterfaceType(), CCommConfig::RemoteModem);
 }
 
+// The entries of a named list, in order.
+QStringList Entries(QWidget& w, const char* list) {
+    QStringList entries;
+    auto* box = Child<QComboBox>(w, list);
+    for (int i = 0; i < box->count(); ++i)
+        entries << box->itemText(i);
+    return entries;
+}
+
 // The location list on a store without locations: the default location, and
 // the placeholder only where the store cannot be read.
 TEST(FWCommConfigTest, AStoreWithoutLocationsOffersTheDefaultOneAndAnUnreadableStoreNone) {
@@ -344,16 +353,14 @@ TEST(FWCommConfigTest, AStoreWithoutLocationsOffersTheDefaultOneAndAnUnreadableS
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         if (!c.readable) {
-            ASSERT_TRUE(!QFile::exists(SettingsStore::filePath()) || QFile::remove(SettingsStore::filePath()));
+            QFile::remove(SettingsStore::filePath());
             ASSERT_TRUE(QDir().mkpath(SettingsStore::filePath()));
         }
         CommWizard run(12);
         QStringList offered;
         const qint32 result = run.Run([&offered](QWidget& w) {
-            auto* locations = Child<QComboBox>(w, "cmbLocationList");
-            for (int i = 0; i < locations->count(); ++i)
-                offered << locations->itemText(i);
-            EXPECT_EQ(locations->currentIndex(), 0);
+            offered = Entries(w, "cmbLocationList");
+            EXPECT_EQ(Child<QComboBox>(w, "cmbLocationList")->currentIndex(), 0);
             PageScript::Click(w, "cmdNext");
         });
         EXPECT_EQ(result, 0);
@@ -373,37 +380,31 @@ TEST(FWCommConfigTest, TheDefaultLocationSavedInTheDialingPropertiesIsTheOneStor
     // What a fresh install stored at the first run.
     run.config.setCurrentLocation(QStringLiteral("My Location"));
     QStringList before, after;
-    const qint32 result = PageTest::RunSteps(
-        run.wizard,
-        {[&before](QWidget& w) {
-             auto* locations = Child<QComboBox>(w, "cmbLocationList");
-             for (int i = 0; i < locations->count(); ++i)
-                 before << locations->itemText(i);
-             EXPECT_EQ(locations->currentText(), QStringLiteral("My Location"));
-             // The dialog is modal: clicked once this step is over.
-             QTimer::singleShot(0, Child<QPushButton>(w, "cmdDialProperty"), [&w] {
-                 QTest::mouseClick(Child<QPushButton>(w, "cmdDialProperty"), Qt::LeftButton);
-             });
-         },
-         [](QWidget& dialog) {
-             ASSERT_NE(qobject_cast<DialingLocationDialog*>(&dialog), nullptr);
-             auto* name = Child<QLineEdit>(dialog, "txtName");
-             EXPECT_EQ(name->text(), QStringLiteral("My Location"));
-             name->selectAll();
-             QTest::keyClicks(name, QStringLiteral("Office"));
-             QTest::keyClicks(Child<QLineEdit>(dialog, "txtAreaCode"), QStringLiteral("0422"));
-             PageScript::Click(dialog, "cmdChange");
-             PageTest::SaveShot(dialog, QStringLiteral("DialingLocationDialog_DefaultRenamed"));
-             static_cast<QDialog&>(dialog).reject();
-         },
-         [&after](QWidget& w) {
-             auto* locations = Child<QComboBox>(w, "cmbLocationList");
-             for (int i = 0; i < locations->count(); ++i)
-                 after << locations->itemText(i);
-             EXPECT_EQ(locations->currentText(), QStringLiteral("Office"));
-             PageScript::Click(w, "cmdNext");
-         },
-         PageTest::ClickEnd});
+    const PageScript::Step openProperties = [&before](QWidget& w) {
+        before = Entries(w, "cmbLocationList");
+        EXPECT_EQ(Child<QComboBox>(w, "cmbLocationList")->currentText(), QStringLiteral("My Location"));
+        // The dialog is modal: clicked once this step is over.
+        auto* button = Child<QPushButton>(w, "cmdDialProperty");
+        QTimer::singleShot(0, button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
+    };
+    const PageScript::Step renameDefault = [](QWidget& dialog) {
+        ASSERT_NE(qobject_cast<DialingLocationDialog*>(&dialog), nullptr);
+        auto* name = Child<QLineEdit>(dialog, "txtName");
+        EXPECT_EQ(name->text(), QStringLiteral("My Location"));
+        name->selectAll();
+        QTest::keyClicks(name, QStringLiteral("Office"));
+        QTest::keyClicks(Child<QLineEdit>(dialog, "txtAreaCode"), QStringLiteral("0422"));
+        PageScript::Click(dialog, "cmdChange");
+        PageTest::SaveShot(dialog, QStringLiteral("DialingLocationDialog_DefaultRenamed"));
+        static_cast<QDialog&>(dialog).reject();
+    };
+    const PageScript::Step next = [&after](QWidget& w) {
+        after = Entries(w, "cmbLocationList");
+        EXPECT_EQ(Child<QComboBox>(w, "cmbLocationList")->currentText(), QStringLiteral("Office"));
+        PageScript::Click(w, "cmdNext");
+    };
+    const qint32 result =
+        PageTest::RunSteps(run.wizard, {openProperties, renameDefault, next, PageTest::ClickEnd});
     DialingPropertiesBox::install({});
     EXPECT_EQ(result, 0);
     EXPECT_EQ(before, QStringList{QStringLiteral("My Location")});
