@@ -24,7 +24,9 @@ class ProgramError;
 // of the settings section "Ports" (default /dev/ttyUSB<n>).
 // Modems: section "Modems", key = modem name, value = device path.
 // Dialling locations: section "DialingLocations", key = location name,
-// value = "country code;area code;outside-line prefix" (missing parts empty).
+// value = "country code;area code;outside-line prefix" (missing parts empty);
+// while none is stored, one default location without codes or prefix is
+// listed (DialingSettings).
 //
 // CommStatus codes: 3 read error, 5 write error, 7 device gone (unplugged),
 // 9 frame longer than OutBufferSize, 10 transaction on a closed link,
@@ -160,7 +162,9 @@ public:
     void setCountryCode(const QString& code) { m_CountryCode = code; }
     QString AreaCode() const { return m_AreaCode; }
     void setAreaCode(const QString& code) { m_AreaCode = code; }
-    // Names in stored order; empty when there is none.
+    // Names in stored order. Locations: the default alone while none is
+    // stored, empty only when the store cannot be read. Modems: empty when
+    // there is none.
     QStringList LocationList() const;
     QStringList DeviceList() const;
     // The chosen name, or the first of the list while none is chosen.
@@ -186,7 +190,8 @@ public:
     qint32 HangUpTime() const { return m_HangUpTime; }
     void setHangUpTime(qint32 milliseconds);
 
-    // The stored dialling locations and their editing.
+    // The dialling locations as listed (the default while none is stored)
+    // and their editing.
     static QList<DialingLocation> DialingLocations();
     static bool SaveDialingLocation(const DialingLocation& location);
     static bool RemoveDialingLocation(const QString& name);

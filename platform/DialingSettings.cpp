@@ -2,12 +2,14 @@
 
 #include "platform/IniFile.h"
 #include "platform/SettingsStore.h"
+#include "platform/StringTable.h"
 
 #include <algorithm>
 
 namespace {
 const QString ModemsSection = QStringLiteral("Modems");
 const QString LocationsSection = QStringLiteral("DialingLocations");
+constexpr int DefaultLocationName = 1632;
 
 bool IsDigits(const QString& text) {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
@@ -19,7 +21,10 @@ IniFile Settings() {
 } // namespace
 
 QStringList DialingSettings::locationNames() {
-    return Settings().keyNames(LocationsSection);
+    QStringList names;
+    for (const Location& location : locations())
+        names.append(location.Name);
+    return names;
 }
 
 QStringList DialingSettings::modemNames() {
@@ -38,7 +43,18 @@ QList<DialingSettings::Location> DialingSettings::locations() {
         locations.append(
             {name, parts.value(0).trimmed(), parts.value(1).trimmed(), parts.value(2).trimmed()});
     }
+    if (locations.isEmpty() && settings.readable())
+        locations.append(defaultLocation());
     return locations;
+}
+
+DialingSettings::Location DialingSettings::defaultLocation() {
+    // A string table without the text still gives the location a name.
+    return {StringTable::text(DefaultLocationName).value_or(QStringLiteral("My Location")), {}, {}, {}};
+}
+
+bool DialingSettings::isStored(const QString& name) {
+    return !findName(Settings().keyNames(LocationsSection), name).isEmpty();
 }
 
 DialingSettings::Location DialingSettings::findLocation(const QString& name) {

@@ -11,17 +11,28 @@
 // "DialingLocations" (key = location name, value = "country code;area
 // code;outside-line prefix", missing parts empty). Nothing is cached: the
 // user may edit the file by hand or in another window.
+//
+// Telephony always has a current location: while none is stored, the list
+// holds one default location without codes or prefix, so that a number is
+// dialled as given. Saving it (under its name or another) makes it a stored
+// location like any other; removing the last stored one brings it back. A
+// store that cannot be read lists no location at all: what it holds is
+// unknown.
 class DialingSettings {
 public:
     using Location = DialLinkObj::DialingLocation;
 
-    // Names in stored order.
+    // Names in stored order, or the default's alone.
     static QStringList locationNames();
     static QStringList modemNames();
     // The device path of a modem; empty when it has none.
     static QString modemDevice(const QString& modem);
 
     static QList<Location> locations();
+    // The location listed while none is stored; its name is the edition's text.
+    static Location defaultLocation();
+    // True for a location kept in the store, false for the default before it is saved.
+    static bool isStored(const QString& name);
     // The location of exactly that name; all fields empty when there is none.
     static Location findLocation(const QString& name);
     // Why a location cannot be stored; empty when it can.

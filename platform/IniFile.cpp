@@ -197,6 +197,11 @@ QStringList IniFile::keyNames(const QString& section) const {
     return names;
 }
 
+bool IniFile::readable() const {
+    QFile file(m_Path);
+    return m_Path.isEmpty() || !file.exists() || file.open(QIODevice::ReadOnly);
+}
+
 bool IniFile::setValue(const QString& section, const QString& key, const QString& value) {
     if (!isWritableSection(section) || !isWritableKey(key) || !isSingleLine(value))
         return false;

@@ -22,6 +22,9 @@ public:
     // Each name once, in the spelling and order of its first appearance.
     QStringList sectionNames() const;
     QStringList keyNames(const QString& section) const;
+    // False when the file is there but cannot be read: what it holds is
+    // unknown, which is not the same as empty. A missing file is readable.
+    bool readable() const;
 
     // Replaces the key in place, or appends it at the end of its section,
     // or appends the section at the end of the file. False when the write

@@ -104,9 +104,11 @@ void DialingLocationDialog::updatePreview() {
 }
 
 void DialingLocationDialog::updateButtons() {
-    const bool selected = m_List->currentItem() != nullptr;
-    m_Change->setEnabled(selected);
-    m_Remove->setEnabled(selected);
+    const QListWidgetItem* item = m_List->currentItem();
+    m_Change->setEnabled(item != nullptr);
+    // The default location is not stored: there is nothing to remove, and it
+    // is listed as long as no other is.
+    m_Remove->setEnabled(item != nullptr && DialingSettings::isStored(item->text()));
 }
 
 DialLinkObj::DialingLocation DialingLocationDialog::fields() const {
@@ -150,7 +152,9 @@ void DialingLocationDialog::changeLocation() {
     const DialingSettings::Location location = fields();
     // Names match without regard to case: a new spelling is the same entry.
     const bool renamed = location.Name.compare(old, Qt::CaseInsensitive) != 0;
-    if (!DialingSettings::save(location) || (renamed && !DialingSettings::remove(old))) {
+    // Saving the default makes it a stored location; there is no old entry to remove.
+    const bool removeOld = renamed && DialingSettings::isStored(old);
+    if (!DialingSettings::save(location) || (removeOld && !DialingSettings::remove(old))) {
         m_Status->setText(QStringLiteral("The settings file cannot be written."));
         return;
     }

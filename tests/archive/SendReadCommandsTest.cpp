@@ -490,3 +490,55 @@ TEST_F(SendReadCommandsTest, ACancelledReadLeavesThePlantListAndTheCurrentPlant)
         EXPECT_LT(r.address, 3) << r;
     EXPECT_EQ(GroupNames(first), QStringList{QStringLiteral("F1")});
 }
+
+// A new user's settings store holds the modem and nothing else: no dialling
+// location was ever set up, and the read still dials the number as typed.
+TEST_F(SendReadCommandsTest, AReadByModemOnAFreshInstallDialsWithoutALocationSetUp) {
+    ASSERT_TRUE(QFile::remove(SettingsStore::filePath()));
+    SimModem modem;
+    modem.setGuardTime(10);
+    ASSERT_TRUE(SettingsStore::SaveSetting(QStringLiteral("Modems"), QStringLiteral("Field modem"),
+                                           QString::fromStdString(modem.path())));
+    modem.addGroup(1).setFirmware('A', 12);
+    modem.group(1)->setNames("Sea plant", "Tower");
+    BoxAnswerer boxes;
+    FGestioneImpianti w;
+    w.show();
+    QStringList locations;
+    WizardScript script;
+    script.Then([&locations](QWidget& page) {
+        QTest::mouseClick(Child<QRadioButton>(page, "optInterfaceType2"), Qt::LeftButton, {}, QPoint(5, 5));
+        auto* list = Child<QComboBox>(page, "cmbLocationList");
+        for (int i = 0; i < list->count(); ++i)
+            locations << list->itemText(i);
+        EXPECT_EQ(list->currentIndex(), 0);
+        EXPECT_EQ(Child<QComboBox>(page, "cmbDeviceList")->currentText(), QStringLiteral("Field modem"));
+        SaveShot(page, QStringLiteral("ReadWizard_FreshInstall_FWCommConfig"));
+        PageScript::Click(page, "cmdNext");
+    });
+    script.Then([](QWidget& page) {
+        auto* type = Child<QComboBox>(page, "cmbTypeRemotePlant");
+        type->setFocus();
+        QTest::keyClick(type, Qt::Key_Home);
+        QTest::keyClick(type, Qt::Key_Down);
+        QTest::keyClicks(Child<QLineEdit>(page, "txtSMSNumber0"), QStringLiteral("0422111"));
+        PageScript::Click(page, "cmdNext");
+    });
+    script.Then(Press("cmdEnd"));
+    ClickButton(w, "ReadImpianto");
+
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(script.Unexpected(), 0);
+    EXPECT_EQ(script.Transfers(), 1);
+    EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.join('/').toStdString();
+    EXPECT_EQ(locations, QStringList{QStringLiteral("My Location")});
+    // The default location has no prefix: the number as typed.
+    EXPECT_EQ(modem.dialledNumber(), "0422111");
+    EXPECT_FALSE(modem.connected());
+    EXPECT_EQ(Selected(w, "lvImpianti"), QStringLiteral("Sea plant"));
+    EXPECT_EQ(Rows(w, "lvGruppi"), QStringList{QStringLiteral("Tower|0422111")});
+    // The page's choice is the next command's default; the default location itself stays unstored.
+    EXPECT_EQ(Stored().CurrentLocation(), QStringLiteral("My Location"));
+    EXPECT_EQ(SettingsStore::Setting(QStringLiteral("DialingLocations"), QStringLiteral("My Location")),
+              std::nullopt);
+}

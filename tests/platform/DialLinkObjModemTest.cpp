@@ -1,8 +1,11 @@
+#include "platform/DialingSettings.h"
 #include "platform/SettingsStore.h"
 #include "tests/platform/LinkTestBench.h"
 #include "tests/sim/SimModem.h"
 #include "tests/support/TestErrors.h"
 
+#include <QDir>
+#include <QFile>
 #include <memory>
 #include <string>
 
@@ -76,12 +79,47 @@ TEST_F(DialLinkObjModemTest, LocationsAndModemsComeFromTheSettingsStore) {
               DialLinkObj::InvalidPropertyValue);
     EXPECT_EQ(link.CurrentLocation(), "Home");
 
-    ASSERT_TRUE(SettingsStore::DeleteSetting("DialingLocations"));
     ASSERT_TRUE(SettingsStore::DeleteSetting("Modems"));
+    EXPECT_TRUE(link.DeviceList().isEmpty());
+    EXPECT_EQ(link.CurrentDevice(), "");
+}
+
+// As the system telephony always has a current location, a store without one
+// lists a default location: no codes, no outside-line prefix.
+TEST_F(DialLinkObjModemTest, WhileNoLocationIsStoredTheDefaultOneDialsTheNumberAsGiven) {
+    ASSERT_TRUE(SettingsStore::DeleteSetting("DialingLocations"));
+    EXPECT_EQ(link.LocationList(), QStringList{"My Location"});
+    EXPECT_EQ(link.CurrentLocation(), "My Location");
+    link.setCurrentLocation("my location");
+    EXPECT_EQ(link.CurrentLocation(), "My Location");
+    EXPECT_EQ(link.LocationCountryCode(), "");
+    EXPECT_EQ(link.LocationAreaCode(), "");
+    EXPECT_FALSE(DialingSettings::isStored("My Location"));
+    dial();
+    EXPECT_EQ(modem().commands(), (std::vector<std::string>{"ATZ", "ATE0V1", "ATDT0422123456"}));
+    EXPECT_TRUE(link.PortOpen());
+    link.setPortOpen(false);
+
+    // A stored location takes its place; removing the last one brings it back.
+    ASSERT_TRUE(DialLinkObj::SaveDialingLocation({"Shop", "39", "041", "9"}));
+    EXPECT_EQ(link.LocationList(), QStringList{"Shop"});
+    EXPECT_EQ(link.CurrentLocation(), "Shop");
+    EXPECT_EQ(ErrorOf([&] { link.setCurrentLocation("My Location"); }).number(),
+              DialLinkObj::InvalidPropertyValue);
+    ASSERT_TRUE(DialLinkObj::RemoveDialingLocation("Shop"));
+    EXPECT_EQ(link.LocationList(), QStringList{"My Location"});
+}
+
+// A store that is there but cannot be read may hold locations: none is made up.
+TEST_F(DialLinkObjModemTest, AStoreThatCannotBeReadListsNoLocation) {
+    ASSERT_TRUE(QFile::remove(SettingsStore::filePath()));
+    ASSERT_TRUE(QDir().mkpath(SettingsStore::filePath()));
     EXPECT_TRUE(link.LocationList().isEmpty());
     EXPECT_TRUE(link.DeviceList().isEmpty());
     EXPECT_EQ(link.CurrentLocation(), "");
-    EXPECT_EQ(link.LocationAreaCode(), "");
+    EXPECT_EQ(ErrorOf([&] { link.setCurrentLocation("My Location"); }).number(),
+              DialLinkObj::InvalidPropertyValue);
+    EXPECT_FALSE(DialLinkObj::SaveDialingLocation({"Shop", "39", "041", "9"}));
 }
 
 TEST_F(DialLinkObjModemTest, DialsWithTheHayesSequenceAndReportsTheResult) {

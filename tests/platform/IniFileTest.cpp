@@ -2,6 +2,7 @@
 #include "tests/support/TestFolders.h"
 
 #include "tests/support/TestFiles.h"
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -67,9 +68,21 @@ TEST(IniFileTest, MissingFileReadsAsEmptyAndIsCreatedWithItsFolder) {
     EXPECT_FALSE(ini.removeKey("A", "k"));
     EXPECT_FALSE(ini.removeSection("A"));
     EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_TRUE(ini.readable());
 
     ASSERT_TRUE(ini.setValue("A", "k", "v"));
     EXPECT_EQ(readBytes(path), QByteArray("[A]\nk=v\n"));
+    EXPECT_TRUE(ini.readable());
+}
+
+// A file that is there but cannot be opened (here a folder in its place, which
+// no user may read as a file) is not an empty one: it is neither read as one nor written.
+TEST(IniFileTest, AFileThatCannotBeReadIsNotTakenForAnEmptyOne) {
+    ASSERT_TRUE(QDir().mkpath(iniPath()));
+    IniFile ini(iniPath());
+    EXPECT_FALSE(ini.readable());
+    EXPECT_TRUE(ini.sectionNames().isEmpty());
+    EXPECT_FALSE(ini.setValue("A", "k", "v"));
 }
 
 TEST(IniFileTest, WritesKeepCommentsBlankLinesAndOrder) {

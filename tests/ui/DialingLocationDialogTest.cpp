@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <optional>
@@ -30,13 +31,19 @@ public:
         EXPECT_NE(widget, nullptr) << name;
         return widget;
     }
+    // Each field emptied and typed anew.
     void fill(const QString& name, const QString& country, const QString& area, const QString& prefix) {
-        child<QLineEdit>("txtName")->setText(name);
-        child<QLineEdit>("txtCountryCode")->setText(country);
-        child<QLineEdit>("txtAreaCode")->setText(area);
-        child<QLineEdit>("txtPrefix")->setText(prefix);
+        for (const auto& [field, text] : {std::pair{"txtName", name}, std::pair{"txtCountryCode", country},
+                                          std::pair{"txtAreaCode", area}, std::pair{"txtPrefix", prefix}}) {
+            QLineEdit* edit = child<QLineEdit>(field);
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Delete);
+            QTest::keyClicks(edit, text);
+        }
     }
-    void click(const char* button) { child<QPushButton>(button)->click(); }
+    void click(const char* button) { QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton); }
+    bool enabled(const char* button) { return child<QPushButton>(button)->isEnabled(); }
+    QString field(const char* name) { return child<QLineEdit>(name)->text(); }
     QStringList names() {
         QStringList names;
         QListWidget* list = child<QListWidget>("lstLocations");
@@ -59,17 +66,72 @@ std::optional<QString> Stored(const QString& name) {
     return SettingsStore::Setting("DialingLocations", name);
 }
 
+void SaveShot(QWidget& window, const QString& name) {
+    window.show();
+    const QImage image = window.grab().toImage();
+    ASSERT_FALSE(image.isNull());
+    // The list, the fields and the buttons leave more than the background.
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            colours.insert(image.pixel(x, y));
+    EXPECT_GT(colours.size(), 8);
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(image.save(folder + QStringLiteral("/%1.png").arg(name)));
+}
+
+// While none is stored the editor shows the default location, selected, with
+// empty fields; Change stores it, under its own name or another.
+TEST(DialingLocationDialogTest, ShowsTheDefaultLocationAndChangeStoresIt) {
+    const struct {
+        const char* name;
+        const char* savedAs;
+    } cases[] = {{"its own name", "My Location"}, {"another name", "Office"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Editor editor(QStringLiteral("My Location"), QStringLiteral("0422 123456"));
+        EXPECT_EQ(editor.names(), QStringList{"My Location"});
+        ASSERT_NE(editor.child<QListWidget>("lstLocations")->currentItem(), nullptr);
+        EXPECT_EQ(editor.field("txtName"), "My Location");
+        EXPECT_EQ(editor.field("txtCountryCode") + editor.field("txtAreaCode") + editor.field("txtPrefix"),
+                  "");
+        EXPECT_EQ(editor.child<QLabel>("lblPreview")->text(), "Dialed as: 0422123456");
+        // Nothing is stored to remove.
+        EXPECT_TRUE(editor.enabled("cmdChange"));
+        EXPECT_FALSE(editor.enabled("cmdRemove"));
+        if (QString(c.savedAs) == "My Location")
+            SaveShot(editor.dialog, QStringLiteral("DialingLocationDialog_Default"));
+
+        editor.fill(c.savedAs, "39", "0422", "0,");
+        editor.click("cmdChange");
+        EXPECT_EQ(editor.status(), "");
+        EXPECT_EQ(Stored(c.savedAs), QString("39;0422;0,"));
+        EXPECT_EQ(editor.names(), QStringList{c.savedAs});
+        EXPECT_EQ(DialLinkObj().LocationList(), QStringList{c.savedAs});
+        EXPECT_TRUE(editor.enabled("cmdRemove"));
+
+        // Removing the last stored location brings the default back.
+        editor.click("cmdRemove");
+        EXPECT_EQ(editor.status(), "");
+        EXPECT_EQ(Stored(c.savedAs), std::nullopt);
+        EXPECT_EQ(editor.names(), QStringList{"My Location"});
+    }
+}
+
 TEST(DialingLocationDialogTest, AddsChangesAndRemovesLocationsInTheSettingsStore) {
     Editor editor;
-    EXPECT_TRUE(editor.names().isEmpty());
-    EXPECT_FALSE(editor.child<QPushButton>("cmdRemove")->isEnabled());
+    EXPECT_EQ(editor.names(), QStringList{"My Location"});
 
+    // The first location added replaces the default.
     editor.fill("Office", "39", "0422", "0,");
     editor.click("cmdAdd");
+    EXPECT_EQ(editor.names(), QStringList{"Office"});
     editor.fill("Home", "39", "049", "");
     editor.click("cmdAdd");
     EXPECT_EQ(Stored("Office"), QString("39;0422;0,"));
     EXPECT_EQ(Stored("Home"), QString("39;049;"));
+    EXPECT_EQ(Stored("My Location"), std::nullopt);
     EXPECT_EQ(editor.names(), QStringList({"Office", "Home"}));
     EXPECT_EQ(DialLinkObj().LocationList(), QStringList({"Office", "Home"}));
 
@@ -146,18 +208,7 @@ TEST(DialingLocationDialogTest, RendersItsControls) {
     ASSERT_TRUE(SettingsStore::SaveSetting("DialingLocations", "Office", "39;0422;0,"));
     ASSERT_TRUE(SettingsStore::SaveSetting("DialingLocations", "Home", "39;049;"));
     Editor editor("Office", "0422 123456");
-    editor.dialog.show();
-    const QImage image = editor.dialog.grab().toImage();
-    ASSERT_FALSE(image.isNull());
-    // The list, the fields and the buttons leave more than the background.
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height(); y += 2)
-        for (int x = 0; x < image.width(); x += 2)
-            colours.insert(image.pixel(x, y));
-    EXPECT_GT(colours.size(), 8);
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-    ASSERT_TRUE(QDir().mkpath(folder));
-    EXPECT_TRUE(image.save(folder + QStringLiteral("/DialingLocationDialog.png")));
+    SaveShot(editor.dialog, QStringLiteral("DialingLocationDialog"));
 }
 
 } // namespace

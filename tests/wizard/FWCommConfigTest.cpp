@@ -6,6 +6,7 @@
 #include "comm/CDialLink.h"
 #include "comm/CModBusConnect.h"
 #include "platform/DialLinkObj.h"
+#include "platform/DialingPropertiesBox.h"
 #include "platform/SettingsStore.h"
 #include "tests/sim/SimLine.h"
 #include "tests/support/PageScript.h"
@@ -13,6 +14,8 @@
 #include "tests/support/TestTrace.h"
 #include "tests/wizard/PageTestTools.h"
 #include "ui/CWizardTabs.h"
+#include "ui/DesktopHandlers.h"
+#include "ui/DialingLocationDialog.h"
 #include "ui/FWFinalSetupMessage.h"
 #include "ui/ProgramFont.h"
 
@@ -20,11 +23,13 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -169,9 +174,9 @@ TEST(FWCommConfigTest, EndStoresTheControlsAndThePasswordIsTypedAnew) {
     EXPECT_EQ(run.config.SelNetworkAdd(), 0);
     EXPECT_EQ(run.config.NetworkAdd(), 17);
     EXPECT_EQ(run.config.MaxTimeConnection(), 25);
-    // The placeholder is stored as it stands.
+    // The placeholder is stored as it stands; a store without locations offers the default one.
     EXPECT_EQ(run.config.CurrentDevice(), QStringLiteral("No Device"));
-    EXPECT_EQ(run.config.CurrentLocation(), QStringLiteral("No Location"));
+    EXPECT_EQ(run.config.CurrentLocation(), QStringLiteral("My Location"));
 }
 
 // A stored code that no option or entry of the page carries (a damaged
@@ -322,6 +327,91 @@ TEST(FWCommConfigTest, TheStoredLocationAndModemAreSelectedAgainAfterTheDialingP
     EXPECT_EQ(run.config.CurrentLocation(), QStringLiteral("Office"));
     EXPECT_EQ(run.config.CurrentDevice(), QStringLiteral("Second modem"));
     EXPECT_EQ(run.config.InterfaceType(), CCommConfig::RemoteModem);
+}
+
+// The entries of a named list, in order.
+QStringList Entries(QWidget& w, const char* list) {
+    QStringList entries;
+    auto* box = Child<QComboBox>(w, list);
+    for (int i = 0; i < box->count(); ++i)
+        entries << box->itemText(i);
+    return entries;
+}
+
+// The location list on a store without locations: the default location, and
+// the placeholder only where the store cannot be read.
+TEST(FWCommConfigTest, AStoreWithoutLocationsOffersTheDefaultOneAndAnUnreadableStoreNone) {
+    TestTrace trace;
+    const struct {
+        const char* name;
+        bool readable;
+        QString offered;
+    } cases[] = {
+        {"a fresh store", true, QStringLiteral("My Location")},
+        {"a store that cannot be read", false, QStringLiteral("No Location")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.readable) {
+            QFile::remove(SettingsStore::filePath());
+            ASSERT_TRUE(QDir().mkpath(SettingsStore::filePath()));
+        }
+        CommWizard run(12);
+        QStringList offered;
+        const qint32 result = run.Run([&offered](QWidget& w) {
+            offered = Entries(w, "cmbLocationList");
+            EXPECT_EQ(Child<QComboBox>(w, "cmbLocationList")->currentIndex(), 0);
+            PageScript::Click(w, "cmdNext");
+        });
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(offered, QStringList{c.offered});
+        EXPECT_EQ(run.config.CurrentLocation(), c.offered);
+    }
+}
+
+// The dialling properties opened from the page save the default location
+// under another name: the list shows that one, and it is what the page stores.
+TEST(FWCommConfigTest, TheDefaultLocationSavedInTheDialingPropertiesIsTheOneStored) {
+    TestTrace trace;
+    DesktopHandlers::install();
+    ASSERT_TRUE(SettingsStore::SaveSetting(QStringLiteral("Modems"), QStringLiteral("Field modem"),
+                                           QStringLiteral("/dev/ttyS9")));
+    CommWizard run(12);
+    // What a fresh install stored at the first run.
+    run.config.setCurrentLocation(QStringLiteral("My Location"));
+    QStringList before, after;
+    const PageScript::Step openProperties = [&before](QWidget& w) {
+        before = Entries(w, "cmbLocationList");
+        EXPECT_EQ(Child<QComboBox>(w, "cmbLocationList")->currentText(), QStringLiteral("My Location"));
+        // The dialog is modal: clicked once this step is over.
+        auto* button = Child<QPushButton>(w, "cmdDialProperty");
+        QTimer::singleShot(0, button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
+    };
+    const PageScript::Step renameDefault = [](QWidget& dialog) {
+        ASSERT_NE(qobject_cast<DialingLocationDialog*>(&dialog), nullptr);
+        auto* name = Child<QLineEdit>(dialog, "txtName");
+        EXPECT_EQ(name->text(), QStringLiteral("My Location"));
+        name->selectAll();
+        QTest::keyClicks(name, QStringLiteral("Office"));
+        QTest::keyClicks(Child<QLineEdit>(dialog, "txtAreaCode"), QStringLiteral("0422"));
+        PageScript::Click(dialog, "cmdChange");
+        PageTest::SaveShot(dialog, QStringLiteral("DialingLocationDialog_DefaultRenamed"));
+        static_cast<QDialog&>(dialog).reject();
+    };
+    const PageScript::Step next = [&after](QWidget& w) {
+        after = Entries(w, "cmbLocationList");
+        EXPECT_EQ(Child<QComboBox>(w, "cmbLocationList")->currentText(), QStringLiteral("Office"));
+        PageScript::Click(w, "cmdNext");
+    };
+    const qint32 result =
+        PageTest::RunSteps(run.wizard, {openProperties, renameDefault, next, PageTest::ClickEnd});
+    DialingPropertiesBox::install({});
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(before, QStringList{QStringLiteral("My Location")});
+    EXPECT_EQ(after, QStringList{QStringLiteral("Office")});
+    EXPECT_EQ(SettingsStore::Setting(QStringLiteral("DialingLocations"), QStringLiteral("Office")),
+              QStringLiteral(";0422;"));
+    EXPECT_EQ(run.config.CurrentLocation(), QStringLiteral("Office"));
 }
 
 } // namespace
