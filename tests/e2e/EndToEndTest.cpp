@@ -740,9 +740,7 @@ TEST_P(ReadmeRemotePlant, IsReadAndDownloadedOverTheModem) {
         10000));
     ASSERT_TRUE(
         SettingsStore::SaveSetting(QStringLiteral("Modems"), QStringLiteral("Simulated modem"), modem));
-    // A dialling location with no codes and no prefix, as a fresh install lists one.
-    ASSERT_TRUE(SettingsStore::SaveSetting(QStringLiteral("DialingLocations"), QStringLiteral("Here"),
-                                           QStringLiteral(";;")));
+    // No dialling location is set up: the default one of a fresh install dials.
 
     // Acquire existing plant parameters: the modem, Next; a remote RS485
     // network at the modem's number, first group at address 1, Next; End.

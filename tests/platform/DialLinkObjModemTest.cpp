@@ -92,6 +92,9 @@ TEST_F(DialLinkObjModemTest, WhileNoLocationIsStoredTheDefaultOneDialsTheNumberA
     EXPECT_EQ(link.CurrentLocation(), "My Location");
     link.setCurrentLocation("my location");
     EXPECT_EQ(link.CurrentLocation(), "My Location");
+    // The name another edition gave the default (the settings are shared) is that default.
+    link.setCurrentLocation("Mein Standort");
+    EXPECT_EQ(link.CurrentLocation(), "My Location");
     EXPECT_EQ(link.LocationCountryCode(), "");
     EXPECT_EQ(link.LocationAreaCode(), "");
     EXPECT_FALSE(DialingSettings::isStored("My Location"));
