@@ -7,34 +7,26 @@
 #include "printing/FHeader.h"
 #include "printing/FNotePiePagina.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace {
 const QString kSource = QStringLiteral("Gridprint");
 
-// Puts the cursor on record `position` (1-based); past the last one it is at the end.
-void GoTo(RecordSet& records, qint32 position) {
-    records.MoveFirst();
-    if (position > 1)
-        records.Move(position - 1);
+const QLatin1StringView kTitleStyle("Col%1TitleStyle");
+const QLatin1StringView kDataStyle("Col%1DataStyle");
+
+// The position of field `name`; a missing field raises as reading it would.
+int FieldAt(const RecordSet& records, const QString& name) {
+    const int index = records.FieldIndex(name);
+    if (index < 0)
+        records.Field(name);
+    return index;
 }
 
-QString TextOf(const RecordSet& records, const QString& field) {
-    const QVariant value = records.Field(field);
-    if (value.isNull())
-        throw ProgramError(ErrorNumber::InvalidUseOfNull, kSource,
-                           QStringLiteral("The table field \"%1\" holds no value.").arg(field));
-    return value.toString();
-}
-
-qint32 ColumnCount(const RecordSet& records) {
-    bool ok = false;
-    const qint32 count = records.Field(QStringLiteral("nColumn")).toInt(&ok);
-    if (!ok)
-        throw ProgramError(ErrorNumber::TypeMismatch, kSource,
-                           QStringLiteral("A table record has no column count."));
-    return count;
+QString ColumnField(qint32 column) {
+    return QStringLiteral("Column%1").arg(column);
 }
 } // namespace
 
@@ -48,7 +40,10 @@ void PageLayout::NewDoc(std::shared_ptr<RecordSet> headerDoc, std::shared_ptr<Re
     m_HeaderDoc = std::move(headerDoc);
     m_GridStyle = std::move(gridStyle);
     m_Tables.clear();
+    m_Fields.clear();
     m_Styles.clear();
+    m_TitleStyles.clear();
+    m_DataStyles.clear();
     Invalidate();
     if (m_HeaderDoc->RecordCount() > 0)
         m_HeaderDoc->MoveFirst();
@@ -62,6 +57,7 @@ void PageLayout::AddTable(std::shared_ptr<RecordSet> table) {
     if (!table)
         throw ProgramError(ErrorNumber::ObjectNotSet, kSource, QStringLiteral("No table was given."));
     m_Tables.append(std::move(table));
+    m_Fields.append(TableFields());
     Invalidate();
 }
 
@@ -97,6 +93,53 @@ const TableCell& PageLayout::Style(const QString& key) {
     }
     throw ProgramError(ErrorNumber::NoCurrentRecord, kSource,
                        QStringLiteral("The table style \"%1\" is missing from the document.").arg(key));
+}
+
+const TableCell& PageLayout::ColumnStyle(QList<TableCell>& known, QLatin1StringView key, qint32 column) {
+    // Lines need their columns from the first on, so the styles are read in that order.
+    while (known.size() < column)
+        known.append(Style(QString(key).arg(known.size() + 1)));
+    return known[column - 1];
+}
+
+qint32 PageLayout::ColumnCount(const RecordSet& records, TableFields& fields) {
+    if (fields.columnCount < 0)
+        fields.columnCount = FieldAt(records, QStringLiteral("nColumn"));
+    bool ok = false;
+    const qint32 count = records.Field(fields.columnCount).toInt(&ok);
+    if (!ok)
+        throw ProgramError(ErrorNumber::TypeMismatch, kSource,
+                           QStringLiteral("A table record has no column count."));
+    return count;
+}
+
+QString PageLayout::ColumnText(const RecordSet& records, TableFields& fields, qint32 column) {
+    while (fields.columnTexts.size() < column)
+        fields.columnTexts.append(FieldAt(records, ColumnField(qint32(fields.columnTexts.size()) + 1)));
+    const QVariant value = records.Field(fields.columnTexts[column - 1]);
+    if (value.isNull())
+        throw ProgramError(ErrorNumber::InvalidUseOfNull, kSource,
+                           QStringLiteral("The table field \"%1\" holds no value.").arg(ColumnField(column)));
+    return value.toString();
+}
+
+void PageLayout::LayOutBlock(const RecordSet* records, TableFields& fields, QList<TableCell>& styles,
+                             QLatin1StringView key, qint32 block, Sink* sink) {
+    const qint32 columns = m_Rows.Columns();
+    if (!sink) {
+        // What a cell could raise: a block without width, a missing style.
+        if (columns >= 1) {
+            m_Rows.LeftPosCell(1, block);
+            ColumnStyle(styles, key, columns);
+        }
+        return;
+    }
+    for (qint32 column = 1; column <= columns; ++column) {
+        TableCell cell = ColumnStyle(styles, key, column);
+        cell.Left = m_Rows.LeftPosCell(column, block);
+        cell.Width = m_Rows.WidthCell(column);
+        sink->DrawCell(cell, records ? ColumnText(*records, fields, column) : QString(), OriginX, OriginY);
+    }
 }
 
 void PageLayout::CalcPageLimits() {
@@ -135,12 +178,14 @@ bool PageLayout::DrawTables(float& free, Sink* sink) {
             break;
         }
 
+        TableFields& fields = m_Fields[table - 1];
+
         // Title line across the whole row.
-        GoTo(records, 1);
+        records.MoveFirst();
         TableCell caption = Style(QStringLiteral("CaptionTableStyle"));
         caption.Width = m_Rows.WidthRow();
         if (sink) {
-            QString title = TextOf(records, QStringLiteral("Column1"));
+            QString title = ColumnText(records, fields, 1);
             if (ResumeRecord != -1)
                 title += ContinuationText;
             sink->DrawCell(caption, title, OriginX, OriginY);
@@ -149,18 +194,10 @@ bool PageLayout::DrawTables(float& free, Sink* sink) {
         OriginY += titleHeight;
 
         // Column titles, repeated in every block.
-        GoTo(records, 2);
-        m_Rows.setColumns(ColumnCount(records));
-        for (qint32 block = 1; block <= blocks; ++block) {
-            for (qint32 column = 1; column <= m_Rows.Columns(); ++column) {
-                TableCell cell = Style(QStringLiteral("Col%1TitleStyle").arg(column));
-                cell.Left = m_Rows.LeftPosCell(column, block);
-                cell.Width = m_Rows.WidthCell(column);
-                if (sink)
-                    sink->DrawCell(cell, TextOf(records, QStringLiteral("Column%1").arg(column)), OriginX,
-                                   OriginY);
-            }
-        }
+        records.MoveNext();
+        m_Rows.setColumns(ColumnCount(records, fields));
+        for (qint32 block = 1; block <= blocks; ++block)
+            LayOutBlock(&records, fields, m_TitleStyles, kTitleStyle, block, sink);
         free -= columnHeight;
         OriginY += columnHeight;
 
@@ -176,23 +213,23 @@ bool PageLayout::DrawTables(float& free, Sink* sink) {
             lines = room / dataHeight;
         const qint32 step = vertical ? lines : blocks * lines;
 
+        // One walk over the records from the cursor's place: `at` is the
+        // cursor's record, count + 1 at the end.
+        qint32 at = 2;
         qint32 position = ResumeRecord;
         do {
-            GoTo(records, position);
+            if (position != at)
+                records.Move(position - at);
+            at = position;
             for (qint32 block = 1; block <= blocks; ++block) {
-                const bool past = records.Eof();
-                m_Rows.setColumns(past ? 1 : ColumnCount(records));
-                for (qint32 column = 1; column <= m_Rows.Columns(); ++column) {
-                    TableCell cell = Style(QStringLiteral("Col%1DataStyle").arg(column));
-                    cell.Left = m_Rows.LeftPosCell(column, block);
-                    cell.Width = m_Rows.WidthCell(column);
-                    if (sink)
-                        sink->DrawCell(
-                            cell, past ? QString() : TextOf(records, QStringLiteral("Column%1").arg(column)),
-                            OriginX, OriginY);
+                const bool past = at > count;
+                m_Rows.setColumns(past ? 1 : ColumnCount(records, fields));
+                LayOutBlock(past ? nullptr : &records, fields, m_DataStyles, kDataStyle, block, sink);
+                if (block < blocks && !past) {
+                    const qint32 ahead = vertical ? lines : 1;
+                    records.Move(ahead);
+                    at = std::min(at + ahead, count + 1);
                 }
-                if (block < blocks && !records.Eof())
-                    records.Move(vertical ? lines : 1);
             }
             free -= dataHeight;
             OriginY += dataHeight;

@@ -74,8 +74,23 @@ private:
         qint32 table;
         qint32 record;
     };
+    // Where a table keeps what every line reads, found once per document.
+    struct TableFields {
+        int columnCount = -1;
+        QList<int> columnTexts; // by column, as far as the lines have needed
+    };
 
     const TableCell& Style(const QString& key);
+    // The style of `column` (1-based) of the form `key` ("Col%1TitleStyle"),
+    // read once per document into `known`.
+    const TableCell& ColumnStyle(QList<TableCell>& known, QLatin1StringView key, qint32 column);
+    qint32 ColumnCount(const RecordSet& records, TableFields& fields);
+    QString ColumnText(const RecordSet& records, TableFields& fields, qint32 column);
+    // The cells of one block of a line (Columns of them), with the texts of
+    // the current record, or empty with no record. Counting draws nothing
+    // but fails where drawing would.
+    void LayOutBlock(const RecordSet* records, TableFields& fields, QList<TableCell>& styles,
+                     QLatin1StringView key, qint32 block, Sink* sink);
     void ReadHeaderDocSize();
     void ReadRowHeights();
     void CheckTables() const;
@@ -88,8 +103,11 @@ private:
     std::shared_ptr<RecordSet> m_HeaderDoc;
     std::shared_ptr<RecordSet> m_GridStyle;
     QList<std::shared_ptr<RecordSet>> m_Tables;
+    QList<TableFields> m_Fields; // one for every table
     qint32 m_HeaderDocHeight = 0;
     // Styles read once per document: the record sets never change under the control.
     QHash<QString, TableCell> m_Styles;
+    QList<TableCell> m_TitleStyles;
+    QList<TableCell> m_DataStyles;
     QList<PageStart> m_PageStarts;
 };

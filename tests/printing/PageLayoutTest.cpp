@@ -143,6 +143,47 @@ TEST_F(PageLayoutTest, ABlockedTableGoesOnAfterAllBlocksOfThePage) {
     }
 }
 
+TEST_F(PageLayoutTest, EveryPageDrawnFromItsStartHoldsTheRecordsTheCountLeftForIt) {
+    // Counting and drawing walk the records apart: drawn page by page, every
+    // record of every table appears once, inside the page, and nothing is
+    // left for the page after the last.
+    const struct {
+        QList<int> tables;
+        int blocks, mode;
+        bool separate;
+    } cases[] = {
+        {{120}, 1, PageLayout::dpmVertical, true},         {{47, 5, 130}, 1, PageLayout::dpmVertical, false},
+        {{47, 5, 130}, 1, PageLayout::dpmVertical, true},  {{151, 3}, 2, PageLayout::dpmVertical, true},
+        {{151, 3}, 2, PageLayout::dpmHorizontal, true},    {{1, 250, 2}, 3, PageLayout::dpmVertical, false},
+        {{1, 250, 2}, 3, PageLayout::dpmHorizontal, true},
+    };
+    for (const auto& c : cases) {
+        rows.setMultiColumns(c.blocks);
+        layout.Progress = c.mode;
+        layout.RowSeparatorTable = c.separate;
+        Document(1500, c.tables);
+        const int pages = layout.CountPages();
+        QMap<QString, int> expected, drawn;
+        for (int records : c.tables)
+            for (int r = 3; r < 3 + records; ++r)
+                ++expected[QStringLiteral("r%1").arg(r)];
+        for (int page = 1; page <= pages; ++page) {
+            const RecordingSink sink = Page(page);
+            EXPECT_FALSE(sink.Titles().isEmpty()) << "page " << page;
+            for (const Drawn& cell : sink.cells) {
+                if (!cell.text.startsWith(QLatin1Char('r')))
+                    continue;
+                ++drawn[cell.text];
+                EXPECT_LE(cell.top + 255, 16838 - 1326 + 0.01)
+                    << cell.text.toStdString() << " on page " << page;
+            }
+        }
+        EXPECT_EQ(drawn, expected) << c.tables.size() << " tables, " << c.blocks << " blocks, mode "
+                                   << c.mode;
+        EXPECT_TRUE(Page(pages + 1).cells.isEmpty());
+    }
+}
+
 TEST_F(PageLayoutTest, ATableThatDoesNotFitMovesWholeWithoutContinuationText) {
     // The first table ends 3 lines above the page's end: the second needs 4.
     Document(1500, {47, 5});
