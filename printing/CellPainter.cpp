@@ -5,7 +5,7 @@
 #include <cmath>
 
 CellPainter::CellPainter(QPainter& painter, double dpiX, double dpiY)
-    : m_Painter(painter), m_Kx(dpiX / 1440.0), m_Ky(dpiY / 1440.0), m_DpiY(dpiY) {}
+    : m_Painter(painter), m_Kx(dpiX / 1440.0), m_Ky(dpiY / 1440.0), m_DpiX(dpiX), m_DpiY(dpiY) {}
 
 int CellPainter::GetDrawTextFormat(qint16 alignment, bool multiline) {
     const int horizontal = alignment == 1 ? DT_RIGHT : alignment == 2 ? DT_CENTER : DT_LEFT;
@@ -39,12 +39,28 @@ QFont CellPainter::CellFont(const TableCell& cell, double dpiY) {
     return font;
 }
 
+namespace {
+// Twips between a cell's sides and its text.
+constexpr double TextInset = 96;
+
+int Pixels(double twips, double perTwip) {
+    return int(std::lround(twips * perTwip));
+}
+} // namespace
+
+int CellPainter::TextRoom(const TableCell& cell, double originX, double dpiX) {
+    const double perTwip = dpiX / 1440.0;
+    const double left = std::lround(cell.Left + originX);
+    const int width = Pixels(left + cell.Width, perTwip) - Pixels(left, perTwip);
+    return std::max(0, width - 2 * Pixels(TextInset, perTwip));
+}
+
 int CellPainter::PixelX(double twips) const {
-    return int(std::lround(twips * m_Kx));
+    return Pixels(twips, m_Kx);
 }
 
 int CellPainter::PixelY(double twips) const {
-    return int(std::lround(twips * m_Ky));
+    return Pixels(twips, m_Ky);
 }
 
 void CellPainter::DrawCell(TableCell cell, QString text, double originX, double originY) {
@@ -60,12 +76,12 @@ void CellPainter::DrawCell(TableCell cell, QString text, double originX, double 
     if (!text.isEmpty() && cell.Tag != 1) {
         m_Painter.setFont(CellFont(cell, m_DpiY));
         m_Painter.setPen(Qt::black);
-        const int inset = PixelX(96);
+        const int inset = PixelX(TextInset);
         const int flags = QtTextFlags(GetDrawTextFormat(cell.Alignment, cell.Multiline));
         const QRect textArea(QPoint(left + inset, top), QPoint(right - inset - 1, bottom - 1));
         const int height = m_Painter.boundingRect(textArea, flags, text).height();
         const int textTop = top + (bottom - top - height) / 2;
-        const QRect textRect(left + inset, textTop, std::max(0, right - left - 2 * inset), height);
+        const QRect textRect(left + inset, textTop, TextRoom(cell, originX, m_DpiX), height);
         // Text wider than the inset cell is cut at its edges.
         m_Painter.setClipRect(QRect(textRect.left(), textRect.top(), textRect.width(), textRect.height()));
         m_Painter.drawText(textRect, flags, text);

@@ -31,6 +31,10 @@ public:
     static int FontPixelHeight(qint16 fontSize, double dpiY);
     // The font a cell is drawn with on a surface of dpiY.
     static QFont CellFont(const TableCell& cell, double dpiY);
+    // The pixels across that a cell placed at originX gives its text on a
+    // surface of dpiX: its width less an inset at each side. A text wider
+    // than that is cut.
+    static int TextRoom(const TableCell& cell, double originX, double dpiX);
 
     // Draws the cell at origin + its place; a format prefix in `text` applies.
     void DrawCell(TableCell cell, QString text, double originX, double originY);
@@ -44,5 +48,6 @@ private:
     QPainter& m_Painter;
     double m_Kx;
     double m_Ky;
+    double m_DpiX;
     double m_DpiY;
 };

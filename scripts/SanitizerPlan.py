@@ -7,11 +7,14 @@ folder label). The sanitized build of the folders' test executables is
 estimated as the share of the normal build's work they need, times the normal
 build's wall time, times BUILD_FACTOR; a folder's sanitized tests as its
 normal tests' time (spread over the jobs, never less than its longest test)
-times TEST_FACTOR. Folders are taken in the given order, each one whose
-build and tests still fit with those taken before it.
+times TEST_FACTOR. The item "clang" among the folders is the clang build of
+ixa_common and the fuzz target in a build folder of its own: the share of
+the normal build's work that ixa_common needs, times the normal build's wall
+time, times CLANG_FACTOR, and its configuring. Items are taken in the given
+order, each one that still fits with those taken before it.
 
-Prints two lines: the folders to run, space-separated ("all" when every
-folder fits), and the folders left out, space-separated (empty when none).
+Prints two lines: the items to run, space-separated ("all" when every item
+fits), and the items left out, space-separated (empty when none).
 """
 import argparse
 import json
@@ -27,6 +30,13 @@ BUILD_FACTOR = float(os.environ.get("IXA_SANITIZE_BUILD_FACTOR", "2.0"))
 TEST_FACTOR = float(os.environ.get("IXA_SANITIZE_TEST_FACTOR", "2.5"))
 # Per folder: CTest's start and the listing of the executable's tests.
 FOLDER_OVERHEAD = 10.0
+# The clang build of ixa_common and the fuzz target over gcc's build of
+# ixa_common, both from a clean folder without ccache on 2 cores, measured on
+# this project: 95 s over 97 s (the fuzz target's own sources make up what
+# clang saves). Configuring the clang folder took 10 s; twice that is kept.
+CLANG = "clang"
+CLANG_FACTOR = float(os.environ.get("IXA_CLANG_BUILD_FACTOR", "1.0"))
+CLANG_CONFIGURE = 20.0
 
 
 def step_times(build):
@@ -83,7 +93,7 @@ def main():
     parser.add_argument("--build-seconds", type=float, required=True, help="the normal build's wall time")
     parser.add_argument("--seconds-left", type=float, required=True)
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
-    parser.add_argument("--first", default="", help="folders to take first, in order")
+    parser.add_argument("--first", default="", help="folders (and clang) to take first, in order")
     args = parser.parse_args()
 
     by_folder = test_costs(args.build)
@@ -92,10 +102,19 @@ def main():
     steps = step_times(args.build)
     total_work = sum(steps.values()) or 1.0
 
-    def build_estimate(folders):
-        needed = needed_outputs(args.build, ["test_" + folder for folder in folders])
-        share = 1.0 if needed is None else sum(t for out, t in steps.items() if out in needed) / total_work
-        return BUILD_FACTOR * args.build_seconds * share
+    def share(targets):
+        """The share of the normal build's work that the targets need."""
+        needed = needed_outputs(args.build, targets)
+        return 1.0 if needed is None else sum(t for out, t in steps.items() if out in needed) / total_work
+
+    def sanitized_build_estimate(items):
+        folders = [item for item in items if item != CLANG]
+        if not folders:
+            return 0.0
+        return BUILD_FACTOR * args.build_seconds * share(["test_" + folder for folder in folders])
+
+    def clang_estimate():
+        return CLANG_FACTOR * args.build_seconds * share(["ixa_common"]) + CLANG_CONFIGURE
 
     def test_estimate(folder):
         times = by_folder.get(folder, [])
@@ -106,19 +125,21 @@ def main():
     # A folder that does not fit is passed over, not the end of the plan: a
     # smaller one after it may still fit (a 2-core machine that cannot build
     # archive's tests in time can still run wizard's and ui's).
+    # The clang build shares nothing with the sanitized build and runs no
+    # tests: its estimate adds to the folders' tests.
     chosen = []
-    tests = 0.0
-    for folder in order:
-        trial = tests + test_estimate(folder)
-        if build_estimate(chosen + [folder]) + trial > args.seconds_left:
+    own = 0.0
+    for item in order:
+        trial = own + (clang_estimate() if item == CLANG else test_estimate(item))
+        if sanitized_build_estimate(chosen + [item]) + trial > args.seconds_left:
             continue
-        chosen.append(folder)
-        tests = trial
-    left = [folder for folder in order if folder not in chosen]
-    estimate = build_estimate(chosen) + tests if chosen else 0.0
+        chosen.append(item)
+        own = trial
+    left = [item for item in order if item not in chosen]
+    estimate = sanitized_build_estimate(chosen) + own
     print("all" if chosen and not left else " ".join(chosen))
     print(" ".join(left))
-    print(f"sanitizer plan: {len(chosen)} of {len(order)} folders, estimated {estimate / 60:.0f} min "
+    print(f"sanitizer plan: {len(chosen)} of {len(order)} items, estimated {estimate / 60:.0f} min "
           f"of {args.seconds_left / 60:.0f} min left", file=sys.stderr)
 
 

@@ -100,7 +100,7 @@ TEST_F(GroupPrintoutTest, EachGroupKindPrintsItsTables) {
          "Complex GSM plant",
          {"Telephone number"},
          {0, 1}},
-        {"remote RS485", G::RemoteRs485, G::ComplexPlant, {}, "Complex RS485 plant through a modem", {}, {0}},
+        {"remote RS485", G::RemoteRs485, G::ComplexPlant, {}, "Complex remote RS485", {}, {0}},
         // Nothing after the first empty position; a QDX-OB has no table of its own.
         {"modules",
          G::LocalRs485,
@@ -190,7 +190,7 @@ TEST_F(GroupPrintoutTest, UserTextsAreNotTakenForCellFormats) {
                 {2, "#SB#Group name", "#SB#Roof", "###SB#Roof"},
                 {2, "Group name", "Roof", "Roof"},
                 {2, "Group name", "#SBAC#PARAMETER VALUE", "###SBAC#PARAMETER VALUE"},
-                {1, "#SB#Part", "", ""}};
+                {1, "#SB#Inputs", "", ""}};
     for (const auto& row : rows) {
         rs->AddNew();
         rs->SetField("nColumn", row.columns);

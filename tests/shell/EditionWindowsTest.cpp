@@ -1,8 +1,15 @@
 // Every window and wizard page of each edition in its own language, in the
 // states that change its texts (EditionBench): every text shown must fit its
 // control as the English one does. Each window's picture is saved as
-// screenshots/<Window>_<edition>.png.
+// screenshots/<Window>_<edition>.png. The printout's page header is measured
+// in every edition, English too: its texts must fit their boxes.
+#include "archive/FIntestazioneDoc.h"
+#include "archive/GroupPrintout.h"
+#include "model/CGruppoMaster.h"
+#include "platform/MemoryRecordSet.h"
 #include "platform/StringTable.h"
+#include "printing/CellPainter.h"
+#include "printing/TableCell.h"
 #include "tests/shell/EditionBench.h"
 #include "tests/shell/TextFit.h"
 #include "ui/ProgramFont.h"
@@ -11,7 +18,9 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -108,6 +117,61 @@ TEST_F(EditionWindowsCheckTest, ALongDummyTextInTheOptionsDialogFails) {
     EXPECT_TRUE(found.first().contains(QStringLiteral("under the two lines of footnotes")));
 }
 
+// The page header of the group printout for each kind of group: the labels,
+// the plant type and a short plant name fit their boxes in the
+// preview and on paper; each header is saved as
+// screenshots/PrintoutHeader-<communication><plant type>_<edition>.png.
+class EditionPrintoutTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(EditionPrintoutTest, EveryHeaderTextFitsItsBox) {
+    const QString edition = QString::fromLatin1(GetParam());
+    EditionTable table(TablePath(edition));
+    ASSERT_TRUE(table.Loaded());
+    using G = CGruppoMaster;
+    for (const qint16 communication : {G::LocalRs485, G::Gsm, G::RemoteRs485})
+        for (const qint16 plantType : {G::SimplePlant, G::ComplexPlant}) {
+            const QString kind = QStringLiteral("PrintoutHeader-%1%2").arg(communication).arg(plantType);
+            SCOPED_TRACE(kind.toStdString());
+            G group;
+            group.setNomeImpianto(QStringLiteral("Solar farm"));
+            group.setTipoComunicazione(communication);
+            group.setTipoImpianto(plantType);
+            std::shared_ptr<MemoryRecordSet> header, style;
+            GroupPrintout::BuildPrintLayout(group, header, style);
+
+            constexpr double PictureDpi = 150;
+            const auto pixels = [](qint32 twips) { return qRound(twips * PictureDpi / 1440) + 1; };
+            QImage picture(pixels(FIntestazioneDoc::FrameWidth), pixels(FIntestazioneDoc::FrameHeight),
+                           QImage::Format_RGB32);
+            picture.fill(Qt::white);
+            QPainter painter(&picture);
+            CellPainter cells(painter, PictureDpi, PictureDpi);
+            QStringList texts;
+            int cell = 0;
+            for (header->MoveFirst(); !header->Eof(); header->MoveNext(), ++cell) {
+                const TableCell printed = TableCell::ReadCellStyle(*header);
+                cells.DrawCell(printed, printed.Text, 0, 0);
+                // The note box's ruled line runs to the box's end and is cut there.
+                if (printed.Text.count(u'_') == printed.Text.size())
+                    continue;
+                texts << printed.Text;
+                for (const double dpi : {96.0, 300.0, 600.0, 1200.0}) {
+                    if (const auto overflow =
+                            TextFit::FindInCell(printed, kind + u'/' + QString::number(cell), dpi)) {
+                        ADD_FAILURE() << overflow->Describe().toStdString();
+                    }
+                }
+            }
+            painter.end();
+            EXPECT_TRUE(texts.contains(GroupPrintout::PlantTypeText(communication, plantType)))
+                << texts.join(u'|').toStdString();
+            WindowFits::Save(picture, kind, edition);
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, EditionPrintoutTest, ::testing::Values("ENG", "DEU", "ITA", "ESP", "FRA"),
+                         [](const auto& info) { return std::string(info.param); });
+
 // The check itself: each kind of control with a text that fits and one that
 // does not, in the program font.
 TEST(TextFitTest, FindsTheTextsThatDoNotFit) {
@@ -175,5 +239,33 @@ TEST(TextFitTest, FindsTheTextsThatDoNotFit) {
             EXPECT_EQ(found, QStringList());
         WindowFits::Save(window, QStringLiteral("TextFit"),
              overflow ? QStringLiteral("overflow") : QStringLiteral("fits"));
+    }
+}
+
+// The check of a printed cell: the text measured without its format prefix
+// (here one that doubles its size), in the cell's font, against the room
+// inside the cell.
+TEST(TextFitTest, FindsAPrintedTextWiderThanItsCell) {
+    TableCell cell;
+    cell.Width = 2505;
+    cell.Height = 276;
+    cell.FontSize = 10;
+    cell.FontName = QStringLiteral("Times New Roman");
+    const struct {
+        const char* text;
+        const char* overflowing; // the text the check names, none where it fits
+    } cases[] = {{"Complex RS485 plant", nullptr},
+                 {"#F20#Complex RS485 plant", "Complex RS485 plant"},
+                 {"Complex RS485 plant through a modem", "Complex RS485 plant through a modem"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        cell.Text = QString::fromUtf8(c.text);
+        for (const double dpi : {96.0, 1200.0}) {
+            const auto found = TextFit::FindInCell(cell, QStringLiteral("cell"), dpi);
+            ASSERT_EQ(found.has_value(), c.overflowing != nullptr) << dpi;
+            if (found) {
+                EXPECT_EQ(found->text, QString::fromUtf8(c.overflowing));
+            }
+        }
     }
 }

@@ -78,7 +78,7 @@ TEST(FAbout, ClosesOnEnterEscAndOk) {
     for (const auto& [name, act] : ways) {
         FAbout about(&owner);
         bool shown = false;
-        QTimer::singleShot(0, &about, [&, act = act] {
+        QTimer::singleShot(0, &about, [&, name = name, act = act] {
             shown = QTest::qWaitForWindowExposed(&about);
             if (std::string(name) == "OK")
                 SaveShot(about, "FAbout");

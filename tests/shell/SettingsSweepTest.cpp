@@ -52,7 +52,7 @@ struct Key {
     const char* section;
     const char* key;
     Kind kind;
-    // The values the Part lists for the key (integers), when a page stores it back.
+    // The values the key may hold (integers), when a page stores it back.
     std::function<bool(qint32)> valid;
     unsigned commands;
     // Stored back by a command of the case that ends with End or OK.
@@ -187,7 +187,7 @@ std::vector<Key> AutomaticKeys() {
 struct Value {
     QString text;
     bool converts; // to the key's type: a load keeps it
-    bool valid;    // a value the Part lists for the key
+    bool valid;    // a value the key may hold
 };
 
 std::vector<Value> ValuesOf(const Key& key) {

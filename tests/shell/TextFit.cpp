@@ -1,5 +1,8 @@
 #include "tests/shell/TextFit.h"
 
+#include "printing/CellPainter.h"
+#include "printing/TableCell.h"
+
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -12,6 +15,7 @@
 #include <QStyleOptionGroupBox>
 #include <QStyleOptionTab>
 #include <QTabBar>
+#include <QtMath>
 
 namespace {
 
@@ -188,4 +192,18 @@ QList<TextFit::Overflow> TextFit::Find(const QWidget& window) {
             measure.Tabs(*tabs);
     }
     return found;
+}
+
+std::optional<TextFit::Overflow> TextFit::FindInCell(const TableCell& printed, const QString& name,
+                                                     double dpi) {
+    TableCell cell = printed;
+    QString text = cell.Text;
+    cell.ParseCellFormat(text);
+    if (text.isEmpty() || cell.Tag == 1)
+        return std::nullopt;
+    const int need = qCeil(QFontMetricsF(CellPainter::CellFont(cell, dpi)).horizontalAdvance(text));
+    const int room = CellPainter::TextRoom(cell, 0, dpi);
+    if (need <= room)
+        return std::nullopt;
+    return Overflow{name + QStringLiteral("@%1dpi").arg(dpi), QStringLiteral("wide"), text, need, room};
 }

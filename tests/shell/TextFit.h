@@ -2,8 +2,10 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 class QWidget;
+struct TableCell;
 
 // Finds the texts of a window that do not fit their controls: a label, check
 // box, option button, push button, group-box title, tab caption or read-only
@@ -31,4 +33,8 @@ public:
     };
 
     static QList<Overflow> Find(const QWidget& window);
+    // A printed single-line cell's text (its format prefix applied) in the
+    // cell's font on a surface of `dpi`, wider than the room the cell gives
+    // it there; `name` says which cell it is.
+    static std::optional<Overflow> FindInCell(const TableCell& cell, const QString& name, double dpi);
 };

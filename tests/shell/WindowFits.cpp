@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QImage>
+#include <QPixmap>
 #include <QTabBar>
 #include <QTest>
 #include <QWidget>
@@ -9,11 +11,15 @@
 #include <gtest/gtest.h>
 
 void WindowFits::Save(QWidget& window, const QString& name, const QString& edition) {
+    Save(window.grab().toImage(), name, edition);
+}
+
+void WindowFits::Save(const QImage& picture, const QString& name, const QString& edition) {
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
     ASSERT_TRUE(QDir().mkpath(folder));
     QString file = name;
     file.replace(u'/', u'-');
-    EXPECT_TRUE(window.grab().save(folder + u'/' + file + u'_' + edition + QStringLiteral(".png")));
+    EXPECT_TRUE(picture.save(folder + u'/' + file + u'_' + edition + QStringLiteral(".png")));
 }
 
 void WindowFits::Look(QWidget& window, const QString& name) {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+class QImage;
 class QWidget;
 
 // The texts that do not fit in one pass over the windows of an edition, by
@@ -33,6 +34,8 @@ public:
     // Saves the window's picture as screenshots/<name>_<edition>.png beside
     // the tests ("/" in the name as "-").
     static void Save(QWidget& window, const QString& name, const QString& edition);
+    // The same for a picture drawn otherwise (a printed part).
+    static void Save(const QImage& picture, const QString& name, const QString& edition);
 
 private:
     void Collect(const QString& name, const Overflows& found);
