@@ -10,6 +10,7 @@
 #include "platform/ProgramError.h"
 #include "platform/ProgramInfo.h"
 #include "platform/StringTable.h"
+#include "platform/WorkbookError.h"
 #include "platform/WorkbookFile.h"
 
 #include <QCoreApplication>
@@ -24,6 +25,9 @@ namespace {
 const QString kSource = QStringLiteral("RecordProcessor");
 const QByteArray kNoData(2, '\0');
 const QLatin1String kWorkbookExtension(".xlsx");
+// "the template '|1' cannot be read: |2" and "the template '|1' is damaged".
+constexpr int TemplateUnreadText = 706;
+constexpr int TemplateDamagedText = 707;
 
 QString WorkFileFolder() {
     return QDir(ProgramInfo::programFolder()).filePath(QStringLiteral("BinaryMeasureEvent"));
@@ -363,27 +367,34 @@ bool RecordProcessor::ExportToXLS(const QString& workFilePath, const QString& wo
     g_Trace->BugMessage(QStringLiteral("Creazione e apertura del file Excel:") + workbookPath);
     const QString templatePath = QDir(ProgramInfo::programFolder()).filePath(TemplateName());
     QString reason;
-    if (!QFileInfo::exists(templatePath)) {
-        reason = FormatResString(2503, QDir::toNativeSeparators(templatePath));
-    } else {
-        try {
-            WorkbookFile book;
-            book.Create(templatePath, workbookPath);
-            OpenSheets(book);
-            ProcessFileBinario(workFilePath, book);
-            book.Save();
-        } catch (const ProgramError& error) {
-            reason = error.description();
-        }
+    try {
+        WorkbookFile book;
+        book.Create(templatePath, workbookPath);
+        OpenSheets(book);
+        ProcessFileBinario(workFilePath, book);
+        book.Save();
+    } catch (const WorkbookError& error) {
+        g_Trace->BugMessage(QStringLiteral("Errore ExportToXLS: ") + error.description());
+        reason = WorkbookReason(error);
+    } catch (const ProgramError& error) {
+        g_Trace->BugMessage(QStringLiteral("Errore ExportToXLS: ") + error.description());
+        reason = error.description();
     }
     if (!reason.isEmpty()) {
-        g_Trace->BugMessage(QStringLiteral("Errore ExportToXLS: ") + workbookPath + QStringLiteral(": ") +
-                            reason);
         m_WorkbookFailures.push_back({workbookPath, reason});
         return false;
     }
     g_Trace->BugMessage(QStringLiteral("Fine ExportToXLS()"));
     return true;
+}
+
+QString RecordProcessor::WorkbookReason(const WorkbookError& error) {
+    // The workbook is named by the message the reason goes into.
+    if (error.subject() == WorkbookError::Output)
+        return error.reason();
+    const QString path = QDir::toNativeSeparators(error.path());
+    return error.Damaged() ? FormatResString(TemplateDamagedText, path)
+                           : FormatResString(TemplateUnreadText, path, error.reason());
 }
 
 void RecordProcessor::ProcessFileBinario(const QString& workFilePath, WorkbookFile& book) {

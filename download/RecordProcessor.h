@@ -18,6 +18,7 @@ class CFileDirManager;
 class CGruppoMaster;
 class DbConnection;
 class IProcessPrompt;
+class WorkbookError;
 class WorkbookFile;
 
 // What the measures and the events processors share: the names of the
@@ -72,8 +73,9 @@ public:
     // is told here: the run decides whether a box or an error-file line does.
     bool ExportToXLS(const QString& workFilePath, const QString& workbookPath);
 
-    // A workbook that could not be made, and why (the missing template's
-    // message, or what the file system or the template said).
+    // A workbook that could not be made, and why: the system's reason alone
+    // when the workbook cannot be written, the template and its reason when
+    // the template cannot be read, else the description of the failure.
     struct WorkbookFailure {
         QString workbook;
         QString reason;
@@ -161,6 +163,9 @@ private:
     static QString FitBytes(const QString& text, qsizetype bytes);
     void StoreNewRange(qint32 first, qint32 last);
     void ProcessFileBinario(const QString& workFilePath, WorkbookFile& book);
+    // The reason of a failed workbook in the user's language, without the
+    // workbook itself: what the system said, or which template and why.
+    static QString WorkbookReason(const WorkbookError& error);
     void EndProcess();
     void AbortProcess();
     void SuspendProcess();

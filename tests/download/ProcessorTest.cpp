@@ -205,7 +205,8 @@ TEST_F(Processor, ExistingWorkbookIsAskedAndReplacedOnlyByTheNewOne) {
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures.at(0).workbook, old);
     EXPECT_EQ(failures.at(0).reason,
-              FormatResString(2503, QDir(fixture.programFolder).filePath(QStringLiteral("ModDat.dll"))));
+              FormatResString(706, QDir(fixture.programFolder).filePath(QStringLiteral("ModDat.dll")),
+                              QStringLiteral("No such file or directory")));
     EXPECT_TRUE(fixture.prompt.errors.isEmpty());
     EXPECT_EQ(QDir(fixture.outFolder).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("Measures.xlsx")});
@@ -346,8 +347,7 @@ TEST_F(Processor, ExportToMissingFolderKeepsTheDownload) {
     EXPECT_FALSE(RunDownload(fixture, 0, 4, 5, RecordProcessor::ModeEnd, nullptr, nullptr, true, &failures));
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures.at(0).workbook, QDir(missing).filePath(QStringLiteral("Measures.xlsx")));
-    EXPECT_TRUE(failures.at(0).reason.contains(QStringLiteral("No such file or directory")))
-        << failures.at(0).reason.toStdString();
+    EXPECT_EQ(failures.at(0).reason, QStringLiteral("No such file or directory"));
     EXPECT_EQ(fixture.workFiles().size(), 1);
 
     ASSERT_TRUE(QDir().mkpath(missing));
