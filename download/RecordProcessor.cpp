@@ -43,13 +43,10 @@ QString RecordProcessor::SafeFileNamePart(const QString& text) {
     QString safe;
     safe.reserve(text.size());
     for (const QChar c : text) {
-        const bool bad = c.unicode() < 0x20 || c.unicode() == 0x7F || QStringView(u"/\\<>:\"|?*").contains(c);
+        const bool bad = c.unicode() < 0x20 || c.unicode() == 0x7F || c == u'/';
         safe += bad ? QChar(u'_') : c;
     }
-    qsizetype start = 0;
-    while (start < safe.size() && (safe.at(start) == u'.' || safe.at(start).isSpace()))
-        ++start;
-    return safe.mid(start);
+    return safe;
 }
 
 qsizetype RecordProcessor::WorkbookExtensionSize(const QString& name) {
@@ -79,7 +76,7 @@ QString RecordProcessor::WorkbookFileName(const QString& name) {
 
 QString RecordProcessor::WorkbookBaseName(const QString& name) {
     // A folder in a stored name is not followed: the workbook goes into the log's folder.
-    const QString last = SafeFileNamePart(name.mid(name.lastIndexOf(u'/') + 1));
+    const QString last = name.mid(name.lastIndexOf(u'/') + 1);
     return last.left(last.size() - WorkbookExtensionSize(last));
 }
 
@@ -116,7 +113,7 @@ bool RecordProcessor::Create(const CDownloadImpianto& selection, CFileDirManager
                 FitBytes(base, kWorkbookNameBytes - kWorkbookExtension.size() - rest.toUtf8().size()) + rest;
         }
     }
-    // A manual name of nothing but a folder, dots or blanks.
+    // A manual name of nothing but a folder or an extension.
     if (name.isEmpty())
         name = automatic;
     m_WorkbookPath = QDir(log.folder).filePath(WorkbookFileName(name));

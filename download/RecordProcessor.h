@@ -87,15 +87,16 @@ public:
     QString WorkFilePath() const { return m_WorkFilePath; }
     qint32 RecordLength() const { return m_RecordLength; }
 
-    // A text made fit for a file name: path separators, control characters
-    // and < > : " | ? * become "_", leading dots and blanks are dropped.
+    // A group name made fit for a part of a file name: "/" (which would
+    // lead into a folder) and control characters become "_"; everything
+    // else Linux allows in a name stays.
     static QString SafeFileNamePart(const QString& text);
     // The file name of a workbook: a name ending in ".xls" or ".xlsx" (any
     // case) ends in ".xlsx", any other name gets ".xlsx" added; cut to fit
     // kWorkbookNameBytes.
     static QString WorkbookFileName(const QString& name);
     // A stored manual name as a workbook name without its extension: the
-    // last path element, made fit for a file name.
+    // last path element, as it is.
     static QString WorkbookBaseName(const QString& name);
     // Room for "_part" or "_n" and the temporary names beside a workbook
     // within the system's limit of 255 bytes per file name.
