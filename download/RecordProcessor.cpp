@@ -10,6 +10,7 @@
 #include "platform/ProgramError.h"
 #include "platform/ProgramInfo.h"
 #include "platform/StringTable.h"
+#include "platform/WorkbookError.h"
 #include "platform/WorkbookFile.h"
 
 #include <QCoreApplication>
@@ -24,6 +25,9 @@ namespace {
 const QString kSource = QStringLiteral("RecordProcessor");
 const QByteArray kNoData(2, '\0');
 const QLatin1String kWorkbookExtension(".xlsx");
+// "the template '|1' cannot be read: |2" and "the template '|1' is damaged".
+constexpr int TemplateUnreadText = 706;
+constexpr int TemplateDamagedText = 707;
 
 QString WorkFileFolder() {
     return QDir(ProgramInfo::programFolder()).filePath(QStringLiteral("BinaryMeasureEvent"));
@@ -39,13 +43,10 @@ QString RecordProcessor::SafeFileNamePart(const QString& text) {
     QString safe;
     safe.reserve(text.size());
     for (const QChar c : text) {
-        const bool bad = c.unicode() < 0x20 || c.unicode() == 0x7F || QStringView(u"/\\<>:\"|?*").contains(c);
+        const bool bad = c.unicode() < 0x20 || c.unicode() == 0x7F || c == u'/';
         safe += bad ? QChar(u'_') : c;
     }
-    qsizetype start = 0;
-    while (start < safe.size() && (safe.at(start) == u'.' || safe.at(start).isSpace()))
-        ++start;
-    return safe.mid(start);
+    return safe;
 }
 
 qsizetype RecordProcessor::WorkbookExtensionSize(const QString& name) {
@@ -75,7 +76,7 @@ QString RecordProcessor::WorkbookFileName(const QString& name) {
 
 QString RecordProcessor::WorkbookBaseName(const QString& name) {
     // A folder in a stored name is not followed: the workbook goes into the log's folder.
-    const QString last = SafeFileNamePart(name.mid(name.lastIndexOf(u'/') + 1));
+    const QString last = name.mid(name.lastIndexOf(u'/') + 1);
     return last.left(last.size() - WorkbookExtensionSize(last));
 }
 
@@ -112,7 +113,7 @@ bool RecordProcessor::Create(const CDownloadImpianto& selection, CFileDirManager
                 FitBytes(base, kWorkbookNameBytes - kWorkbookExtension.size() - rest.toUtf8().size()) + rest;
         }
     }
-    // A manual name of nothing but a folder, dots or blanks.
+    // A manual name of nothing but a folder or an extension.
     if (name.isEmpty())
         name = automatic;
     m_WorkbookPath = QDir(log.folder).filePath(WorkbookFileName(name));
@@ -363,27 +364,34 @@ bool RecordProcessor::ExportToXLS(const QString& workFilePath, const QString& wo
     g_Trace->BugMessage(QStringLiteral("Creazione e apertura del file Excel:") + workbookPath);
     const QString templatePath = QDir(ProgramInfo::programFolder()).filePath(TemplateName());
     QString reason;
-    if (!QFileInfo::exists(templatePath)) {
-        reason = FormatResString(2503, QDir::toNativeSeparators(templatePath));
-    } else {
-        try {
-            WorkbookFile book;
-            book.Create(templatePath, workbookPath);
-            OpenSheets(book);
-            ProcessFileBinario(workFilePath, book);
-            book.Save();
-        } catch (const ProgramError& error) {
-            reason = error.description();
-        }
+    try {
+        WorkbookFile book;
+        book.Create(templatePath, workbookPath);
+        OpenSheets(book);
+        ProcessFileBinario(workFilePath, book);
+        book.Save();
+    } catch (const WorkbookError& error) {
+        g_Trace->BugMessage(QStringLiteral("Errore ExportToXLS: ") + error.description());
+        reason = WorkbookReason(error);
+    } catch (const ProgramError& error) {
+        g_Trace->BugMessage(QStringLiteral("Errore ExportToXLS: ") + error.description());
+        reason = error.description();
     }
     if (!reason.isEmpty()) {
-        g_Trace->BugMessage(QStringLiteral("Errore ExportToXLS: ") + workbookPath + QStringLiteral(": ") +
-                            reason);
         m_WorkbookFailures.push_back({workbookPath, reason});
         return false;
     }
     g_Trace->BugMessage(QStringLiteral("Fine ExportToXLS()"));
     return true;
+}
+
+QString RecordProcessor::WorkbookReason(const WorkbookError& error) {
+    // The workbook is named by the message the reason goes into.
+    if (error.subject() == WorkbookError::Output)
+        return error.reason();
+    const QString path = QDir::toNativeSeparators(error.path());
+    return error.Damaged() ? FormatResString(TemplateDamagedText, path)
+                           : FormatResString(TemplateUnreadText, path, error.reason());
 }
 
 void RecordProcessor::ProcessFileBinario(const QString& workFilePath, WorkbookFile& book) {

@@ -18,6 +18,7 @@ class CFileDirManager;
 class CGruppoMaster;
 class DbConnection;
 class IProcessPrompt;
+class WorkbookError;
 class WorkbookFile;
 
 // What the measures and the events processors share: the names of the
@@ -72,8 +73,9 @@ public:
     // is told here: the run decides whether a box or an error-file line does.
     bool ExportToXLS(const QString& workFilePath, const QString& workbookPath);
 
-    // A workbook that could not be made, and why (the missing template's
-    // message, or what the file system or the template said).
+    // A workbook that could not be made, and why: the system's reason alone
+    // when the workbook cannot be written, the template and its reason when
+    // the template cannot be read, else the description of the failure.
     struct WorkbookFailure {
         QString workbook;
         QString reason;
@@ -85,15 +87,16 @@ public:
     QString WorkFilePath() const { return m_WorkFilePath; }
     qint32 RecordLength() const { return m_RecordLength; }
 
-    // A text made fit for a file name: path separators, control characters
-    // and < > : " | ? * become "_", leading dots and blanks are dropped.
+    // A group name made fit for a part of a file name: "/" (which would
+    // lead into a folder) and control characters become "_"; everything
+    // else Linux allows in a name stays.
     static QString SafeFileNamePart(const QString& text);
     // The file name of a workbook: a name ending in ".xls" or ".xlsx" (any
     // case) ends in ".xlsx", any other name gets ".xlsx" added; cut to fit
     // kWorkbookNameBytes.
     static QString WorkbookFileName(const QString& name);
     // A stored manual name as a workbook name without its extension: the
-    // last path element, made fit for a file name.
+    // last path element, as it is.
     static QString WorkbookBaseName(const QString& name);
     // Room for "_part" or "_n" and the temporary names beside a workbook
     // within the system's limit of 255 bytes per file name.
@@ -161,6 +164,9 @@ private:
     static QString FitBytes(const QString& text, qsizetype bytes);
     void StoreNewRange(qint32 first, qint32 last);
     void ProcessFileBinario(const QString& workFilePath, WorkbookFile& book);
+    // The reason of a failed workbook in the user's language, without the
+    // workbook itself: what the system said, or which template and why.
+    static QString WorkbookReason(const WorkbookError& error);
     void EndProcess();
     void AbortProcess();
     void SuspendProcess();

@@ -3,10 +3,12 @@
 #include "platform/ErrorNumber.h"
 #include "platform/ProgramError.h"
 #include "platform/WholeWriteFile.h"
+#include "platform/WorkbookError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <quazip.h>
@@ -17,6 +19,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -24,10 +28,29 @@ const QString kSource = QStringLiteral("WorkbookFile");
 // The zlib level of the sheets written.
 constexpr int SheetCompression = 5;
 
+QString SystemText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The template's own words (a parser's) for why it cannot be read.
 [[noreturn]] void RaiseTemplate(const QString& path, const QString& why) {
-    throw ProgramError(
-        ErrorNumber::TypeMismatch, kSource,
-        QStringLiteral("The workbook %1 cannot be read: %2").arg(QDir::toNativeSeparators(path), why));
+    throw WorkbookError(ErrorNumber::TypeMismatch, WorkbookError::Template, path, why);
+}
+
+// Raises the system's reason when the template file itself cannot be read.
+void RequireReadable(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw WorkbookError(QFileInfo::exists(path) ? ErrorNumber::PermissionDenied
+                                                    : ErrorNumber::FileNotFound,
+                            WorkbookError::Template, path, file.errorString());
+}
+
+// A template the zip or workbook layer refuses: the system's reason when the
+// file itself cannot be read, else it is damaged (the layer has no words).
+[[noreturn]] void RaiseTemplateFault(const QString& path, const QString& detail) {
+    RequireReadable(path);
+    throw WorkbookError(ErrorNumber::TypeMismatch, WorkbookError::Template, path, {}, detail);
 }
 
 // Resolves a relationship target against the folder of "xl/workbook.xml".
@@ -41,7 +64,9 @@ QString PartOfTarget(const QString& target) {
 
 WorkbookFile::WorkbookFile() = default;
 
-WorkbookFile::~WorkbookFile() = default;
+WorkbookFile::~WorkbookFile() {
+    Close();
+}
 
 QString WorkbookFile::SheetOfQuery(const QString& query) {
     static const QRegularExpression select(QStringLiteral("^\\s*select\\s+\\*\\s+from\\s+\\[(.+)\\$\\]\\s*$"),
@@ -53,23 +78,21 @@ QString WorkbookFile::SheetOfQuery(const QString& query) {
 QByteArray WorkbookFile::ReadPart(const QString& name) const {
     QuaZip zip(m_Template);
     if (!zip.open(QuaZip::mdUnzip))
-        RaiseTemplate(m_Template, QStringLiteral("not a zip file (%1)").arg(zip.getZipError()));
+        RaiseTemplateFault(m_Template, QStringLiteral("not a zip file (%1)").arg(zip.getZipError()));
     if (!zip.setCurrentFile(name))
         return {};
     QuaZipFile file(&zip);
     if (!file.open(QIODevice::ReadOnly))
-        RaiseTemplate(m_Template, QStringLiteral("the part %1 cannot be opened").arg(name));
+        RaiseTemplateFault(m_Template, QStringLiteral("the part %1 cannot be opened").arg(name));
     const QByteArray bytes = file.readAll();
     if (file.getZipError() != UNZ_OK)
-        RaiseTemplate(m_Template, QStringLiteral("the part %1 is damaged").arg(name));
+        RaiseTemplateFault(m_Template, QStringLiteral("the part %1 is damaged").arg(name));
     return bytes;
 }
 
 void WorkbookFile::Create(const QString& templatePath, const QString& outputPath) {
     Close();
-    if (!QFileInfo::exists(templatePath))
-        throw ProgramError(ErrorNumber::FileNotFound, kSource,
-                           QStringLiteral("File not found: %1").arg(QDir::toNativeSeparators(templatePath)));
+    RequireReadable(templatePath);
     m_Template = templatePath;
     m_Output = outputPath;
     ReadWorkbookParts();
@@ -77,9 +100,7 @@ void WorkbookFile::Create(const QString& templatePath, const QString& outputPath
 }
 
 void WorkbookFile::RaiseOutput(const QString& why) const {
-    throw ProgramError(
-        ErrorNumber::PathFileAccessError, kSource,
-        QStringLiteral("The workbook %1 cannot be written: %2").arg(QDir::toNativeSeparators(m_Output), why));
+    throw WorkbookError(ErrorNumber::PathFileAccessError, WorkbookError::Output, m_Output, why);
 }
 
 void WorkbookFile::ReservePartial() {
@@ -88,10 +109,25 @@ void WorkbookFile::ReservePartial() {
     const QString prefix = u'.' + target.fileName() + u'.';
     for (const QString& stale : target.dir().entryList({prefix + u'*'}, QDir::Files | QDir::Hidden))
         target.dir().remove(stale);
-    m_Partial = std::make_unique<QTemporaryFile>(target.dir().filePath(prefix + QStringLiteral("XXXXXX")));
-    if (!m_Partial->open())
-        RaiseOutput(m_Partial->errorString());
-    m_Partial->close();
+    // Created as any new file of the user is (0666 less the umask, or what
+    // the folder's default ACL gives), so the workbook it becomes has the
+    // mode a file the user makes has; nothing changes it afterwards.
+    static const QLatin1String letters("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+    for (int attempt = 0;; ++attempt) {
+        QString name = prefix;
+        for (int i = 0; i < 6; ++i)
+            name += QChar(letters.at(QRandomGenerator::global()->bounded(int(letters.size()))));
+        const QString path = target.dir().filePath(name);
+        const int fd =
+            ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            m_Partial = path;
+            return;
+        }
+        if (errno != EEXIST || attempt == 100)
+            RaiseOutput(SystemText(errno));
+    }
 }
 
 void WorkbookFile::ReadWorkbookParts() {
@@ -121,7 +157,7 @@ void WorkbookFile::ReadWorkbookParts() {
     if (book.hasError())
         RaiseTemplate(m_Template, book.errorString());
     if (m_SheetParts.isEmpty())
-        RaiseTemplate(m_Template, QStringLiteral("it has no worksheets"));
+        RaiseTemplateFault(m_Template, QStringLiteral("it has no worksheets"));
 }
 
 QString WorkbookFile::SharedString(int index) {
@@ -162,15 +198,14 @@ WorkbookSheet& WorkbookFile::OpenRecordSet(const QString& query) {
             return *sheet;
     const auto part = m_SheetParts.constFind(name);
     if (part == m_SheetParts.cend() || part->isEmpty())
-        throw ProgramError(ErrorNumber::ItemNotFound, kSource,
-                           QStringLiteral("The workbook %1 has no worksheet \"%2\".")
-                               .arg(QDir::toNativeSeparators(m_Template), name));
+        throw WorkbookError(ErrorNumber::ItemNotFound, WorkbookError::Template, m_Template, {},
+                            QStringLiteral("it has no worksheet \"%1\"").arg(name));
     const QByteArray xml = ReadPart(*part);
     if (xml.isEmpty())
-        RaiseTemplate(m_Template, QStringLiteral("the part %1 is missing").arg(*part));
-    m_Open.push_back(
-        std::make_unique<WorkbookSheet>(name, *part, xml, m_Partial->fileName() + QStringLiteral(".sheet-"),
-                                        m_Output, [this](int index) { return SharedString(index); }));
+        RaiseTemplateFault(m_Template, QStringLiteral("the part %1 is missing").arg(*part));
+    m_Open.push_back(std::make_unique<WorkbookSheet>(name, *part, xml, m_Template,
+                                                     m_Partial + QStringLiteral(".sheet-"), m_Output,
+                                                     [this](int index) { return SharedString(index); }));
     return *m_Open.back();
 }
 
@@ -184,9 +219,9 @@ void WorkbookFile::Save() {
 
     QuaZip in(m_Template);
     if (!in.open(QuaZip::mdUnzip))
-        RaiseTemplate(m_Template, QStringLiteral("not a zip file (%1)").arg(in.getZipError()));
+        RaiseTemplateFault(m_Template, QStringLiteral("not a zip file (%1)").arg(in.getZipError()));
     // Every write whole or refused, so a full disk is told as such.
-    WholeWriteFile file(m_Partial->fileName());
+    WholeWriteFile file(m_Partial);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         RaiseOutput(file.errorString());
     QuaZip out(&file);
@@ -222,7 +257,7 @@ void WorkbookFile::Save() {
             int method = 0;
             int level = 0;
             if (!source.open(QIODevice::ReadOnly, &method, &level, true))
-                RaiseTemplate(m_Template, QStringLiteral("the part %1 cannot be opened").arg(info.name));
+                RaiseTemplateFault(m_Template, QStringLiteral("the part %1 cannot be opened").arg(info.name));
             QuaZipNewInfo newInfo(info);
             if (!target.open(QIODevice::WriteOnly, newInfo, nullptr, info.crc, method, level, true))
                 RaiseOutput(why(QStringLiteral("the part %1 cannot be added").arg(info.name)));
@@ -245,20 +280,18 @@ void WorkbookFile::Save() {
     file.close();
     if (file.error() != QFileDevice::NoError)
         RaiseOutput(file.errorString());
-    // The temporary name was private to the program; the workbook is not.
-    m_Partial->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                              QFileDevice::ReadOther);
     // One step replaces the old workbook, if any, by the complete new one.
-    if (std::rename(QFile::encodeName(m_Partial->fileName()).constData(),
-                    QFile::encodeName(m_Output).constData()) != 0)
-        RaiseOutput(QString::fromLocal8Bit(std::strerror(errno)));
-    m_Partial->setAutoRemove(false);
+    if (std::rename(QFile::encodeName(m_Partial).constData(), QFile::encodeName(m_Output).constData()) != 0)
+        RaiseOutput(SystemText(errno));
+    m_Partial.clear();
     Close();
 }
 
 void WorkbookFile::Close() {
     m_Open.clear();
-    m_Partial.reset();
+    if (!m_Partial.isEmpty())
+        QFile::remove(m_Partial);
+    m_Partial.clear();
     m_SheetParts.clear();
     m_SharedStrings.clear();
     m_SharedStringsRead = false;

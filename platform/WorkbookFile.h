@@ -5,7 +5,6 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryFile>
 #include <memory>
 #include <vector>
 
@@ -18,8 +17,10 @@
 // A sheet stays open from its first OpenRecordSet to Save, so opening it
 // again costs nothing. The output is written beside its place under a
 // temporary name and renamed into place by Save, so a workbook of that name
-// is replaced only by a complete one. Failures raise ProgramError; a failure
-// to write names the output and the system's reason, never a temporary file.
+// is replaced only by a complete one. A workbook that cannot be made raises
+// WorkbookError: the output that cannot be written (never a temporary file)
+// or the template that cannot be read, and the reason alone, as the system
+// or the library gave it.
 class WorkbookFile {
 public:
     WorkbookFile();
@@ -35,8 +36,8 @@ public:
     // "Select * from [Name$]" or a plain sheet name; raises 3125 for a query
     // of another form and 3265 for a sheet the workbook does not have.
     WorkbookSheet& OpenRecordSet(const QString& query);
-    // Writes the output file (readable by others, as a workbook is) and
-    // moves it into place. The workbook is closed afterwards.
+    // Writes the output file and moves it into place; it has the mode of any
+    // new file of the user. The workbook is closed afterwards.
     void Save();
     // Drops everything written so far; no output is made.
     void Close();
@@ -54,8 +55,9 @@ private:
 
     QString m_Template;
     QString m_Output;
-    // The output under its temporary name until Save renames it.
-    std::unique_ptr<QTemporaryFile> m_Partial;
+    // The output under its temporary name until Save renames it; removed
+    // by Close when the workbook is not saved.
+    QString m_Partial;
     // Sheet name -> part name ("xl/worksheets/sheet1.xml").
     QHash<QString, QString> m_SheetParts;
     std::vector<std::unique_ptr<WorkbookSheet>> m_Open;

@@ -2,9 +2,9 @@
 
 #include "platform/ErrorNumber.h"
 #include "platform/ProgramError.h"
+#include "platform/WorkbookError.h"
 #include "platform/WorkbookXml.h"
 
-#include <QDir>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
@@ -13,11 +13,6 @@ namespace {
 const QString kSource = QStringLiteral("WorkbookSheet");
 // Streamed rows are written out in pieces of about this size.
 constexpr size_t kFlushSize = 256 << 10;
-
-[[noreturn]] void RaiseFormat(const QString& part, const QString& why) {
-    throw ProgramError(ErrorNumber::TypeMismatch, kSource,
-                       QStringLiteral("The worksheet %1 of the template cannot be read: %2").arg(part, why));
-}
 
 // Column index of a cell reference such as "AB12"; -1 when it has no letters.
 int ColumnOf(QStringView ref) {
@@ -30,9 +25,10 @@ int ColumnOf(QStringView ref) {
 
 } // namespace
 
-WorkbookSheet::WorkbookSheet(QString name, QString partName, const QByteArray& xml, const QString& tempPrefix,
-                             QString workbook, const SharedString& sharedString)
-    : m_Name(std::move(name)), m_PartName(std::move(partName)), m_Workbook(std::move(workbook)) {
+WorkbookSheet::WorkbookSheet(QString name, QString partName, const QByteArray& xml, QString templatePath,
+                             const QString& tempPrefix, QString workbook, const SharedString& sharedString)
+    : m_Name(std::move(name)), m_PartName(std::move(partName)), m_Template(std::move(templatePath)),
+      m_Workbook(std::move(workbook)) {
     m_File = std::make_unique<QTemporaryFile>(tempPrefix + QStringLiteral("XXXXXX"));
     if (!m_File->open())
         RaiseWrite(m_File->errorString());
@@ -50,10 +46,10 @@ void WorkbookSheet::ParseTemplate(const QByteArray& xml, const SharedString& sha
     const std::string text = xml.toStdString();
     size_t open = text.find("<sheetData");
     if (open == std::string::npos)
-        RaiseFormat(m_PartName, QStringLiteral("no sheetData"));
+        RaiseFormat({}, QStringLiteral("no sheetData"));
     const size_t openEnd = text.find('>', open);
     if (openEnd == std::string::npos)
-        RaiseFormat(m_PartName, QStringLiteral("sheetData not closed"));
+        RaiseFormat({}, QStringLiteral("sheetData not closed"));
     std::string head = text.substr(0, open);
     // The used range is optional; left as it was it would be wrong.
     static const QRegularExpression dimension(QStringLiteral("<dimension\\b[^>]*/>"));
@@ -65,7 +61,7 @@ void WorkbookSheet::ParseTemplate(const QByteArray& xml, const SharedString& sha
     } else {
         rowsEnd = text.find("</sheetData>", rowsBegin);
         if (rowsEnd == std::string::npos)
-            RaiseFormat(m_PartName, QStringLiteral("sheetData not closed"));
+            RaiseFormat({}, QStringLiteral("sheetData not closed"));
         m_Tail = text.substr(rowsEnd);
     }
     m_Buffer = head + "<sheetData>";
@@ -80,12 +76,12 @@ void WorkbookSheet::ParseTemplate(const QByteArray& xml, const SharedString& sha
             break;
         const size_t tagEnd = text.find('>', start);
         if (tagEnd == std::string::npos || tagEnd >= rowsEnd)
-            RaiseFormat(m_PartName, QStringLiteral("a row is not closed"));
+            RaiseFormat({}, QStringLiteral("a row is not closed"));
         size_t end = tagEnd + 1;
         if (text[tagEnd - 1] != '/') {
             const size_t close = text.find("</row>", tagEnd);
             if (close == std::string::npos || close >= rowsEnd)
-                RaiseFormat(m_PartName, QStringLiteral("a row is not closed"));
+                RaiseFormat({}, QStringLiteral("a row is not closed"));
             end = close + 6;
         }
         if (!last.empty()) {
@@ -104,7 +100,7 @@ void WorkbookSheet::ParseTemplate(const QByteArray& xml, const SharedString& sha
     Flush(false);
 }
 
-WorkbookSheet::Row WorkbookSheet::ParseRow(const std::string& raw, const SharedString& sharedString) {
+WorkbookSheet::Row WorkbookSheet::ParseRow(const std::string& raw, const SharedString& sharedString) const {
     Row row;
     row.raw = raw;
     QXmlStreamReader reader(QByteArray::fromStdString(raw));
@@ -151,7 +147,7 @@ WorkbookSheet::Row WorkbookSheet::ParseRow(const std::string& raw, const SharedS
         }
     }
     if (reader.hasError())
-        RaiseFormat(QStringLiteral("row"), reader.errorString());
+        RaiseFormat(reader.errorString());
     return row;
 }
 
@@ -231,9 +227,12 @@ void WorkbookSheet::Flush(bool force) {
 
 void WorkbookSheet::RaiseWrite(const QString& why) const {
     // The rows' file is the program's own business; the user knows the workbook.
-    throw ProgramError(ErrorNumber::PathFileAccessError, kSource,
-                       QStringLiteral("The workbook %1 cannot be written: %2")
-                           .arg(QDir::toNativeSeparators(m_Workbook), why));
+    throw WorkbookError(ErrorNumber::PathFileAccessError, WorkbookError::Output, m_Workbook, why);
+}
+
+void WorkbookSheet::RaiseFormat(const QString& why, const QString& detail) const {
+    throw WorkbookError(ErrorNumber::TypeMismatch, WorkbookError::Template, m_Template, why,
+                        QStringLiteral("the worksheet %1: %2").arg(m_PartName, detail));
 }
 
 QString WorkbookSheet::Finish() {

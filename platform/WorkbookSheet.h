@@ -18,17 +18,20 @@
 //
 // Rows are streamed: every row but the current one is already in a
 // temporary file beside the output, so memory does not grow with the number
-// of rows. Only the current row can change. Failures raise ProgramError.
+// of rows. Only the current row can change. Failures raise ProgramError, a
+// template that cannot be read or a workbook that cannot be written
+// WorkbookError.
 class WorkbookSheet {
 public:
     // Resolves a shared-string index of a template cell.
     using SharedString = std::function<QString(int)>;
 
-    // xml: the sheet part of the template; tempPrefix: the path the rows'
-    // temporary file starts with (beside the output, so a full disk shows
-    // while writing); workbook: the output as its failures name it.
-    WorkbookSheet(QString name, QString partName, const QByteArray& xml, const QString& tempPrefix,
-                  QString workbook, const SharedString& sharedString);
+    // xml: the sheet part of the template, whose file a fault in it names;
+    // tempPrefix: the path the rows' temporary file starts with (beside the
+    // output, so a full disk shows while writing); workbook: the output as
+    // its failures name it.
+    WorkbookSheet(QString name, QString partName, const QByteArray& xml, QString templatePath,
+                  const QString& tempPrefix, QString workbook, const SharedString& sharedString);
     ~WorkbookSheet();
     WorkbookSheet(const WorkbookSheet&) = delete;
     WorkbookSheet& operator=(const WorkbookSheet&) = delete;
@@ -60,13 +63,16 @@ private:
     };
 
     void ParseTemplate(const QByteArray& xml, const SharedString& sharedString);
-    static Row ParseRow(const std::string& raw, const SharedString& sharedString);
+    Row ParseRow(const std::string& raw, const SharedString& sharedString) const;
     void WriteRow(const Row& row);
     void Flush(bool force);
     [[noreturn]] void RaiseWrite(const QString& why) const;
+    // The part is not what a worksheet must be; the library's words, if any.
+    [[noreturn]] void RaiseFormat(const QString& why, const QString& detail = {}) const;
 
     QString m_Name;
     QString m_PartName;
+    QString m_Template;
     QString m_Workbook;
     // Holds the name of the rows' file and removes it at the end.
     std::unique_ptr<QTemporaryFile> m_File;

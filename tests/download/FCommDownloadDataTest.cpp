@@ -4,8 +4,10 @@
 #include "download/FCommDownloadData.h"
 #include "comm/CDialLink.h"
 #include "comm/CModBusConnect.h"
+#include "common/CDateTimeManager.h"
 #include "common/Global.h"
 #include "tests/download/RunBench.h"
+#include "tests/download/WorkbookFault.h"
 #include "tests/download/WorkbookMarkers.h"
 #include "tests/support/BoxAnswerer.h"
 #include "tests/support/PageScript.h"
@@ -18,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <cstdio>
 
 namespace {
 using Kind = LogRing::Kind;
@@ -142,4 +145,39 @@ TEST_F(FCommDownloadDataTest, EntryPointForManualAndScheduledRuns) {
     EXPECT_FALSE(manual.ReturnValue);
     EXPECT_TRUE(manual.NameFileError.isEmpty());
     EXPECT_EQ(answers.seen, QStringList{LoadResString(209) + u'|' + LoadResString(216)});
+}
+
+// A manual run whose workbook cannot be made: the box names the workbook
+// once and gives the reason alone, the system's for a full folder, the
+// template and why for a damaged template.
+TEST_F(FCommDownloadDataTest, AManualRunShowsTheWorkbookThatCannotBeMadeAndWhy) {
+    const struct {
+        WorkbookFault::Kind kind;
+        const char* shot;
+    } cases[] = {{WorkbookFault::FullFolder, "full"}, {WorkbookFault::TemplateCorrupt, "template"}};
+    CDateTimeManager today;
+    today.SetCurrentDate();
+    const QString workbook = QDir(outFolder).filePath(
+        QStringLiteral("Measures_Roof_%1.xlsx").arg(today.ShortDateTextNoSeparatori()));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shot);
+        WorkbookFault fault(c.kind, QStringLiteral("ModDat.dll"));
+        QString why;
+        if (!fault.Make(TestFolders::programFolder(), outFolder, &why)) {
+            std::printf("[  SKIPPED ] %s: %s\n", c.shot, qPrintable(why));
+            continue;
+        }
+        BoxAnswerer answers(true);
+        answers.look = [&](QMessageBox& box) {
+            EXPECT_TRUE(box.grab().save(
+                Shots() + QStringLiteral("/FCommDownloadData_workbook_%1.png").arg(QLatin1String(c.shot))));
+        };
+        const DownloadRunReport manual =
+            FCommDownloadData::Execute(nullptr, config, selection, &options, DownloadRun::ManualDownload);
+        EXPECT_EQ(manual.outcome, DownloadRun::Outcome::Failed);
+        EXPECT_TRUE(Workbooks(QStringLiteral("Measures")).isEmpty());
+        EXPECT_EQ(answers.seen, QStringList{LoadResString(209) + u'|' +
+                                            FormatResString(705, QStringLiteral("Roof"), workbook,
+                                                            fault.ExpectedReason())});
+    }
 }

@@ -115,8 +115,14 @@ TEST_F(Processor, NamesWorkbooksByNamingModeAndSelection) {
         {"one group, manual absolute path", 1, 1, "/tmp/elsewhere/Report.xls", "G", "Report.xlsx",
          "/tmp/elsewhere/Report.xls"},
         {"one group, manual relative path", 1, 1, "../../Report", "G", "Report.xlsx", "../../Report"},
-        {"one group, manual hidden", 1, 1, ".Report.xls", "G", "Report.xlsx", ".Report.xls"},
-        {"one group, manual only dots", 1, 1, "..", "G", "Measures_G_" + d + ".xlsx", ".."},
+        {"one group, manual hidden", 1, 1, ".Report.xls", "G", ".Report.xlsx", ".Report.xls"},
+        {"one group, manual only dots", 1, 1, "..", "G", "...xlsx", ".."},
+        // Every character Linux allows in a name stays, a backslash included.
+        {"one group, manual characters Linux allows", 1, 1, " a\\b<c>d:e\"f|g?h*i.xls", "G",
+         " a\\b<c>d:e\"f|g?h*i.xlsx", " a\\b<c>d:e\"f|g?h*i.xls"},
+        {"one group, manual Windows path", 1, 1, "C:\\Data\\Report.xls", "G", "C:\\Data\\Report.xlsx",
+         "C:\\Data\\Report.xls"},
+        {"one group, manual hidden in a path", 1, 1, "/tmp/..Report", "G", "..Report.xlsx", "/tmp/..Report"},
         {"one group, manual only a folder", 1, 1, "/tmp/", "G", "Measures_G_" + d + ".xlsx", "/tmp/"},
         {"one group, manual long", 1, 1, longName, "G", QString(195, u'n') + ".xlsx", longName},
         {"all groups, manual", 0, 1, "Report.xls", "Inverter room", "Report_Inverter room_" + d + ".xlsx",
@@ -124,6 +130,8 @@ TEST_F(Processor, NamesWorkbooksByNamingModeAndSelection) {
         {"all groups, manual with a dot", 0, 1, "Report 2.1", "Inv. 1", "Report 2.1_Inv. 1_" + d + ".xlsx",
          "Report 2.1"},
         {"all groups, manual path", 0, 1, "/tmp/x/Report.xls", "G", "Report_G_" + d + ".xlsx", "Report"},
+        {"all groups, manual characters Linux allows", 0, 1, "..Rep:ort?*.xls", "G",
+         "..Rep:ort?*_G_" + d + ".xlsx", "..Rep:ort?*"},
         {"all groups, manual long", 0, 1, longName, "G", QString(184, u'n') + "_G_" + d + ".xlsx",
          QString(300, u'n')},
         {"automatic", 1, 0, "x", "Inverter room", "Measures_Inverter room_" + d + ".xlsx", "x"},
@@ -132,10 +140,11 @@ TEST_F(Processor, NamesWorkbooksByNamingModeAndSelection) {
         {"automatic, group with dots", 1, 0, "x", "St. Mary", "Measures_St. Mary_" + d + ".xlsx", "x"},
         {"automatic, group numbered", 0, 0, "x", "Block 2.1", "Measures_Block 2.1_" + d + ".xlsx", "x"},
         {"automatic, group ending in .xls", 0, 0, "x", "Roof.xls", "Measures_Roof.xls_" + d + ".xlsx", "x"},
-        {"automatic, group of leading dots", 0, 0, "x", "...Roof", "Measures_Roof_" + d + ".xlsx", "x"},
+        {"automatic, group of leading dots", 0, 0, "x", "...Roof", "Measures_...Roof_" + d + ".xlsx", "x"},
         {"automatic, long group", 0, 0, "x", longGroup, "Measures_" + longGroup + "_" + d + ".xlsx", "x"},
-        {"group name unfit for files", 1, 0, "x", " ..a/b\\c:d*e\x01", "Measures_a_b_c_d_e__" + d + ".xlsx",
-         "x"},
+        // A group name leads into no folder and carries no control character.
+        {"group name unfit for files", 1, 0, "x", " ..a/b\\c:d*e\x01",
+         "Measures_ ..a_b\\c:d*e__" + d + ".xlsx", "x"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -205,7 +214,8 @@ TEST_F(Processor, ExistingWorkbookIsAskedAndReplacedOnlyByTheNewOne) {
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures.at(0).workbook, old);
     EXPECT_EQ(failures.at(0).reason,
-              FormatResString(2503, QDir(fixture.programFolder).filePath(QStringLiteral("ModDat.dll"))));
+              FormatResString(706, QDir(fixture.programFolder).filePath(QStringLiteral("ModDat.dll")),
+                              QStringLiteral("No such file or directory")));
     EXPECT_TRUE(fixture.prompt.errors.isEmpty());
     EXPECT_EQ(QDir(fixture.outFolder).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("Measures.xlsx")});
@@ -346,8 +356,7 @@ TEST_F(Processor, ExportToMissingFolderKeepsTheDownload) {
     EXPECT_FALSE(RunDownload(fixture, 0, 4, 5, RecordProcessor::ModeEnd, nullptr, nullptr, true, &failures));
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures.at(0).workbook, QDir(missing).filePath(QStringLiteral("Measures.xlsx")));
-    EXPECT_TRUE(failures.at(0).reason.contains(QStringLiteral("No such file or directory")))
-        << failures.at(0).reason.toStdString();
+    EXPECT_EQ(failures.at(0).reason, QStringLiteral("No such file or directory"));
     EXPECT_EQ(fixture.workFiles().size(), 1);
 
     ASSERT_TRUE(QDir().mkpath(missing));

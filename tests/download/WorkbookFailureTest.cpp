@@ -25,32 +25,10 @@ QStringList FileLines(const QString& path) {
     return QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
 }
 
-// Text 705 around its reason: what comes before and after it.
-std::pair<QString, QString> AroundReason(const QString& group, const QString& workbook) {
-    const QString marker = QStringLiteral("\x1F");
-    const QString text = FormatResString(705, group, workbook, marker);
-    const qsizetype at = text.indexOf(marker);
-    return {text.left(at), text.mid(at + 1)};
-}
-
-// The message or line of a failed workbook: text 705 with the group, the
-// workbook and a reason that holds `reason`.
-void ExpectWorkbookText(const QString& text, const QString& group, const QString& workbook,
-                        const QString& reason) {
-    const auto [before, after] = AroundReason(group, workbook);
-    EXPECT_TRUE(text.startsWith(before)) << text.toStdString();
-    EXPECT_TRUE(text.endsWith(after)) << text.toStdString();
-    EXPECT_TRUE(text.contains(reason)) << text.toStdString() << "\n  lacks: " << reason.toStdString();
-}
-
 QString TodayDigits() {
     CDateTimeManager today;
     today.SetCurrentDate();
     return today.ShortDateTextNoSeparatori();
-}
-
-QString OnOneLine(QString text) {
-    return text.replace(QStringLiteral("\n\r"), QStringLiteral(" "));
 }
 } // namespace
 
@@ -107,9 +85,9 @@ TEST_P(WorkbookFailureTest, FailsTheGroupAndTheNextRunExportsEveryRecordOnce) {
         EXPECT_FALSE(failed.ReturnValue());
         const QStringList shown = scheduled ? FileLines(failed.NameFileError()) : prompt.errors;
         ASSERT_EQ(shown.size(), workbooks.size()) << shown.join(u'\n').toStdString();
+        // The workbook named once, and as |3 the reason alone.
         for (int i = 0; i < workbooks.size(); ++i)
-            ExpectWorkbookText(shown.at(i), name, workbooks.at(i),
-                               scheduled ? OnOneLine(fault.ExpectedReason()) : fault.ExpectedReason());
+            EXPECT_EQ(shown.at(i), FormatResString(705, name, workbooks.at(i), fault.ExpectedReason()));
         if (scheduled) {
             EXPECT_TRUE(prompt.errors.isEmpty()) << prompt.errors.join(u'\n').toStdString();
             EXPECT_TRUE(failed.AutomaticReadError());

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QXmlStreamReader>
 #include <cerrno>
 #include <cstring>
 #include <quazip.h>
@@ -14,6 +15,17 @@
 namespace {
 QString SystemText(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The workbook part of a damaged template: XML cut short.
+const QByteArray kCutWorkbookPart = "<workbook><sheets><sheet name=";
+
+// What the XML reader says about the cut workbook part.
+QString CutPartReason() {
+    QXmlStreamReader reader(kCutWorkbookPart);
+    while (!reader.atEnd())
+        reader.readNext();
+    return reader.errorString();
 }
 
 // A copy of the template zip whose workbook part is not XML.
@@ -29,7 +41,7 @@ bool DamageWorkbookPart(const QString& from, const QString& to) {
         QByteArray bytes = source.readAll();
         source.close();
         if (in.getCurrentFileName() == QLatin1String("xl/workbook.xml"))
-            bytes = "<workbook><sheets><sheet name=";
+            bytes = kCutWorkbookPart;
         QuaZipFile target(&out);
         if (!target.open(QIODevice::WriteOnly, QuaZipNewInfo(in.getCurrentFileName())) ||
             target.write(bytes) != bytes.size())
@@ -94,11 +106,13 @@ bool WorkbookFault::Make(const QString& programFolder, const QString& outFolder,
         m_Reason = SystemText(ENOSPC);
         return m_Mount && m_Mount->Fill();
     case TemplateMissing:
-        m_Reason = FormatResString(2503, m_TemplatePath);
+        m_Reason = FormatResString(706, m_TemplatePath, SystemText(ENOENT));
         return QFile::rename(m_TemplatePath, m_Saved);
     case TemplateTruncated:
     case TemplateCorrupt: {
-        m_Reason = QStringLiteral("The workbook %1 cannot be read").arg(m_TemplatePath);
+        // A zip cut short has no words of its own; the XML reader has.
+        m_Reason = m_Kind == TemplateTruncated ? FormatResString(707, m_TemplatePath)
+                                               : FormatResString(706, m_TemplatePath, CutPartReason());
         if (!QFile::rename(m_TemplatePath, m_Saved))
             return false;
         if (m_Kind == TemplateCorrupt)

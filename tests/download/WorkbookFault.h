@@ -29,7 +29,8 @@ public:
     // The template it damages, empty for the folder faults.
     const QString& templateName() const { return m_Template; }
     QString Name() const;
-    // What the reason of the failure must hold.
+    // The reason of the failure, as message 705 carries it: the system's
+    // words alone for a folder, the template and why for a template.
     QString ExpectedReason() const;
 
     WorkbookFault(WorkbookFault&&) = default;

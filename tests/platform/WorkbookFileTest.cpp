@@ -1,6 +1,7 @@
 #include "platform/WorkbookFile.h"
 #include "platform/ErrorNumber.h"
 #include "platform/StringTable.h"
+#include "platform/WorkbookError.h"
 #include "tests/support/TestErrors.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestFolders.h"
@@ -9,8 +10,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -20,6 +24,14 @@ QString Staged(const QString& name) {
 
 QString Output(const QString& name) {
     return QDir(TestFolders::programFolder()).filePath(name);
+}
+
+// The permission bits of a file.
+mode_t ModeOf(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return 0;
+    return info.st_mode & 07777;
 }
 
 QStringList MeasureSheets() {
@@ -206,7 +218,7 @@ TEST(WorkbookFile, AFolderThatCannotTakeItNamesTheWorkbookAndTheSystemsReason) {
         if (!c.readOnly)
             ASSERT_TRUE(mount->Fill());
         const QString out = QDir(folder).filePath(QStringLiteral("Measures_Roof.xlsx"));
-        const ProgramError error = ErrorOf([&] {
+        const auto error = RaisedBy<WorkbookError>([&] {
             WorkbookFile book;
             book.Create(Staged(QStringLiteral("ModEven.dll")), out);
             WorkbookSheet& sheet = book.OpenRecordSet(QStringLiteral("Select * from [Command$]"));
@@ -217,10 +229,80 @@ TEST(WorkbookFile, AFolderThatCannotTakeItNamesTheWorkbookAndTheSystemsReason) {
             }
             book.Save();
         });
-        EXPECT_EQ(error.number(), ErrorNumber::PathFileAccessError);
-        EXPECT_EQ(error.description(),
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->number(), ErrorNumber::PathFileAccessError);
+        EXPECT_EQ(error->description(),
                   QStringLiteral("The workbook %1 cannot be written: %2").arg(out, QLatin1String(c.reason)));
+        // The caller that names the workbook itself gets the reason alone.
+        EXPECT_EQ(error->subject(), WorkbookError::Output);
+        EXPECT_EQ(error->path(), out);
+        EXPECT_EQ(error->reason(), QLatin1String(c.reason));
         EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), c.readOnly ? 0 : 1);
+    }
+}
+
+// A template that cannot be read is named as the template, with the system's
+// reason when the file itself cannot be read, and as damaged when the zip
+// layer refuses it (which has no words of its own).
+TEST(WorkbookFile, ATemplateThatCannotBeReadIsNamedAsTheTemplate) {
+    const QString cut = Output(QStringLiteral("cut.dll"));
+    const QByteArray whole = TestFiles::read(Staged(QStringLiteral("ModDat.dll")));
+    TestFiles::write(cut, whole.left(whole.size() / 2));
+    const QString text = Output(QStringLiteral("text.dll"));
+    TestFiles::write(text, "not a workbook\n");
+    const struct {
+        const char* name;
+        QString path;
+        QString reason;
+    } cases[] = {
+        {"missing", Output(QStringLiteral("gone.dll")), QString::fromLocal8Bit(std::strerror(ENOENT))},
+        {"cut short", cut, QString()},
+        {"not a zip file", text, QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto error = RaisedBy<WorkbookError>([&] {
+            WorkbookFile book;
+            book.Create(c.path, Output(QStringLiteral("out.xlsx")));
+        });
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->subject(), WorkbookError::Template);
+        EXPECT_EQ(error->path(), c.path);
+        EXPECT_EQ(error->reason(), c.reason);
+        EXPECT_EQ(error->Damaged(), c.reason.isEmpty());
+        EXPECT_TRUE(error->description().startsWith(QStringLiteral("The template ") + c.path))
+            << error->description().toStdString();
+        EXPECT_FALSE(error->description().contains(QStringLiteral("workbook")))
+            << error->description().toStdString();
+    }
+    EXPECT_EQ(QDir(TestFolders::programFolder())
+                  .entryList({QStringLiteral("*out.xlsx*")}, QDir::Files | QDir::Hidden),
+              QStringList());
+}
+
+// A workbook has the mode of any new file of the user: what the umask leaves
+// of 0666, as a file the user makes beside it has.
+TEST(WorkbookFile, HasTheModeOfANewFileOfTheUser) {
+    for (const mode_t mask : {mode_t(002), mode_t(077)}) {
+        SCOPED_TRACE(mask);
+        const mode_t before = ::umask(mask);
+        const QString out = Output(QStringLiteral("mode%1.xlsx").arg(mask));
+        {
+            WorkbookFile book;
+            book.Create(Staged(QStringLiteral("ModEven.dll")), out);
+            WorkbookSheet& sheet = book.OpenRecordSet(QStringLiteral("Select * from [Alarm$]"));
+            sheet.AddNew();
+            sheet.SetField(0, QStringLiteral("row"));
+            sheet.Update();
+            book.Save();
+        }
+        const QString plain = Output(QStringLiteral("plain%1").arg(mask));
+        QFile file(plain);
+        const bool made = file.open(QIODevice::WriteOnly);
+        ::umask(before);
+        ASSERT_TRUE(made);
+        EXPECT_EQ(ModeOf(out), 0666 & ~mask);
+        EXPECT_EQ(ModeOf(out), ModeOf(plain));
     }
 }

@@ -400,9 +400,11 @@ TEST_P(AutomaticWorkbookFault, ShowsMessage700WithTheWorkbookInTheErrorFile) {
         EXPECT_TRUE(line.startsWith(lineStart)) << line.toStdString();
         EXPECT_TRUE(line.contains(QStringLiteral("_Roof_")) && line.contains(QStringLiteral(".xlsx' ")))
             << line.toStdString();
-        EXPECT_TRUE(
-            line.contains(fault.ExpectedReason().replace(QStringLiteral("\n\r"), QStringLiteral(" "))))
-            << line.toStdString();
+        // After the workbook, the reason alone.
+        const QString lineEnd =
+            FormatResString(705, QStringLiteral("Roof"), QStringLiteral("\x1F"), fault.ExpectedReason())
+                .section(QChar(0x1F), 1);
+        EXPECT_TRUE(line.endsWith(lineEnd)) << line.toStdString();
     }
     EXPECT_TRUE(window.Automatic().Active());
     EXPECT_EQ(window.EventSetup().NextEventDate(), Today.addDays(1));
