@@ -2,6 +2,7 @@
 
 #include "ui/WindowPlacement.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -71,6 +72,10 @@ QMargins FramePlacer::Margins(const QWidget& window) {
     const QMargins known = Known(window);
     if (!known.isNull())
         return known;
+    // A framed window on the screen wears the frame this one will get.
+    for (const QWidget* shown : QApplication::topLevelWidgets())
+        if (shown != &window && shown->isVisible() && !Frameless(*shown) && !Known(*shown).isNull())
+            return *(LastSeen() = Known(*shown));
     if (LastSeen())
         return *LastSeen();
     return QMargins(0, window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window), 0, 0);

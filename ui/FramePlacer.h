@@ -37,7 +37,8 @@ public:
     // given the frame's corner.
     static void BeforeShow(QWidget& window);
     // What the window manager puts around the window: its own frame once
-    // framed, else the last one seen, else a title bar of the style's height.
+    // framed, else that of a framed window on the screen, else the last one
+    // seen, else a title bar of the style's height.
     static QMargins Margins(const QWidget& window);
 
 protected:

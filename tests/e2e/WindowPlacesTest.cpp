@@ -266,7 +266,7 @@ TEST_F(DesktopPlaces, EveryWindowOpensCentredOnTheScreen) {
               << "\n";
     for (const Row& row : rows) {
         const QPoint off = row.frame.topLeft() - row.expected.topLeft();
-        std::cout << qPrintable(row.window.leftJustified(38)) << qPrintable(row.rule.leftJustified(8))
+        std::cout << qPrintable(row.window.leftJustified(38)) << " " << qPrintable(row.rule.leftJustified(8))
                   << " frame " << row.frame.x() << "," << row.frame.y() << " " << row.frame.width() << "x"
                   << row.frame.height() << "  expected " << row.expected.x() << "," << row.expected.y()
                   << "  off " << off.x() << "," << off.y() << "\n";
