@@ -9,7 +9,6 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 #include <exception>
 
@@ -59,11 +58,6 @@ void FCommProgSetup::ShowModal() {
 
 void FCommProgSetup::showEvent(QShowEvent* event) {
     PageWindow::showEvent(event);
-    if (const QScreen* shown = screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(shown->availableGeometry().center());
-        move(frame.topLeft());
-    }
     // The run starts once, after the window is on the screen.
     if (!m_Activated) {
         m_Activated = true;

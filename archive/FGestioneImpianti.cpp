@@ -35,7 +35,6 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QToolBar>
@@ -129,10 +128,8 @@ PlantWindowCommands& FGestioneImpianti::AttachedCommands() {
     return commands;
 }
 
-FGestioneImpianti::FGestioneImpianti(QWidget* parent) : QDialog(parent), m_Commands(AttachedCommands()) {
+FGestioneImpianti::FGestioneImpianti(QWidget* parent) : PageWindow(parent), m_Commands(AttachedCommands()) {
     setObjectName(QStringLiteral("FGestioneImpianti"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     m_lvImpianti = new CListView(this);
     m_lvGruppi = new CListView(this);
     for (int i = 0; i < 3; ++i)
@@ -305,28 +302,23 @@ void FGestioneImpianti::LayoutControls() {
 }
 
 void FGestioneImpianti::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
+    PageWindow::showEvent(event);
     LayoutControls();
     // The lists know their client width once they are laid out on the screen.
     QTimer::singleShot(0, this, [this] {
         m_lvImpianti->ResizeColumns();
         m_lvGruppi->ResizeColumns();
     });
-    if (const QScreen* shown = screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(shown->availableGeometry().center());
-        move(frame.topLeft());
-    }
 }
 
 void FGestioneImpianti::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
+    PageWindow::resizeEvent(event);
     LayoutControls();
 }
 
 void FGestioneImpianti::closeEvent(QCloseEvent* event) {
     Close();
-    QDialog::closeEvent(event);
+    PageWindow::closeEvent(event);
 }
 
 void FGestioneImpianti::Close() {
@@ -849,11 +841,14 @@ void FGestioneImpianti::DeleteGroup() {
     UpdateGroupToolbar();
 }
 
+// The dialog alone, no wizard: it keeps the title it gives itself.
 void FGestioneImpianti::ShowPrintOptions() {
-    FOption page;
-    CWizardTabs wizard;
-    wizard.Add(&page, &m_Option);
-    wizard.Start();
+    FOption dialog;
+    dialog.setFormType(IWizardPage::DialogForm);
+    dialog.SetData(m_Option);
+    dialog.ShowModal();
+    if (dialog.ButtonRet() == IWizardPage::RetEnd)
+        dialog.GetData(m_Option);
 }
 
 void FGestioneImpianti::PlantLabelEdited(bool& cancel, QString& newString) {

@@ -6,7 +6,7 @@
 #include "model/CGruppoMaster.h"
 #include "model/CListRemotePhoneNumber.h"
 
-#include <QDialog>
+#include "ui/PageWindow.h"
 #include <QHash>
 #include <QIcon>
 #include <QPointer>
@@ -46,7 +46,7 @@ struct PlantWindowCommands {
 // group page, then the parameter wizard), copied, renamed in place and
 // removed from here. Every multi-step archive write of a command runs in one
 // transaction, so a cancelled or killed editor leaves nothing behind.
-class FGestioneImpianti : public QDialog {
+class FGestioneImpianti : public PageWindow {
     Q_OBJECT
 public:
     // Editor modes.

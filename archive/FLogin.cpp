@@ -11,7 +11,6 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
 namespace {
 constexpr qint32 WindowWidth = 3495;
@@ -56,16 +55,6 @@ FLogin::FLogin(QWidget* parent) : PageWindow(parent) {
 
 void FLogin::ShowModal() {
     exec();
-}
-
-void FLogin::showEvent(QShowEvent* event) {
-    PageWindow::showEvent(event);
-    // Centred with its frame, which is known once the window exists.
-    if (const QScreen* shown = screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(shown->availableGeometry().center());
-        move(frame.topLeft());
-    }
 }
 
 void FLogin::OkPressed() {

@@ -27,9 +27,6 @@ public:
     // The number in the field when OK was pressed.
     qint16 Password() const { return m_Password; }
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void OkPressed();
     void CancelPressed();

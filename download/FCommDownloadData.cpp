@@ -20,9 +20,7 @@ constexpr qint32 kHeight = 2310;
 } // namespace
 
 FCommDownloadData::FCommDownloadData(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_Run(*this), m_Label1(new QLabel(this)), m_Label5(new QLabel(this)),
+    : PageWindow(parent), m_Run(*this), m_Label1(new QLabel(this)), m_Label5(new QLabel(this)),
       m_ProgBarTransfer(new QProgressBar(this)), m_cmdCancel(new QPushButton(this)) {
     setObjectName(QStringLiteral("FCommDownloadData"));
     setModal(true);
@@ -85,7 +83,7 @@ void FCommDownloadData::SetStep(QLabel* label, const QString& text) {
 }
 
 void FCommDownloadData::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
+    PageWindow::showEvent(event);
     if (m_Activated)
         return;
     m_Activated = true;
@@ -122,7 +120,7 @@ void FCommDownloadData::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    QDialog::closeEvent(event);
+    PageWindow::closeEvent(event);
 }
 
 void FCommDownloadData::reject() {
@@ -130,7 +128,7 @@ void FCommDownloadData::reject() {
         CancelRun();
         return;
     }
-    QDialog::reject();
+    PageWindow::reject();
 }
 
 bool FCommDownloadData::AskYesNo(const QString& text) {

@@ -4,7 +4,7 @@
 #include "download/DownloadRunReport.h"
 #include "download/IProcessPrompt.h"
 
-#include <QDialog>
+#include "ui/PageWindow.h"
 
 class CCommConfig;
 class CDownloadImpianto;
@@ -18,7 +18,7 @@ class QPushButton;
 // its texts and progress, forwards Cancel (the button, Esc and the close box
 // alike) and closes itself when the run has ended. Messages and questions of
 // the run are shown here.
-class FCommDownloadData : public QDialog, public IProcessPrompt {
+class FCommDownloadData : public PageWindow, public IProcessPrompt {
     Q_OBJECT
 public:
     explicit FCommDownloadData(QWidget* parent = nullptr);

@@ -26,9 +26,7 @@ constexpr int TextDisclaimer = 307;
 constexpr int TextOk = 2004;
 } // namespace
 
-FAbout::FAbout(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+FAbout::FAbout(QWidget* owner) : PageWindow(owner) {
     setObjectName(QStringLiteral("FAbout"));
     setFixedSize(Twips::ToPixels(WindowWidth, logicalDpiX()), Twips::ToPixels(WindowHeight, logicalDpiY()));
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QDialog>
+#include "ui/PageWindow.h"
 
 class QLabel;
 class QPushButton;
 
 // The about box, shown modally by the main window's About command: the
 // program's and the maker's logos and texts. OK, Enter and Esc close it.
-class FAbout : public QDialog {
+class FAbout : public PageWindow {
     Q_OBJECT
 
 public:

@@ -22,12 +22,13 @@
 #include "shell/AutomaticControl.h"
 #include "shell/FAbout.h"
 #include "shell/ToolbarPictures.h"
-#include "shell/WindowPlacement.h"
 #include "ui/CWizardTabs.h"
 #include "ui/FWFinalSetupMessage.h"
 #include "ui/FormTexts.h"
+#include "ui/FramePlacer.h"
 #include "ui/IWizardPage.h"
 #include "ui/ProgramFont.h"
+#include "ui/WindowPlacement.h"
 #include "wizard/FWCommConfig.h"
 #include "wizard/FWResetCmd.h"
 
@@ -42,7 +43,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSessionManager>
-#include <QStyle>
 #include <QToolBar>
 #include <algorithm>
 
@@ -180,6 +180,8 @@ void FMain::setVisible(bool visible) {
         m_Placed = true;
         RestorePlacement();
     }
+    if (visible && !isVisible())
+        FramePlacer::BeforeShow(*this);
     QWidget::setVisible(visible);
 }
 
@@ -281,20 +283,14 @@ void FMain::RestorePlacement() {
     const qint32 width = StoredNumber(QStringLiteral("MainWidth"), 5900);
     const qint32 state = StoredNumber(QStringLiteral("WindowState"), 0);
     ApplyLayout(std::max(1, Twips::ToPixels(width, logicalDpiX())));
-    // The place is the frame's; before the first show the frame is not
-    // known, so the title bar's height stands in for it.
-    const QRect outer = frameGeometry();
-    const QRect inner = geometry();
-    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                         outer.bottom() - inner.bottom());
-    const int titleBar =
-        frame.top() > 0 ? frame.top() : style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
-    const QRect stored(Twips::ToPixels(left, logicalDpiX()), Twips::ToPixels(top, logicalDpiY()),
-                       this->width() + frame.left() + frame.right(), height() + titleBar + frame.bottom());
-    const QRect placed = WindowPlacement::OntoScreen(stored, titleBar + tbToolBar->height());
-    if (placed != stored)
+    // The place is the frame's. A frame that would lie partly off the
+    // available area is moved just enough to lie inside it; the window
+    // manager's frame counts once it is known (FramePlacer).
+    const QPoint stored(Twips::ToPixels(left, logicalDpiX()), Twips::ToPixels(top, logicalDpiY()));
+    const QRect frame(stored, size().grownBy(FramePlacer::Margins(*this)));
+    if (WindowPlacement::OntoScreen(frame, WindowPlacement::Areas()) != frame)
         g_Trace->BugMessage(QStringLiteral("Posizione della finestra fuori dagli schermi: spostata"));
-    move(placed.topLeft());
+    FramePlacer::At(*this, stored);
     if (state == 1)
         setWindowState(Qt::WindowMinimized);
 }

@@ -3,13 +3,12 @@
 #include "platform/Twips.h"
 #include "shell/IdentityParts.h"
 #include "ui/CWizardPage.h"
+#include "ui/FramePlacer.h"
 #include "ui/ProgramFont.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 
 namespace {
 // Designed twips.
@@ -68,8 +67,8 @@ void FSplash::Load() {
 }
 
 void FSplash::ShowNow() {
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    FramePlacer::Centre(*this);
+    FramePlacer::BeforeShow(*this);
     show();
     repaint();
 }

@@ -2,15 +2,15 @@
 
 #include "common/CKeyReader.h"
 #include "common/CTraceCode.h"
-#include "platform/Twips.h"
+#include "ui/FramePlacer.h"
 #include "ui/IWizardPage.h"
+#include "ui/WindowPlacement.h"
 
 #include <QGuiApplication>
 #include <QIcon>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
-#include <cmath>
 
 CWizardTabs::CWizardTabs(QObject* parent) : QObject(parent) {}
 
@@ -91,7 +91,7 @@ qint32 CWizardTabs::RunOnePage() {
     IWizardPage& page = *m_Pages->Item(1);
     CopyIn();
     page.setFormType(IWizardPage::DialogForm);
-    m_SavedLeft = m_SavedBottom = -1;
+    m_SavedEdges.reset();
     ShowPage(page);
     if (page.ButtonRet() != IWizardPage::RetEnd)
         return 1;
@@ -104,7 +104,7 @@ qint32 CWizardTabs::RunPages() {
     m_Pages->Item(1)->setFirstTab(true);
     m_Pages->Item(count)->setLastTab(true);
     qint16 index = 1;
-    m_SavedLeft = m_SavedBottom = -1;
+    m_SavedEdges.reset();
     CopyIn();
     Settle(index, true);
     for (;;) {
@@ -179,21 +179,22 @@ void CWizardTabs::ShowPage(IWizardPage& page) {
 
 void CWizardTabs::AlignPage(IWizardPage& page) {
     QWidget* window = page.Window();
-    const qint32 dpiX = window->logicalDpiX();
-    const qint32 dpiY = window->logicalDpiY();
-    if (m_SavedLeft == -1 && m_SavedBottom == -1) {
-        qint32 tallest = 0;
+    // Frames, the window manager's decorations included.
+    const auto frame = [](QWidget* w) { return w->size().grownBy(FramePlacer::Margins(*w)); };
+    if (!m_SavedEdges) {
+        // The first page centred across, the tallest page from top to bottom.
+        QSize first = frame(window);
         for (qint32 i = 1; i <= CountDialogs(); ++i)
-            tallest = std::max(tallest, Twips::FromPixels(m_Pages->Item(i)->Window()->height(), dpiY));
+            first.setHeight(std::max(first.height(), frame(m_Pages->Item(i)->Window()).height()));
         const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-        const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
-        const qint32 screenWidth = Twips::FromPixels(area.width(), dpiX);
-        const qint32 screenHeight = Twips::FromPixels(area.height(), dpiY);
-        m_SavedLeft = (screenWidth - Twips::FromPixels(window->width(), dpiX)) / 2;
-        m_SavedBottom = tallest + (screenHeight - tallest) / 2;
+        const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+        const QRect centred = WindowPlacement::Centred(first, area);
+        m_SavedEdges = QPoint(centred.left(), centred.bottom() + 1);
     }
-    const qint32 top = m_SavedBottom - Twips::FromPixels(window->height(), dpiY);
-    window->move(Twips::ToPixels(m_SavedLeft, dpiX), Twips::ToPixels(top, dpiY));
+    const QPoint edges = *m_SavedEdges;
+    FramePlacer::Place(*window, [edges](const QSize& size) {
+        return QRect(QPoint(edges.x(), edges.y() - size.height()), size);
+    });
 }
 
 void CWizardTabs::CopyIn() {

@@ -4,9 +4,11 @@
 #include "ui/IWizardTabs.h"
 
 #include <QObject>
+#include <QPoint>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // Runs a chain of modal pages as one wizard: two or more pages one at a time
 // with Back, Next, End and Cancel; one page as an OK/Cancel dialog. The data
@@ -78,8 +80,8 @@ private:
     QString m_Caption;
     qint16 m_Icon = -1;
     bool m_ShortcutToEnd = false;
-    // Twips; -1 until the first page of a run is placed. 32-bit, so wide screens fit.
-    qint32 m_SavedLeft = -1;
-    qint32 m_SavedBottom = -1;
+    // The frames' shared left edge and bottom line in pixels; none until the
+    // first page of a run is placed.
+    std::optional<QPoint> m_SavedEdges;
     ICopyClass m_DefaultData;
 };

@@ -1,11 +1,20 @@
 #include "ui/PageWindow.h"
 
+#include "ui/FramePlacer.h"
+
 #include <QCloseEvent>
 
 PageWindow::PageWindow(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
     setModal(true);
+    FramePlacer::Centre(*this);
+}
+
+void PageWindow::setVisible(bool visible) {
+    if (visible && !isVisible())
+        FramePlacer::BeforeShow(*this);
+    QDialog::setVisible(visible);
 }
 
 void PageWindow::CloseByProgram(int result) {

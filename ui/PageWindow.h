@@ -3,9 +3,11 @@
 #include <QDialog>
 #include <functional>
 
-// The window of a wizard page: a fixed dialog without minimise and maximise
-// boxes and without a task-bar button. Esc and the close box go to the page
-// (its Cancel); a close that the program makes passes untouched.
+// A dialog window of the program (a wizard page, a work window): a fixed
+// dialog without minimise and maximise boxes and without a task-bar button,
+// centred on the screen at its first show unless its owner places it
+// (FramePlacer). Esc and the close box go to the page (its Cancel) when a
+// handler is set; a close that the program makes passes untouched.
 class PageWindow : public QDialog {
     Q_OBJECT
 public:
@@ -14,6 +16,9 @@ public:
     void setOnUserClose(std::function<void()> handler) { m_OnUserClose = std::move(handler); }
     // Closes the window as the program, ending its modal run.
     void CloseByProgram(int result);
+
+    // Placed (FramePlacer) before it is shown.
+    void setVisible(bool visible) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

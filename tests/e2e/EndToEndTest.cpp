@@ -37,6 +37,7 @@
 #include "tests/download/DownloadFixture.h"
 #include "tests/download/SimPlant.h"
 #include "tests/download/WorkbookMarkers.h"
+#include "tests/e2e/DesktopTools.h"
 #include "tests/shell/MainBench.h"
 #include "tests/shell/StartupFixture.h"
 #include "tests/sim/ChangingLiveValues.h"
@@ -95,34 +96,6 @@ QList<int> AllMarkers(const QStringList& books, const std::function<QList<int>(c
 struct ShotFolder : MainBench {
     using MainBench::Shots;
 };
-
-// Skips without Xvfb and trayer; fails when not run on the virtual display.
-void RequireXDisplay() {
-    const QByteArray missing = qgetenv("IXA_E2E_MISSING");
-    if (!missing.isEmpty())
-        GTEST_SKIP() << "Xvfb and trayer are needed for the end-to-end test, " << missing.constData();
-    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "run it through UnderXvfb.sh";
-    ASSERT_TRUE(QTest::qWaitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 10000))
-        << "trayer gives no notification area";
-}
-
-// Skips without the window manager and the tools that look at the screen
-// from outside.
-void RequireDesktop() {
-    RequireXDisplay();
-    const QByteArray missing = qgetenv("IXA_DESKTOP_MISSING");
-    if (!missing.isEmpty())
-        GTEST_SKIP() << "openbox, xdotool and xprop are needed, " << missing.constData();
-}
-
-// What a tool of the desktop prints; empty when it fails.
-QString Tool(const QString& program, const QStringList& args) {
-    QProcess tool;
-    tool.start(program, args);
-    if (!tool.waitForFinished(10000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
-        return QString();
-    return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
-}
 
 // The English edition in the test's program folder with everything its
 // start-up reads; its path, empty when it cannot be copied.
@@ -1003,38 +976,20 @@ TEST_F(EndToEnd, EditionKilledDuringAScheduledRunResumesLosingAndRepeatingNothin
 }
 
 namespace {
-// The main window of a running edition as the window manager shows it.
-struct ShownPlace {
-    QString id;
-    QRect inside;   // the window itself, the toolbar at its top
-    QMargins frame; // what the window manager puts around it
-    QRect Frame() const { return inside.marginsAdded(frame); }
-};
-
-std::optional<ShownPlace> MainWindowOnScreen() {
+// The main window of a running edition as the window manager shows it, once
+// it is shown (after the splash), within `ms`.
+std::optional<ShownPlace> MainWindowOnScreen(int ms = 0) {
+    QStringList args = {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                        QStringLiteral("^Ixa-LumenDesk$")};
+    if (ms > 0)
+        args.insert(1, QStringLiteral("--sync"));
     const QStringList ids =
-        Tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                         QStringLiteral("--name"), QStringLiteral("^Ixa-LumenDesk$")})
-            .split(u'\n', Qt::SkipEmptyParts);
+        Tool(QStringLiteral("xdotool"), args, std::max(ms, 10000)).split(u'\n', Qt::SkipEmptyParts);
     if (ids.size() != 1)
         return std::nullopt;
-    ShownPlace place;
-    place.id = ids.first();
-    QMap<QString, int> shell;
-    for (const QString& line : Tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"),
-                                                                QStringLiteral("--shell"), place.id})
-                                   .split(u'\n'))
-        shell.insert(line.section(u'=', 0, 0), line.section(u'=', 1).toInt());
-    place.inside = QRect(shell.value("X"), shell.value("Y"), shell.value("WIDTH"), shell.value("HEIGHT"));
-    // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
-    const QStringList extents =
-        Tool(QStringLiteral("xprop"), {QStringLiteral("-id"), place.id, QStringLiteral("_NET_FRAME_EXTENTS")})
-            .section(u'=', 1)
-            .split(u',', Qt::SkipEmptyParts);
-    if (extents.size() != 4 || place.inside.isEmpty())
+    std::optional<ShownPlace> place = PlaceOf(ids.first());
+    if (!place || place->inside.isEmpty() || place->frame.isNull())
         return std::nullopt;
-    place.frame = QMargins(extents[0].trimmed().toInt(), extents[2].trimmed().toInt(),
-                           extents[1].trimmed().toInt(), extents[3].trimmed().toInt());
     return place;
 }
 
@@ -1060,27 +1015,24 @@ protected:
         program.start(Exe(), {});
         if (!program.waitForStarted())
             return std::nullopt;
-        std::optional<ShownPlace> place;
         // Shown after the splash's three seconds; then the frame must stay put.
-        QTest::qWaitFor([&] { return (place = MainWindowOnScreen()).has_value(); }, 30000);
-        std::optional<ShownPlace> settled;
-        for (int i = 0; place && i < 20; ++i) {
-            QTest::qWait(250);
-            settled = MainWindowOnScreen();
-            if (settled && settled->inside == place->inside && settled->frame == place->frame)
-                break;
-            place = settled;
-        }
+        std::optional<ShownPlace> place;
+        if (MainWindowOnScreen(30000))
+            place = Settled([] { return MainWindowOnScreen(); });
         if (place && !shot.isEmpty())
             EXPECT_TRUE(
                 QGuiApplication::primaryScreen()->grabWindow(0).save(ShotFolder::Shots() + u'/' + shot));
-        if (place) {
+        // A key pressed while the window is still settling may be lost: the
+        // user presses it again.
+        bool ended = false;
+        for (int press = 0; place && !ended && press < 5; ++press) {
             Tool(QStringLiteral("xdotool"),
                  {QStringLiteral("windowactivate"), QStringLiteral("--sync"), place->id});
             Tool(QStringLiteral("xdotool"),
                  {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+F4")});
+            ended = program.waitForFinished(3000);
         }
-        const bool ended = program.waitForFinished(15000);
+        ended = ended || program.waitForFinished(3000);
         EXPECT_TRUE(ended) << Trace().toStdString();
         if (!ended) {
             program.kill();
@@ -1094,10 +1046,11 @@ protected:
 } // namespace
 
 // Five starts in a row, each closed by the user: the frame and the toolbar
-// come back to the very place they had, on the screen; a place stored half
-// off the screen is brought back onto it.
+// come back to the very place they had, on the screen; a place stored partly
+// off the screen comes back whole, moved no further than needed.
 TEST_F(Desktop, MainWindowKeepsItsPlaceOverFiveStarts) {
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect screen = WorkArea();
+    ASSERT_FALSE(screen.isEmpty());
     std::vector<ShownPlace> places;
     for (int start = 0; start < 5; ++start) {
         const std::optional<ShownPlace> place =
@@ -1117,18 +1070,44 @@ TEST_F(Desktop, MainWindowKeepsItsPlaceOverFiveStarts) {
         EXPECT_EQ(place.inside.size(), places.front().inside.size()) << "start " << start;
     }
 
-    // Saved half off the screen, above and to the left of it.
-    ASSERT_TRUE(SettingsStore::SaveSetting(QStringLiteral("Settings"), QStringLiteral("MainLeft"),
-                                           QStringLiteral("-3000")));
-    ASSERT_TRUE(SettingsStore::SaveSetting(QStringLiteral("Settings"), QStringLiteral("MainTop"),
-                                           QStringLiteral("-600")));
-    const std::optional<ShownPlace> back = StartAndClose(QStringLiteral("E2eBroughtBack.png"));
-    ASSERT_TRUE(back.has_value()) << Trace().toStdString();
-    EXPECT_TRUE(screen.contains(back->Frame())) << back->Frame().x() << "," << back->Frame().y();
-    // Kept there at the next start.
-    const std::optional<ShownPlace> again = StartAndClose();
-    ASSERT_TRUE(again.has_value());
-    EXPECT_LE((again->Frame().topLeft() - back->Frame().topLeft()).manhattanLength(), 1);
+    // Saved partly off the screen: moved just enough to lie wholly inside,
+    // the title bar, the message area and the status strip in sight; kept
+    // there at the next start.
+    const QSize frame = places.front().Frame().size();
+    // Twips at the virtual display's 96 dots per inch.
+    const auto twips = [](int pixels) { return QString::number(pixels * 15); };
+    const struct {
+        const char* what;
+        QPoint stored;
+        QPoint expected;
+    } offScreen[] = {
+        {"above and to the left", {-200, -40}, {screen.left(), screen.top()}},
+        {"half off the bottom edge",
+         {100, screen.bottom() + 1 - frame.height() / 2},
+         {100, screen.bottom() + 1 - frame.height()}},
+        {"half off the right edge",
+         {screen.right() + 1 - frame.width() / 2, 100},
+         {screen.right() + 1 - frame.width(), 100}},
+    };
+    for (const auto& c : offScreen) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(SettingsStore::SaveSetting(QStringLiteral("Settings"), QStringLiteral("MainLeft"),
+                                               twips(c.stored.x())));
+        ASSERT_TRUE(SettingsStore::SaveSetting(QStringLiteral("Settings"), QStringLiteral("MainTop"),
+                                               twips(c.stored.y())));
+        const std::optional<ShownPlace> back = StartAndClose(
+            QStringLiteral("E2eBroughtBack-%1.png").arg(QString::fromLatin1(c.what).replace(u' ', u'-')));
+        ASSERT_TRUE(back.has_value()) << Trace().toStdString();
+        EXPECT_TRUE(screen.contains(back->Frame())) << back->Frame().x() << "," << back->Frame().y();
+        EXPECT_EQ(back->Frame().topLeft(), c.expected)
+            << back->Frame().x() << "," << back->Frame().y() << " " << back->Frame().width() << "x"
+            << back->Frame().height();
+        if (c.stored.y() > 0 && c.stored.x() == 100) {
+            const std::optional<ShownPlace> again = StartAndClose();
+            ASSERT_TRUE(again.has_value());
+            EXPECT_EQ(again->Frame().topLeft(), back->Frame().topLeft());
+        }
+    }
 }
 
 // The session ends (the signal a log-out sends the session's processes)

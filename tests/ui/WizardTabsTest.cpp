@@ -7,6 +7,7 @@
 #include "ui/CWizardPage.h"
 #include "ui/CWizardTabs.h"
 #include "ui/FWFinalSetupMessage.h"
+#include "ui/PageWindow.h"
 #include "ui/ProgramFont.h"
 
 #include <QApplication>
@@ -332,6 +333,13 @@ TEST(WizardTabsTest, AChangeTakesEndAwayUpToTheLastPage) {
 
 TEST(WizardTabsTest, PagesOfDifferentHeightsShareTheLeftAndBottomEdges) {
     TestTrace trace;
+    // As the main window is in the program, a framed window is on the
+    // screen when the wizard runs: its pages' frames are known before they show.
+    PageWindow framed;
+    framed.setFixedSize(200, 100);
+    framed.setModal(false);
+    framed.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&framed));
     Chain chain(3, {4000, 9795, 6540});
     CWizardTabs wizard;
     chain.AddAll(wizard);
@@ -491,7 +499,8 @@ public:
 TEST(WizardTabsTest, LoadGoesOnPastAKeyThatCannotBeRead) {
     TestTrace trace;
     for (const char* section : {"First", "Second"}) {
-        SettingsStore::SaveSetting(QString::fromLatin1(section), QStringLiteral("m_Count"), QStringLiteral("3"));
+        SettingsStore::SaveSetting(QString::fromLatin1(section), QStringLiteral("m_Count"),
+                                   QStringLiteral("3"));
         SettingsStore::SaveSetting(QString::fromLatin1(section), QStringLiteral("m_Text"),
                                    QString::fromLatin1(section).toLower());
     }
