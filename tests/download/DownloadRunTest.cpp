@@ -25,13 +25,6 @@ using Outcome = DownloadRun::Outcome;
 // test, 15 module words, the plant type and password, the firmware block,
 // then the names block in two requests.
 constexpr int kSetupRequests = 20;
-
-QStringList FileLines(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-}
 } // namespace
 
 using DownloadRunTest = RunBench;
@@ -422,10 +415,7 @@ TEST_F(DownloadRunTest, EventsThatTimeOutLeaveTheExportedMeasuresMarked) {
     DownloadRun& next = NewRun(DownloadRun::ScheduledDownload);
     next.Run();
     EXPECT_EQ(next.Result(), Outcome::Completed);
-    QList<int> measures;
-    for (const QString& book : Workbooks(QStringLiteral("Measures")))
-        measures += WorkbookMarkers(book);
-    EXPECT_EQ(measures, RingRange(1, 7));
+    EXPECT_EQ(Exported(QStringLiteral("Measures"), true), RingRange(1, 7));
     EXPECT_EQ(EventMarkers(Workbooks(QStringLiteral("Events")).value(0)), RingRange(1, 3));
     EXPECT_EQ(Device(6).reg(736), 7);
     EXPECT_EQ(Device(6).reg(738), 3);

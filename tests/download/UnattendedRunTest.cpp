@@ -14,21 +14,16 @@
 #include "tests/download/WorkbookMarkers.h"
 #include "tests/support/BoxAnswerer.h"
 #include "tests/support/TestMount.h"
+#include "tests/support/WidgetTestTools.h"
 
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <cerrno>
 
 namespace {
 using Kind = LogRing::Kind;
 using Outcome = DownloadRun::Outcome;
-
-QStringList FileLines(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-}
 
 QString WorkFolder() {
     return QDir(ProgramInfo::programFolder()).filePath(QStringLiteral("BinaryMeasureEvent"));
@@ -99,12 +94,6 @@ struct FileFault {
 
 class UnattendedRunTest : public RunBench, public ::testing::WithParamInterface<int> {
 protected:
-    QList<int> Exported(const QString& prefix, bool measures) const {
-        QList<int> markers;
-        for (const QString& book : Workbooks(prefix))
-            markers += measures ? WorkbookMarkers(book) : EventMarkers(book);
-        return markers;
-    }
     DownloadRunReport Execute(qint32 action) {
         return FCommDownloadData::Execute(nullptr, config, selection, &options, action);
     }
@@ -127,6 +116,10 @@ TEST_P(UnattendedRunTest, AScheduledRunWritesTheFailureAndTheNextRunExportsEvery
     // A manual run keeps its box, titled as every failure of the window.
     {
         BoxAnswerer boxes(true);
+        boxes.beforeAnswer = [&fault](QMessageBox& box) {
+            if (fault.kind == FileFault::WorkFolderIsAFile)
+                WidgetTest::SaveShot(box, QStringLiteral("FCommDownloadData_runStopped"));
+        };
         const DownloadRunReport manual = Execute(DownloadRun::ManualDownload);
         EXPECT_FALSE(manual.ReturnValue);
         ASSERT_FALSE(boxes.seen.isEmpty());

@@ -10,6 +10,8 @@ BoxAnswerer::BoxAnswerer(bool answerYes) : yes(answerYes) {
         if (!box)
             return;
         seen.append(box->windowTitle() + u'|' + box->text());
+        if (beforeAnswer)
+            beforeAnswer(*box);
         QAbstractButton* button = box->button(yes ? QMessageBox::Yes : QMessageBox::No);
         if (!button)
             button = box->button(QMessageBox::Ok);
