@@ -54,7 +54,7 @@ void ResumeStoreFile::Open(DbConnection& connection, const QString& path) {
     // (a folder in its place, a read-only file or file system) is told
     // here with the system's reason.
     QFile store(path);
-    if (!store.open(QIODevice::ReadWrite))
+    if (!store.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
         Raise(path, store.errorString());
     store.close();
     connection.Open(path);
