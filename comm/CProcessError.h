@@ -20,13 +20,13 @@ public:
     // else happens: the call answers false, ErrorText() tells which file and
     // why, and the failure is traced; the download goes on with the next
     // group. An empty NameFileError is a programming error of the caller.
-    // The download stopped on a file it cannot do without; the reason
-    // names the file and why, and its line breaks become blanks.
-    [[nodiscard]] bool ProcessErrorStopped(const QString& Reason);
     [[nodiscard]] bool ProcessErrorConnect();
     [[nodiscard]] bool ProcessErrorComm(const QString& GroupName, qint16 NetworkAdd);
     [[nodiscard]] bool ProcessErrorModem(const QString& GroupName, const QString& PhoneNumber);
     [[nodiscard]] bool ProcessErrorPassword(const QString& GroupName);
+    // The download stopped on a file it cannot do without; the reason
+    // names the file and why, and its line breaks become blanks.
+    [[nodiscard]] bool ProcessErrorStopped(const QString& Reason);
     // A workbook of the group that could not be made, and why; the reason's
     // line breaks become blanks.
     [[nodiscard]] bool ProcessErrorWorkbook(const QString& GroupName, const QString& Workbook,
