@@ -12,6 +12,7 @@ constexpr int ModemErrorText = 702;
 constexpr int ConnectErrorText = 703;
 constexpr int PasswordErrorText = 704;
 constexpr int WorkbookErrorText = 705;
+constexpr int StoppedErrorText = 708;
 
 // A line break or other control character in a name would split or garble the line.
 QString WithoutControls(const QString& text) {
@@ -50,6 +51,10 @@ QString OnOneLine(const QString& text) {
 QString CProcessError::ErrorFileName(const QString& folder, const QDate& day) {
     return QDir(folder).filePath(QStringLiteral("Error_") + day.toString(QStringLiteral("yyyyMMdd")) +
                                  QStringLiteral(".TXT"));
+}
+
+bool CProcessError::ProcessErrorStopped(const QString& Reason) {
+    return AppendLine(FormatResString(StoppedErrorText, OnOneLine(Reason)));
 }
 
 bool CProcessError::ProcessErrorConnect() {

@@ -24,6 +24,9 @@ public:
     [[nodiscard]] bool ProcessErrorComm(const QString& GroupName, qint16 NetworkAdd);
     [[nodiscard]] bool ProcessErrorModem(const QString& GroupName, const QString& PhoneNumber);
     [[nodiscard]] bool ProcessErrorPassword(const QString& GroupName);
+    // The download stopped on a file it cannot do without; the reason
+    // names the file and why, and its line breaks become blanks.
+    [[nodiscard]] bool ProcessErrorStopped(const QString& Reason);
     // A workbook of the group that could not be made, and why; the reason's
     // line breaks become blanks.
     [[nodiscard]] bool ProcessErrorWorkbook(const QString& GroupName, const QString& Workbook,

@@ -33,6 +33,7 @@ constexpr std::array<qint16, 4> kBaudTable{CCommConfig::Baud9600, CCommConfig::B
                                            CCommConfig::Baud38400, CCommConfig::Baud115200};
 constexpr qint16 kFirstCommandRegister = 0x3000;
 constexpr int kPlantMissingText = 245;
+constexpr int kRunStoppedText = 708;
 
 QString Criterion(qint32 key) {
     return QStringLiteral("IDGruppo=") + QString::number(key);
@@ -75,8 +76,9 @@ bool DownloadRun::Create(const CCommConfig& cc, CDownloadImpianto* di, CFileDirM
     try {
         ResumeStoreFile::Open(m_Resume);
     } catch (const ProgramError& error) {
+        // Told by Run, once the run kind is known.
         g_Trace->BugMessage(QStringLiteral("Archivio di resume non apribile: ") + error.description());
-        m_Prompt.ShowError(error.description());
+        m_StoreFailure = error.description();
         return false;
     }
     m_Created = true;
@@ -109,14 +111,15 @@ DownloadRun::Outcome DownloadRun::Result() const {
 }
 
 void DownloadRun::Run() {
+    if (Scheduled())
+        PrepareErrorFile();
     if (!m_Created) {
-        m_ReturnValue = false;
+        ReportRunFailure(m_StoreFailure);
         return;
     }
     try {
         switch (m_Action) {
         case ScheduledDownload:
-            PrepareErrorFile();
             RunPlant(false);
             break;
         case ManualDownload:
@@ -129,13 +132,12 @@ void DownloadRun::Run() {
             break;
         }
     } catch (const ProgramError& error) {
-        // A file, the workbook or the archive failed: the processors keep
-        // what they hold for a later resume.
+        // A work file, the resume store or the archive failed: the
+        // processors keep what they hold for a later resume, and the
+        // device's pointers have not moved past it.
         g_Trace->BugMessage(QStringLiteral("Errore durante lo scarico: ") + error.description());
-        m_ReturnValue = false;
-        m_AutomaticReadError = false;
         m_Connection->CloseConnection();
-        m_Prompt.ShowError(error.description());
+        ReportRunFailure(error.description());
     }
     m_ProcessMisure.reset();
     m_ProcessEvents.reset();
@@ -415,31 +417,31 @@ bool DownloadRun::DownloadGroup(qint32 key) {
             processor.setTerminateProcessMode(RecordProcessor::ModeAbort);
         }
     };
-    qint32 d = 0, e = 0, lastMeasure = -1, lastEvent = -1;
-    if (m_Options->DataDownload()) {
-        m_ProcessMisure->StartProcess(key);
-        d = reader.Read(LogRingReader::Measures, *m_ProcessMisure, period);
-        lastMeasure = reader.LastRecord();
-        endMode(*m_ProcessMisure, d, QStringLiteral("Eseguita lettura misure strumento "));
-    }
-    if (!stopped && m_Options->EventDownload()) {
-        m_ProcessEvents->StartProcess(key);
-        e = reader.Read(LogRingReader::Events, *m_ProcessEvents, period);
-        lastEvent = reader.LastRecord();
-        endMode(*m_ProcessEvents, e, QStringLiteral("Eseguita lettura eventi strumento "));
-    }
-
     bool written = true;
-    if (Scheduled()) {
-        // The workbooks are made, and only then the rings marked as read,
-        // while the call is still open.
-        written = TerminateRing(*m_ProcessMisure, d, ResetMeasuresLog, lastMeasure);
-        written = TerminateRing(*m_ProcessEvents, e, ResetEventsLog, lastEvent) && written;
-        if (Interface() == CCommConfig::RemoteModem)
-            CloseLink();
-    } else {
-        if (Interface() == CCommConfig::RemoteModem)
-            CloseLink();
+    const auto readRing = [&](const LogRingReader::Ring& ring, RecordProcessor& processor, qint32 resetBit,
+                              const QString& done) {
+        processor.StartProcess(key);
+        const qint32 result = reader.Read(ring, processor, period);
+        endMode(processor, result, done);
+        // A scheduled run ends each ring as soon as it is read: its workbook
+        // is made, and then the ring is marked as read while the link is
+        // still open, so a later failure of the group (its events) leaves
+        // no exported record unmarked for the next run to export again.
+        if (Scheduled())
+            written = TerminateRing(processor, result, resetBit, reader.LastRecord()) && written;
+        return result;
+    };
+    qint32 d = 0, e = 0;
+    if (m_Options->DataDownload())
+        d = readRing(LogRingReader::Measures, *m_ProcessMisure, ResetMeasuresLog,
+                     QStringLiteral("Eseguita lettura misure strumento "));
+    if (!stopped && m_Options->EventDownload())
+        e = readRing(LogRingReader::Events, *m_ProcessEvents, ResetEventsLog,
+                     QStringLiteral("Eseguita lettura eventi strumento "));
+
+    if (Interface() == CCommConfig::RemoteModem)
+        CloseLink();
+    if (!Scheduled()) {
         for (RecordProcessor* processor : {m_ProcessMisure.get(), m_ProcessEvents.get()}) {
             processor->TerminateProcess();
             written = ReportWorkbookFailures(*processor) && written;
@@ -464,8 +466,7 @@ bool DownloadRun::TerminateRing(RecordProcessor& processor, qint32 result, qint3
                                 qint32 lastRecord) {
     const bool exported = processor.TerminateProcess();
     const bool written = ReportWorkbookFailures(processor);
-    // A link that has failed already told so; a reset over it would only say it again.
-    if (result >= 1 && exported && lastRecord >= 0 && !m_LinkFailed)
+    if (result >= 1 && exported && lastRecord >= 0)
         WriteLogReset(resetBit, lastRecord);
     return written;
 }
@@ -539,7 +540,11 @@ bool DownloadRun::WriteLogReset(qint32 bit, qint32 lastRecord) {
     const LogRingReader::Ring& ring = measures ? LogRingReader::Measures : LogRingReader::Events;
     if (m_Connection->WriteMemory(m_NetworkAdd, ring.refA, 1, Word(lastRecord)))
         return true;
-    ReportLinkError();
+    // A link whose failure the group has already told would only tell it again.
+    if (m_LinkFailed)
+        g_Trace->BugMessage(QStringLiteral("Reset del registro non inviato: collegamento gia' guasto"));
+    else
+        ReportLinkError();
     return false;
 }
 
@@ -663,6 +668,17 @@ void DownloadRun::WriteErrorLine(const std::function<bool(CProcessError&)>& line
     m_ErrorLog->setNameFileError(fallback);
     if (line(*m_ErrorLog))
         m_ErrorFileWritten = true;
+}
+
+void DownloadRun::ReportRunFailure(const QString& reason) {
+    m_ReturnValue = false;
+    if (!Scheduled()) {
+        m_Prompt.ShowError(FormatResString(kRunStoppedText, reason));
+        return;
+    }
+    // Nobody watches a scheduled run: the line, and the main window points to it.
+    WriteErrorLine([&reason](CProcessError& log) { return log.ProcessErrorStopped(reason); });
+    m_AutomaticReadError = true;
 }
 
 void DownloadRun::ShowCommError(const QString& text) {

@@ -60,9 +60,9 @@ public:
 
     // Copies the settings (the caller's object is never changed) and keeps
     // the selection and the options (none for a reset run). Opens the resume
-    // store, making it when missing; when it cannot be opened the reason is
-    // shown, false is returned and Run does nothing. `owner` is the window the
-    // link's tray icon belongs to.
+    // store, making it when missing; when it cannot be opened false is
+    // returned, and Run only tells why. `owner` is the window the link's
+    // tray icon belongs to.
     bool Create(const CCommConfig& cc, CDownloadImpianto* di, CFileDirManager* fdmm,
                 QObject* owner = nullptr);
     void setAction(qint32 action) { m_Action = action; }
@@ -72,7 +72,7 @@ public:
     // The string id of the run's title: 224 one group, 223 a plant, 235 reset.
     int CaptionText() const;
     // The whole run. Never throws: a failure of files or the archive ends it
-    // with a message (manual) and a failed result.
+    // with a failed result, told as ReportRunFailure tells it.
     void Run();
     // Ends the transaction in progress as cancelled, and every later one.
     void Cancel();
@@ -126,13 +126,14 @@ private:
     bool CheckGroupPassword(qint16 devicePassword);
     bool CompareWithArchive(qint32 key);
     bool ExecuteResetCommands(qint32 set);
-    // The scheduled run's log reset: RefA := the last record downloaded.
+    // The scheduled run's log reset: RefA := the last record downloaded. A
+    // failure is reported unless the group's link failure already was.
     bool WriteLogReset(qint32 bit, qint32 lastRecord);
     std::unique_ptr<RecordProcessor> NewProcessor(bool measures);
     bool CreateProcessor(RecordProcessor& processor, const char* trace);
     // Ends a processor; for a scheduled run whose ring was read to its end and
-    // exported, then marks the ring as read up to lastRecord, unless the
-    // group's link has failed. False when a workbook could not be made.
+    // exported, then marks the ring as read up to lastRecord. False when a
+    // workbook could not be made.
     bool TerminateRing(RecordProcessor& processor, qint32 result, qint32 resetBit, qint32 lastRecord);
     // Tells each workbook the processor could not make: a message in a
     // manual run, an error-file line in a scheduled one; the group and the
@@ -150,6 +151,11 @@ private:
     void ReportTransferFailure(int text);
     void CloseLink();
     void PrepareErrorFile();
+    // A file the run cannot do without (a work file, the resume store, the
+    // archive) failed and the run has ended: in a manual or reset run a
+    // box; in a scheduled one, where nobody would answer a box, a line of
+    // the error file, and AutomaticReadError sends the user to it.
+    void ReportRunFailure(const QString& reason);
     // Appends a line to the error file; where the file refuses it, to the
     // same day's file in the program folder, which NameFileError then names.
     void WriteErrorLine(const std::function<bool(CProcessError&)>& line);
@@ -177,6 +183,8 @@ private:
     bool m_LinkFailed = false;
     bool m_Created = false;
     QString m_NameFileError;
+    // Why the resume store could not be opened.
+    QString m_StoreFailure;
     qint16 m_NetworkAdd = 0;
 
     QTimer m_Rs232Manager;

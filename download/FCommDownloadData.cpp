@@ -158,5 +158,7 @@ DownloadRunReport FCommDownloadData::Execute(QWidget* parent, const CCommConfig&
     window.setListResetCmd(resetCommands);
     if (window.Create(cc, &di, fdmm))
         window.exec();
+    else
+        window.m_Run.Run(); // tells why, as the run kind tells its failures
     return window.Report();
 }

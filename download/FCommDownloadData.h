@@ -24,8 +24,8 @@ public:
     explicit FCommDownloadData(QWidget* parent = nullptr);
     ~FCommDownloadData() override;
 
-    // Always true, but false when the resume store cannot be opened (the
-    // reason was shown; the window then closes without a run).
+    // Always true, but false when the resume store cannot be opened: the
+    // window is then not shown, and Run() of the run only tells why.
     bool Create(const CCommConfig& cc, CDownloadImpianto* di, CFileDirManager* fdmm);
     void setAction(qint32 action) { m_Run.setAction(action); }
     void setListResetCmd(qint32 set) { m_Run.setListResetCmd(set); }

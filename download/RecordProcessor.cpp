@@ -2,6 +2,7 @@
 
 #include "common/CTraceCode.h"
 #include "common/Global.h"
+#include "common/MUtility.h"
 #include "download/CDownloadImpianto.h"
 #include "download/CFileDirManager.h"
 #include "download/IProcessPrompt.h"
@@ -18,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocale>
+#include <cerrno>
 #include <limits>
 
 namespace {
@@ -31,6 +33,11 @@ constexpr int TemplateDamagedText = 707;
 
 QString WorkFileFolder() {
     return QDir(ProgramInfo::programFolder()).filePath(QStringLiteral("BinaryMeasureEvent"));
+}
+
+// What a failure of a work file says: the file, then why in the system's words.
+QString FileFailure(const QString& path, const QString& reason) {
+    return QDir::toNativeSeparators(path) + QStringLiteral(": ") + reason;
 }
 
 } // namespace
@@ -156,23 +163,34 @@ void RecordProcessor::StartProcess(qint32 key) {
 }
 
 void RecordProcessor::CreateWorkFile() {
-    if (!QDir().mkpath(WorkFileFolder()))
-        throw ProgramError(ErrorNumber::PathNotFound, kSource,
-                           QStringLiteral("The folder %1 cannot be created.")
-                               .arg(QDir::toNativeSeparators(WorkFileFolder())));
+    const QString folder = WorkFileFolder();
+    if (!QDir().mkpath(folder)) {
+        const int error = errno;
+        // A file of that name stands where the folder should be.
+        const QFileInfo inTheWay(folder);
+        throw ProgramError(
+            ErrorNumber::PathNotFound, kSource,
+            FileFailure(folder, ApiErrorText(inTheWay.exists() && !inTheWay.isDir() ? ENOTDIR : error)));
+    }
     // Never appended to: a second processor in the same second gets a suffix.
     for (int n = 1;; ++n) {
         const QString name = n == 1 ? m_WorkFileStamp : QStringLiteral("%1_%2").arg(m_WorkFileStamp).arg(n);
-        m_WorkFile.setFileName(QDir(WorkFileFolder()).filePath(name + QStringLiteral(".mem")));
+        m_WorkFile.setFileName(QDir(folder).filePath(name + QStringLiteral(".mem")));
         if (m_WorkFile.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
             break;
         if (!m_WorkFile.exists() || n >= 1000)
             throw ProgramError(ErrorNumber::PathFileAccessError, kSource,
-                               QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_WorkFile.fileName()),
-                                                            m_WorkFile.errorString()));
+                               FileFailure(m_WorkFile.fileName(), m_WorkFile.errorString()));
     }
     m_WorkFilePath = m_WorkFile.fileName();
-    ProcessData(QByteArray(m_RecordLength, '\0'));
+    try {
+        ProcessData(QByteArray(m_RecordLength, '\0'));
+    } catch (const ProgramError&) {
+        // A full disk: no empty work file is left behind.
+        CloseWorkFile();
+        QFile::remove(m_WorkFilePath);
+        throw;
+    }
 }
 
 void RecordProcessor::CloseWorkFile() {
@@ -190,15 +208,13 @@ qint64 RecordProcessor::StoredRecords(const QString& path) const {
 void RecordProcessor::OpenForAppend(const QString& path, qint64 records) {
     m_WorkFile.setFileName(path);
     if (!m_WorkFile.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
-        throw ProgramError(
-            ErrorNumber::PathFileAccessError, kSource,
-            QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), m_WorkFile.errorString()));
+        throw ProgramError(ErrorNumber::PathFileAccessError, kSource,
+                           FileFailure(path, m_WorkFile.errorString()));
     // A record cut short by the end of the program is read again.
     const qint64 whole = (records + 1) * m_RecordLength;
     if (m_WorkFile.size() != whole && !m_WorkFile.resize(whole))
-        throw ProgramError(
-            ErrorNumber::PathFileAccessError, kSource,
-            QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), m_WorkFile.errorString()));
+        throw ProgramError(ErrorNumber::PathFileAccessError, kSource,
+                           FileFailure(path, m_WorkFile.errorString()));
     m_WorkFile.seek(whole);
 }
 
@@ -292,9 +308,8 @@ void RecordProcessor::ProcessData(const QByteArray& record) {
                                .arg(m_RecordLength));
     // One unbuffered write: nothing waits in memory for a later flush.
     if (m_WorkFile.write(record.constData(), m_RecordLength) != m_RecordLength)
-        throw ProgramError(
-            ErrorNumber::PathFileAccessError, kSource,
-            QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(m_WorkFilePath), m_WorkFile.errorString()));
+        throw ProgramError(ErrorNumber::PathFileAccessError, kSource,
+                           FileFailure(m_WorkFilePath, m_WorkFile.errorString()));
 }
 
 bool RecordProcessor::TerminateProcess() {
@@ -398,9 +413,7 @@ void RecordProcessor::ProcessFileBinario(const QString& workFilePath, WorkbookFi
     g_Trace->BugMessage(QStringLiteral("Inizio ProcessFileBinario()"));
     QFile file(workFilePath);
     if (!file.open(QIODevice::ReadOnly))
-        throw ProgramError(
-            ErrorNumber::FileNotFound, kSource,
-            QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(workFilePath), file.errorString()));
+        throw ProgramError(ErrorNumber::FileNotFound, kSource, FileFailure(workFilePath, file.errorString()));
     const qint64 total = qMax<qint64>(0, file.size() / m_RecordLength - 1);
     file.read(m_RecordLength);
     m_DateFormat = CDateTimeManager::ShortDateFormat();

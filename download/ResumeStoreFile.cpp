@@ -16,6 +16,15 @@ QString ResumeStoreFile::DefaultPath() {
     return QDir(ProgramInfo::programFolder()).filePath(QStringLiteral("ResumeDownload.dll"));
 }
 
+namespace {
+const QString kSource = QStringLiteral("ResumeStoreFile");
+
+[[noreturn]] void Raise(const QString& path, const QString& reason) {
+    throw ProgramError(ErrorNumber::PathFileAccessError, kSource,
+                       QDir::toNativeSeparators(path) + QStringLiteral(": ") + reason);
+}
+} // namespace
+
 void ResumeStoreFile::Open(DbConnection& connection, const QString& path) {
     if (!QFileInfo::exists(path)) {
         g_Trace->BugMessage(QStringLiteral("Creo il file di resume: ") + path);
@@ -24,9 +33,7 @@ void ResumeStoreFile::Open(DbConnection& connection, const QString& path) {
         QFile::remove(building);
         QFile file(building);
         if (!file.open(QIODevice::WriteOnly))
-            throw ProgramError(
-                ErrorNumber::PathFileAccessError, QStringLiteral("ResumeStoreFile"),
-                QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(building), file.errorString()));
+            Raise(building, file.errorString());
         file.close();
         {
             DbConnection maker;
@@ -40,11 +47,16 @@ void ResumeStoreFile::Open(DbConnection& connection, const QString& path) {
                     maker.Execute(statement.trimmed());
             transaction.Commit();
         }
-        if (!QFile::rename(building, path))
-            throw ProgramError(
-                ErrorNumber::PathFileAccessError, QStringLiteral("ResumeStoreFile"),
-                QStringLiteral("%1 cannot be renamed").arg(QDir::toNativeSeparators(building)));
+        if (!file.rename(path))
+            Raise(building, file.errorString());
     }
+    // The store is written at every record: one that cannot be written
+    // (a folder in its place, a read-only file or file system) is told
+    // here with the system's reason.
+    QFile store(path);
+    if (!store.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        Raise(path, store.errorString());
+    store.close();
     connection.Open(path);
     connection.Execute(QStringLiteral("PRAGMA journal_mode = WAL"));
     connection.Execute(QStringLiteral("PRAGMA synchronous = NORMAL"));

@@ -243,6 +243,7 @@ bool AutomaticControl::RunAutomaticDownload() {
     case DownloadRun::Outcome::Completed:
         return true;
     case DownloadRun::Outcome::Failed:
+    case DownloadRun::Outcome::NotStarted: // the resume store could not be opened
         if (report.ErrorFileWritten || report.AutomaticReadError) {
             if (m_Main.EventSetup().DisableAutomaticControlIfError()) {
                 Stop();
@@ -256,7 +257,6 @@ bool AutomaticControl::RunAutomaticDownload() {
         m_Main.ShowMessage(LoadResString(TextPlantGone));
         break;
     case DownloadRun::Outcome::Cancelled:
-    case DownloadRun::Outcome::NotStarted:
         break;
     }
     Stop();

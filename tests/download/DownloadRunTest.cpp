@@ -25,13 +25,6 @@ using Outcome = DownloadRun::Outcome;
 // test, 15 module words, the plant type and password, the firmware block,
 // then the names block in two requests.
 constexpr int kSetupRequests = 20;
-
-QStringList FileLines(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-}
 } // namespace
 
 using DownloadRunTest = RunBench;
@@ -388,10 +381,11 @@ TEST_F(DownloadRunTest, ScheduledRunMarksOnlyExportedRecordsAsRead) {
     EXPECT_EQ(FileLines(errorFile), lines);
 }
 
-// A group whose line goes silent during its events: one line for it in the
-// error file. The measures already read are exported, but the ring is not
-// marked as read over the dead line (that would only report the failure again).
-TEST_F(DownloadRunTest, ALinkLostDuringTheEventsIsOneLine) {
+// A scheduled run whose events time out on the plant network after its
+// measures were exported: one line for the group, and the measures are
+// marked as read all the same, so the next run exports only the measures
+// logged since, with the events. Over the two runs no record is exported twice.
+TEST_F(DownloadRunTest, EventsThatTimeOutLeaveTheExportedMeasuresMarked) {
     const qint32 plant = AddPlant(QStringLiteral("Solar farm"));
     AddGroup(plant, QStringLiteral("Roof"), 6);
     AddRing(Device(6), Kind::Measures, 0, 5);
@@ -405,11 +399,27 @@ TEST_F(DownloadRunTest, ALinkLostDuringTheEventsIsOneLine) {
     });
     r.Run();
     Device(6).faults().clear();
-    EXPECT_EQ(FileLines(r.NameFileError()), QStringList{FormatResString(701, QStringLiteral("Roof"), 6)});
+    const QString errorFile = r.NameFileError();
+    EXPECT_EQ(FileLines(errorFile), QStringList{FormatResString(701, QStringLiteral("Roof"), 6)});
     EXPECT_EQ(WorkbookMarkers(Workbooks(QStringLiteral("Measures")).value(0)), RingRange(1, 5));
     EXPECT_TRUE(Workbooks(QStringLiteral("Events")).isEmpty());
-    EXPECT_EQ(Device(6).reg(736), 0);
+    EXPECT_EQ(Device(6).reg(736), 5);
+    EXPECT_EQ(Device(6).reg(738), 0);
     EXPECT_EQ(r.Result(), Outcome::Failed);
+    EXPECT_TRUE(r.AutomaticReadError());
+
+    Device(6).edit([](SimMemory& m) {
+        for (const uint16_t marker : {6, 7})
+            LogRing::append(m, Kind::Measures, LogRing::record(Kind::Measures, 2011, 8, 6, marker));
+    });
+    DownloadRun& next = NewRun(DownloadRun::ScheduledDownload);
+    next.Run();
+    EXPECT_EQ(next.Result(), Outcome::Completed);
+    EXPECT_EQ(Exported(QStringLiteral("Measures"), true), RingRange(1, 7));
+    EXPECT_EQ(EventMarkers(Workbooks(QStringLiteral("Events")).value(0)), RingRange(1, 3));
+    EXPECT_EQ(Device(6).reg(736), 7);
+    EXPECT_EQ(Device(6).reg(738), 3);
+    EXPECT_EQ(FileLines(errorFile).size(), 1);
 }
 
 // Pointers a master cannot hold fail the ring before any record is asked.

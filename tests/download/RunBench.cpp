@@ -8,10 +8,12 @@
 #include "platform/ProgramInfo.h"
 #include "platform/SettingsStore.h"
 #include "tests/download/SimPlant.h"
+#include "tests/download/WorkbookMarkers.h"
 #include "tests/support/TestFolders.h"
 #include "tests/support/WorkbookReader.h"
 
 #include <QDir>
+#include <QFile>
 
 RunBench::RunBench() {
     ProgramInfo::setProgramFolder(TestFolders::programFolder());
@@ -138,6 +140,20 @@ QStringList RunBench::Workbooks(const QString& prefix) const {
     for (const QString& name : QDir(outFolder).entryList({prefix + u'*'}, QDir::Files, QDir::Name))
         paths.append(QDir(outFolder).filePath(name));
     return paths;
+}
+
+QList<int> RunBench::Exported(const QString& prefix, bool measures) const {
+    QList<int> markers;
+    for (const QString& book : Workbooks(prefix))
+        markers += measures ? WorkbookMarkers(book) : EventMarkers(book);
+    return markers;
+}
+
+QStringList RunBench::FileLines(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
 }
 
 QList<int> RunBench::EventMarkers(const QString& workbook) {

@@ -71,6 +71,10 @@ protected:
 
     // Workbooks in the out folder whose name starts with `prefix`, sorted.
     QStringList Workbooks(const QString& prefix) const;
+    // The records of a log in those workbooks, in order of their names.
+    QList<int> Exported(const QString& prefix, bool measures) const;
+    // The lines of an error text file; none when it is missing.
+    static QStringList FileLines(const QString& path);
 
     TestTrace trace;
     TestArchive archive;

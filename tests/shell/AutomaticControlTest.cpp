@@ -4,13 +4,16 @@
 #include "shell/AutomaticControl.h"
 #include "comm/CProcessError.h"
 #include "common/Global.h"
+#include "common/MUtility.h"
 #include "download/FCommDownloadData.h"
+#include "download/ResumeStoreFile.h"
 #include "platform/ProgramInfo.h"
 #include "platform/SettingsStore.h"
 #include "shell/AppAutoStart.h"
 #include "tests/download/WorkbookFault.h"
 #include "tests/download/WorkbookMarkers.h"
 #include "tests/shell/MainBench.h"
+#include "tests/support/BoxAnswerer.h"
 #include "tests/support/PageScript.h"
 #include "ui/CTrayIcon.h"
 
@@ -26,6 +29,7 @@
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <QToolButton>
+#include <cerrno>
 
 namespace {
 using Kind = LogRing::Kind;
@@ -266,6 +270,32 @@ TEST_F(AutomaticControlTest, GroupErrorsShowMessage700AndStopWhenAsked) {
         EXPECT_TRUE(MessageText(window).isEmpty());
         EXPECT_FALSE(window.findChild<QPushButton*>("cmdOK")->isVisible());
     }
+}
+
+// A resume store that cannot be opened when a scheduled run starts: no box,
+// message 700 with the error file, whose line names the store and why; the
+// mode goes on and the records stay on the device.
+TEST_F(AutomaticControlTest, ResumeStoreThatCannotBeOpenedShowsMessage700) {
+    SmallRing();
+    const QString store = ResumeStoreFile::DefaultPath();
+    QFile::remove(store);
+    ASSERT_TRUE(QDir().mkpath(store));
+    StoreDailySchedule(Today, QTime(8, 0));
+    BoxAnswerer boxes(true);
+    FMain& window = ShowInAutomaticControl();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !MessageText(window).isEmpty(); }, 30000));
+    QDir(store).removeRecursively();
+    EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.join(u'\n').toStdString();
+    const QString errorFile = CProcessError::ErrorFileName(outFolder, QDate::currentDate());
+    EXPECT_EQ(MessageText(window), FormatResString(700, errorFile));
+    QFile file(errorFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << errorFile.toStdString();
+    EXPECT_EQ(QString::fromUtf8(file.readAll()),
+              FormatResString(708, store + QStringLiteral(": ") + ApiErrorText(EISDIR)) +
+                  QStringLiteral("\r\n"));
+    EXPECT_TRUE(window.Automatic().Active());
+    EXPECT_EQ(window.EventSetup().NextEventDate(), Today.addDays(1));
+    EXPECT_EQ(Device(2).reg(736), 0);
 }
 
 // A plant removed from the archive: message 246 and the mode stops.
