@@ -946,12 +946,11 @@ TEST_F(EndToEnd, EditionKilledDuringAScheduledRunResumesLosingAndRepeatingNothin
     program.kill();
     ASSERT_TRUE(program.waitForFinished());
     ASSERT_EQ(program.exitStatus(), QProcess::CrashExit);
-    // Killed mid-run: the measures are saved (so a fresh start would repeat
-    // them), the events not all, and the due time stands.
-    // The records read so far wait in the resume store; the device's read
-    // pointers have not moved.
+    // Killed mid-run: the measures are exported and their ring marked as
+    // read before the events were asked for; the events read so far wait in
+    // the resume store, their ring's pointer unmoved, and the due time stands.
     EXPECT_TRUE(QFile::exists(StartupFixture::ProgramFile(QStringLiteral("ResumeDownload.dll"))));
-    EXPECT_EQ(Device(2).reg(736), 0);
+    EXPECT_EQ(Device(2).reg(736), kMeasures);
     EXPECT_EQ(Device(2).reg(738), 0);
     EXPECT_EQ(StoredDue(), dueBefore);
 
@@ -964,7 +963,8 @@ TEST_F(EndToEnd, EditionKilledDuringAScheduledRunResumesLosingAndRepeatingNothin
     program.kill();
     program.waitForFinished();
     Device(2).faults().clear();
-    // The second start went on from the store: no measures record was asked twice.
+    // The second start went on from the marked ring and the store: no
+    // measures record was asked twice.
     EXPECT_EQ(Requests(Kind::Measures, kMeasures), kMeasures);
 
     EXPECT_EQ(Device(2).reg(736), kMeasures);

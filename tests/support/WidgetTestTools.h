@@ -11,8 +11,20 @@
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace WidgetTest {
+
+// A framed window on the screen, as the main window is in the program while
+// its wizards run: the frames of windows shown after it are known before
+// they show, so they open where they belong at once.
+inline std::unique_ptr<QWidget> ShowFramedWindow() {
+    auto framed = std::make_unique<QWidget>();
+    framed->setFixedSize(200, 100);
+    framed->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(framed.get()));
+    return framed;
+}
 
 // A named child of a window; a missing one fails the test.
 template <typename T> T* Child(QWidget& w, const QString& name) {

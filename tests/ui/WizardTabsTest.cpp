@@ -7,7 +7,7 @@
 #include "ui/CWizardPage.h"
 #include "ui/CWizardTabs.h"
 #include "ui/FWFinalSetupMessage.h"
-#include "ui/PageWindow.h"
+#include "tests/support/WidgetTestTools.h"
 #include "ui/ProgramFont.h"
 
 #include <QApplication>
@@ -333,13 +333,7 @@ TEST(WizardTabsTest, AChangeTakesEndAwayUpToTheLastPage) {
 
 TEST(WizardTabsTest, PagesOfDifferentHeightsShareTheLeftAndBottomEdges) {
     TestTrace trace;
-    // As the main window is in the program, a framed window is on the
-    // screen when the wizard runs: its pages' frames are known before they show.
-    PageWindow framed;
-    framed.setFixedSize(200, 100);
-    framed.setModal(false);
-    framed.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&framed));
+    const auto framed = WidgetTest::ShowFramedWindow();
     Chain chain(3, {4000, 9795, 6540});
     CWizardTabs wizard;
     chain.AddAll(wizard);

@@ -241,6 +241,9 @@ TEST(FWQdxMMainParameterTest, PulseWeightRunsFromOneThousandthToTen) {
 
 TEST(FWQdxMMainParameterTest, LaterGroupOfAComplexPlantShowsOnlyTheAlarmFrames) {
     TestTrace trace;
+    // The two runs' pages share their bottom line as in the program, where
+    // the main window's frame is known before a wizard runs.
+    const auto framed = WidgetTest::ShowFramedWindow();
     QRect fullGeometry, reducedGeometry;
     for (const qint16 address : {1, 2}) {
         MainPageRun run;
