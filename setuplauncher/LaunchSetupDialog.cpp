@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
 #include <algorithm>
 #include <cstdio>
 
@@ -17,6 +18,16 @@ namespace {
 // The dialog's design, in dialog units.
 constexpr int DialogWidth = 176;
 constexpr int DialogHeight = 154;
+constexpr int LookEveryMs = 10;
+constexpr int MostLooks = 100;
+
+// What the window manager has put around the window; none before it is framed.
+QMargins FrameOf(const QWidget& window) {
+    const QRect outer = window.frameGeometry();
+    const QRect inner = window.geometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                    outer.bottom() - inner.bottom());
+}
 } // namespace
 
 LaunchSetupDialog::LaunchSetupDialog(const QString& mediaFolder, QLocale::Language systemLanguage,
@@ -60,8 +71,45 @@ LaunchSetupDialog::LaunchSetupDialog(const QString& mediaFolder, QLocale::Langua
 
     Button(SetupLanguage::ForSystemLanguage(systemLanguage).id)->setChecked(true);
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    m_Look.setInterval(LookEveryMs);
+    connect(&m_Look, &QTimer::timeout, this, &LaunchSetupDialog::LookForFrame);
+}
+
+void LaunchSetupDialog::setVisible(bool visible) {
+    const bool showing = visible && !isVisible();
+    // Not framed yet: a title bar of the style's height is reckoned above it,
+    // and the window manager is given the frame's corner.
+    if (showing && !testAttribute(Qt::WA_WState_Created))
+        CentreFrame(QMargins(0, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this), 0, 0));
+    QDialog::setVisible(visible);
+    if (showing) {
+        m_Looks = 0;
+        m_Look.start();
+    } else if (!visible) {
+        m_Look.stop();
+    }
+}
+
+void LaunchSetupDialog::LookForFrame() {
+    const QMargins frame = FrameOf(*this);
+    if (frame.isNull() && ++m_Looks < MostLooks)
+        return;
+    m_Look.stop();
+    if (!frame.isNull())
+        CentreFrame(frame);
+}
+
+void LaunchSetupDialog::CentreFrame(const QMargins& margins) {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QSize frame = size().grownBy(margins);
+    // A frame larger than the screen keeps its title bar on it.
+    const QPoint corner(area.left() + std::max(0, (area.width() - frame.width()) / 2),
+                        area.top() + std::max(0, (area.height() - frame.height()) / 2));
+    // Before the window exists, and once it is framed, its place is its frame's.
+    move(corner);
 }
 
 QRadioButton* LaunchSetupDialog::Button(int id) const {

@@ -80,6 +80,53 @@ QString ShownTitle(const QString& id) {
     return value.size() >= 2 ? value.mid(1, value.size() - 2) : QString();
 }
 
+ShownBoxes BoxesOf(const QString& id) {
+    // Bits of the Motif hints: which fields hold, and the functions and
+    // decorations that name the minimise and maximise boxes.
+    constexpr unsigned HintsFunctions = 0x1, HintsDecorations = 0x2;
+    constexpr unsigned FunctionAll = 0x1, FunctionMinimise = 0x8, FunctionMaximise = 0x10;
+    constexpr unsigned DecorationAll = 0x1, DecorationMinimise = 0x20, DecorationMaximise = 0x40;
+    ShownBoxes boxes;
+    // _MOTIF_WM_HINTS(_MOTIF_WM_HINTS) = 0x3, 0x26, 0x1e, 0x0, 0x0
+    QList<unsigned> hints;
+    const QString motif =
+        Tool(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_MOTIF_WM_HINTS")});
+    if (motif.contains(u'='))
+        for (const QString& part : motif.section(u'=', 1).split(u',', Qt::SkipEmptyParts))
+            hints.append(part.trimmed().toUInt(nullptr, 0));
+    // Either field, where it holds, can take a box away.
+    const auto asks = [&hints](unsigned function, unsigned decoration) {
+        if (hints.size() < 3)
+            return true;
+        const bool byFunctions = !(hints[0] & HintsFunctions) ||
+                                 ((hints[1] & FunctionAll) ? !(hints[1] & function) : (hints[1] & function));
+        const bool byDecorations =
+            !(hints[0] & HintsDecorations) ||
+            ((hints[2] & DecorationAll) ? !(hints[2] & decoration) : (hints[2] & decoration));
+        return byFunctions && byDecorations;
+    };
+    boxes.asksMinimise = asks(FunctionMinimise, DecorationMinimise);
+    boxes.asksMaximise = asks(FunctionMaximise, DecorationMaximise);
+    const QString allowed =
+        Tool(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_ALLOWED_ACTIONS")});
+    boxes.offersMinimise = allowed.contains(QLatin1String("_NET_WM_ACTION_MINIMIZE"));
+    boxes.offersMaximise = allowed.contains(QLatin1String("_NET_WM_ACTION_MAXIMIZE"));
+    return boxes;
+}
+
+QString ShownBoxes::Text() const {
+    const auto list = [](bool minimise, bool maximise) {
+        QStringList names;
+        if (minimise)
+            names << QStringLiteral("min");
+        if (maximise)
+            names << QStringLiteral("max");
+        return names.isEmpty() ? QStringLiteral("-") : names.join(u' ');
+    };
+    return QStringLiteral("asks %1, offers %2")
+        .arg(list(asksMinimise, asksMaximise), list(offersMinimise, offersMaximise));
+}
+
 std::optional<ShownPlace> Settled(const std::function<std::optional<ShownPlace>()>& read, int ms) {
     std::optional<ShownPlace> last;
     int agreeing = 0;

@@ -32,6 +32,18 @@ std::optional<ShownPlace> PlaceOf(const QString& id);
 QRect WorkArea();
 // The title the window manager shows for the window.
 QString ShownTitle(const QString& id);
+// The title-bar boxes besides the close box: those the window asks for
+// (_MOTIF_WM_HINTS; a window without the hints asks for all) and those the
+// window manager offers (_NET_WM_ALLOWED_ACTIONS).
+struct ShownBoxes {
+    bool asksMinimise = true;
+    bool asksMaximise = true;
+    bool offersMinimise = false;
+    bool offersMaximise = false;
+    // "asks min max, offers min": what the table prints.
+    QString Text() const;
+};
+ShownBoxes BoxesOf(const QString& id);
 // The place `read` gives once three readings in a row agree, within `ms`;
 // none when it does not settle.
 std::optional<ShownPlace> Settled(const std::function<std::optional<ShownPlace>()>& read, int ms = 5000);

@@ -1,7 +1,8 @@
 // Where the windows open on a real desktop (run through UnderXvfb.sh): every
 // window and wizard that opens centred on the screen, opened as the program
-// opens it over its main window, measured from the window manager's side:
-// its frame, decorations included, against the work area.
+// opens it over its main window, and the setup launcher's dialog, measured
+// from the window manager's side: its frame, decorations included, against
+// the work area, and the title-bar boxes it asks for and is offered.
 #include "archive/ConfigTransfer.h"
 #include "archive/FGestioneImpianti.h"
 #include "archive/FLogin.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QProcess>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -70,12 +72,15 @@ private:
     QTimer m_Timer;
 };
 
-// One window as the window manager placed it and where it belongs.
+// One window as the window manager placed it and where it belongs, with
+// its title-bar boxes (a window without a title bar has none to judge).
 struct Row {
     QString window;
     QString rule;
     QRect frame;
     QRect expected;
+    ShownBoxes boxes;
+    bool titled = true;
 };
 
 // A frame of `size` centred on `area`; one larger than the area with its
@@ -109,15 +114,20 @@ protected:
     }
 
     // A window that opens centred on the screen.
-    void Centred(QWidget& window, const QString& name) {
+    void Centred(QWidget& window, const QString& name, bool titled = true) {
         const QRect frame = SettledFrame(window);
-        rows.push_back({name, QStringLiteral("centred"), frame, CentredOn(area, frame.size())});
+        rows.push_back({name, QStringLiteral("centred"), frame, CentredOn(area, frame.size()),
+                        BoxesOf(QString::number(window.winId())), titled});
         Shoot(name);
     }
     // A page of a wizard: recorded, its expected place known once the run has shown every page.
     void Page(QWidget& page, const QString& wizard) {
-        pages[wizard].push_back(
-            {wizard + u'/' + page.objectName(), QStringLiteral("wizard"), SettledFrame(page), {}});
+        const QRect frame = SettledFrame(page);
+        pages[wizard].push_back({wizard + u'/' + page.objectName(),
+                                 QStringLiteral("wizard"),
+                                 frame,
+                                 {},
+                                 BoxesOf(QString::number(page.winId()))});
         Shoot(wizard + u'-' + page.objectName());
     }
     // The pages of a run share one left edge, the first page's centred
@@ -164,15 +174,17 @@ protected:
 
 // The splash, the about box, the live view and the download window with the
 // wizards before them, the transfer window, the password window, the plant
-// window with its one-page group wizard and the print options: each frame
-// centred on the work area (a wizard's pages on the shared edges), and the
-// options window titled with its own title.
+// window with its one-page group wizard, the print options and the setup
+// launcher: each frame centred on the work area (a wizard's pages on the
+// shared edges), each with a title bar asking for no minimise or maximise
+// box and offered no maximise box, and the options window titled with its
+// own title. The main window asks for its minimise box and is offered it.
 TEST_F(DesktopPlaces, EveryWindowOpensCentredOnTheScreen) {
     BoxAnswerer boxes(true);
     {
         FSplash splash;
         splash.ShowNow();
-        Centred(splash, QStringLiteral("FSplash"));
+        Centred(splash, QStringLiteral("FSplash"), false);
         splash.Unload();
     }
     StoreInteractiveSettings();
@@ -181,6 +193,8 @@ TEST_F(DesktopPlaces, EveryWindowOpensCentredOnTheScreen) {
     CLinkAlarm().SaveDataInADORS(group);
     FMain& window = ShowMain();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_FALSE(SettledFrame(window).isEmpty());
+    const ShownBoxes mainBoxes = BoxesOf(QString::number(window.winId()));
     const ModalWatchdog watchdog(60000);
 
     {
@@ -260,8 +274,46 @@ TEST_F(DesktopPlaces, EveryWindowOpensCentredOnTheScreen) {
     }
     AlignPages();
     window.close();
+    {
+        // The launcher is a program of its own: its window is found by its process.
+        QProcess launcher;
+        launcher.start(QStringLiteral(IXA_PROGRAM_DIR "/langsetup"), {});
+        ASSERT_TRUE(launcher.waitForStarted());
+        QString id;
+        const std::optional<ShownPlace> shown = Settled(
+            [&]() -> std::optional<ShownPlace> {
+                if (id.isEmpty())
+                    id = Tool(QStringLiteral("xdotool"),
+                              {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                               QStringLiteral("--pid"), QString::number(launcher.processId())})
+                             .section(u'\n', 0, 0);
+                const std::optional<ShownPlace> place = id.isEmpty() ? std::nullopt : PlaceOf(id);
+                if (!place || !place->viewable || place->frame.isNull())
+                    return std::nullopt;
+                return place;
+            },
+            10000);
+        const QRect frame = shown ? shown->Frame() : QRect();
+        rows.push_back({QStringLiteral("langsetup"), QStringLiteral("centred"), frame,
+                        CentredOn(area, frame.size()), id.isEmpty() ? ShownBoxes() : BoxesOf(id)});
+        Shoot(QStringLiteral("langsetup"));
+        // Closed as a user closes it, through the window manager.
+        if (!id.isEmpty())
+            Tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), id,
+                                             QStringLiteral("key"), QStringLiteral("alt+F4")});
+        EXPECT_TRUE(launcher.waitForFinished(10000)) << "the launcher did not close";
+        if (launcher.state() != QProcess::NotRunning) {
+            launcher.kill();
+            launcher.waitForFinished();
+        }
+        EXPECT_EQ(launcher.exitStatus(), QProcess::NormalExit);
+    }
 
     EXPECT_EQ(optionsTitle, LoadResString(2060));
+    std::cout << "FMain boxes: " << qPrintable(mainBoxes.Text()) << "\n";
+    EXPECT_TRUE(mainBoxes.asksMinimise && mainBoxes.offersMinimise)
+        << "the main window lost its minimise box";
+    EXPECT_FALSE(mainBoxes.asksMaximise || mainBoxes.offersMaximise) << "the main window has a maximise box";
     std::cout << "work area " << area.x() << "," << area.y() << " " << area.width() << "x" << area.height()
               << "\n";
     for (const Row& row : rows) {
@@ -269,11 +321,16 @@ TEST_F(DesktopPlaces, EveryWindowOpensCentredOnTheScreen) {
         std::cout << qPrintable(row.window.leftJustified(38)) << " " << qPrintable(row.rule.leftJustified(8))
                   << " frame " << row.frame.x() << "," << row.frame.y() << " " << row.frame.width() << "x"
                   << row.frame.height() << "  expected " << row.expected.x() << "," << row.expected.y()
-                  << "  off " << off.x() << "," << off.y() << "\n";
+                  << "  off " << off.x() << "," << off.y() << "  " << qPrintable(row.boxes.Text()) << "\n";
         EXPECT_FALSE(row.frame.isEmpty()) << row.window.toStdString() << " never settled on the screen";
         EXPECT_LE(std::abs(off.x()), 1) << row.window.toStdString();
         EXPECT_LE(std::abs(off.y()), 1) << row.window.toStdString();
+        if (row.titled) {
+            EXPECT_FALSE(row.boxes.asksMinimise || row.boxes.asksMaximise)
+                << row.window.toStdString() << " asks for " << qPrintable(row.boxes.Text());
+        }
+        EXPECT_FALSE(row.boxes.offersMaximise) << row.window.toStdString() << " is offered a maximise box";
     }
-    // Every window above and the pages of both wizards.
-    EXPECT_EQ(rows.size(), 16u);
+    // Every window above, the pages of both wizards and the launcher.
+    EXPECT_EQ(rows.size(), 17u);
 }
