@@ -257,6 +257,15 @@ void SendGroup(FMain& window, const QString& group) {
     EXPECT_TRUE(send.Done()) << send.Shown().join(' ').toStdString();
     EXPECT_EQ(send.Shown().mid(1, 2), (QStringList{"FWCommConfig", "FWFinalSetupMessage"}));
 }
+
+// Saves a window's picture among the test's screenshots as <prefix><name>.png.
+std::function<void(QWidget&, const char*)> Shooter(const QString& prefix) {
+    return [prefix](QWidget& window, const char* name) {
+        EXPECT_TRUE(window.grab().save(ShotFolder::Shots() + u'/' + prefix + QLatin1String(name) +
+                                       QStringLiteral(".png")))
+            << name;
+    };
+}
 } // namespace
 
 // The start-up of a program folder holding only the templates, in the test
@@ -441,10 +450,7 @@ TEST_F(FreshStart, TheReadmesTryItPathGivesWorkbooksAndLiveValues) {
     FMain* main = StartProgram();
     ASSERT_NE(main, nullptr);
     BoxAnswerer boxes(true);
-    const auto shoot = [](QWidget& window, const char* name) {
-        EXPECT_TRUE(window.grab().save(ShotFolder::Shots() + QStringLiteral("/Readme%1.png").arg(name)))
-            << name;
-    };
+    const auto shoot = Shooter(QStringLiteral("Readme"));
 
     // Step 1: the simulator, as the README starts it.
     QProcess sim;
@@ -689,10 +695,7 @@ TEST_P(ReadmeRemotePlant, IsReadAndDownloadedOverTheModem) {
     FMain* main = StartProgram();
     ASSERT_NE(main, nullptr);
     BoxAnswerer boxes(true);
-    const auto shoot = [](QWidget& window, const char* name) {
-        EXPECT_TRUE(window.grab().save(ShotFolder::Shots() + QStringLiteral("/ReadmeModem%1.png").arg(name)))
-            << name;
-    };
+    const auto shoot = Shooter(QStringLiteral("ReadmeModem"));
 
     // The simulator with the group behind its modem; the modem's line under [Modems].
     QProcess sim;
