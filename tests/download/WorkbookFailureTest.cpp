@@ -18,13 +18,6 @@ namespace {
 using Kind = LogRing::Kind;
 using Outcome = DownloadRun::Outcome;
 
-QStringList FileLines(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-}
-
 QString TodayDigits() {
     CDateTimeManager today;
     today.SetCurrentDate();
@@ -32,16 +25,7 @@ QString TodayDigits() {
 }
 } // namespace
 
-class WorkbookFailureTest : public RunBench, public ::testing::WithParamInterface<int> {
-protected:
-    // Every record of a log in the group's workbooks, in order of their names.
-    QList<int> Exported(const QString& prefix, bool measures) const {
-        QList<int> markers;
-        for (const QString& book : Workbooks(prefix))
-            markers += measures ? WorkbookMarkers(book) : EventMarkers(book);
-        return markers;
-    }
-};
+class WorkbookFailureTest : public RunBench, public ::testing::WithParamInterface<int> {};
 
 TEST_P(WorkbookFailureTest, FailsTheGroupAndTheNextRunExportsEveryRecordOnce) {
     WorkbookFault fault = std::move(WorkbookFault::All().at(size_t(GetParam())));
