@@ -258,6 +258,34 @@ void SendGroup(FMain& window, const QString& group) {
     EXPECT_EQ(send.Shown().mid(1, 2), (QStringList{"FWCommConfig", "FWFinalSetupMessage"}));
 }
 
+// The download's folders page as the README fills it: "Measures download"
+// and "Download events" ticked, each with `folder` typed in.
+void TickBothDownloadsInto(QWidget& page, const QString& folder) {
+    for (const auto& [tick, field] : {std::pair{"chkDataDownload", "txtDirDataFilesXLS"},
+                                      std::pair{"chkEventDownload", "txtDirEventFilesXLS"}}) {
+        auto* box = page.findChild<QCheckBox*>(QString::fromLatin1(tick));
+        auto* text = page.findChild<QLineEdit*>(QString::fromLatin1(field));
+        ASSERT_TRUE(box && text) << tick;
+        EXPECT_FALSE(box->isChecked()) << tick;
+        QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+        ASSERT_TRUE(box->isChecked()) << tick;
+        ASSERT_TRUE(text->isEnabled()) << field;
+        text->selectAll();
+        QTest::keyClicks(text, folder);
+    }
+}
+
+// The events in the events workbooks of `folder`, every sheet's rows below its heading.
+int EventsIn(const QString& folder) {
+    int events = 0;
+    for (const QString& book : QDir(folder).entryList({QStringLiteral("Events*")}, QDir::Files)) {
+        const WorkbookReader reader(QDir(folder).filePath(book));
+        for (const QString& sheet : reader.sheetNames())
+            events += std::max(0, int(reader.rows(sheet).size()) - 1);
+    }
+    return events;
+}
+
 // Saves a window's picture among the test's screenshots as <prefix><name>.png.
 std::function<void(QWidget&, const char*)> Shooter(const QString& prefix) {
     return [prefix](QWidget& window, const char* name) {
@@ -573,18 +601,7 @@ TEST_F(FreshStart, TheReadmesTryItPathGivesWorkbooksAndLiveValues) {
             PageScript::Click(page, "cmdNext");
         });
         download.Then([&](QWidget& page) {
-            for (const auto& [tick, folder] : {std::pair{"chkDataDownload", "txtDirDataFilesXLS"},
-                                               std::pair{"chkEventDownload", "txtDirEventFilesXLS"}}) {
-                auto* box = page.findChild<QCheckBox*>(QString::fromLatin1(tick));
-                auto* text = page.findChild<QLineEdit*>(QString::fromLatin1(folder));
-                ASSERT_TRUE(box && text) << tick;
-                EXPECT_FALSE(box->isChecked()) << tick;
-                QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
-                ASSERT_TRUE(box->isChecked()) << tick;
-                ASSERT_TRUE(text->isEnabled()) << folder;
-                text->selectAll();
-                QTest::keyClicks(text, out);
-            }
+            TickBothDownloadsInto(page, out);
             shoot(page, "Step5FolderPage");
             PageScript::Click(page, "cmdNext");
         });
@@ -612,13 +629,7 @@ TEST_F(FreshStart, TheReadmesTryItPathGivesWorkbooksAndLiveValues) {
     }
     EXPECT_EQ(stamps.size(), kMeasures) << measures.join(' ').toStdString();
     EXPECT_EQ(QSet<QString>(stamps.begin(), stamps.end()).size(), kMeasures);
-    int events = 0;
-    for (const QString& book : QDir(out).entryList({QStringLiteral("Events*")}, QDir::Files)) {
-        const WorkbookReader reader(QDir(out).filePath(book));
-        for (const QString& sheet : reader.sheetNames())
-            events += std::max(0, int(reader.rows(sheet).size()) - 1);
-    }
-    EXPECT_EQ(events, kEvents);
+    EXPECT_EQ(EventsIn(out), kEvents);
 
     // Step 6: live view: Next, Next, End. The strings' voltages change; the
     // master shows its input status, BOS efficiency and AC energy dashes;
@@ -800,16 +811,7 @@ TEST_P(ReadmeRemotePlant, IsReadAndDownloadedOverTheModem) {
         });
         download.Then([](QWidget& page) { PageScript::Click(page, "cmdNext"); });
         download.Then([&](QWidget& page) {
-            for (const auto& [tick, folder] : {std::pair{"chkDataDownload", "txtDirDataFilesXLS"},
-                                               std::pair{"chkEventDownload", "txtDirEventFilesXLS"}}) {
-                auto* box = page.findChild<QCheckBox*>(QString::fromLatin1(tick));
-                auto* text = page.findChild<QLineEdit*>(QString::fromLatin1(folder));
-                ASSERT_TRUE(box && text) << tick;
-                QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
-                ASSERT_TRUE(box->isChecked()) << tick;
-                text->selectAll();
-                QTest::keyClicks(text, out);
-            }
+            TickBothDownloadsInto(page, out);
             PageScript::Click(page, "cmdNext");
         });
         download.Then([](QWidget& page) { PageScript::Click(page, "cmdEnd"); });
@@ -817,17 +819,12 @@ TEST_P(ReadmeRemotePlant, IsReadAndDownloadedOverTheModem) {
         EXPECT_TRUE(download.Done()) << download.Shown().join(' ').toStdString();
     }
     ASSERT_EQ(boxes.seen.size(), 1) << boxes.seen.join('/').toStdString();
-    int measures = 0, events = 0;
+    int measures = 0;
     for (const QString& book : QDir(out).entryList({QStringLiteral("Measures*")}, QDir::Files))
         measures += std::max(
             0, int(WorkbookReader(QDir(out).filePath(book)).rows(QStringLiteral("QDX-M_QDX-P")).size()) - 1);
-    for (const QString& book : QDir(out).entryList({QStringLiteral("Events*")}, QDir::Files)) {
-        const WorkbookReader reader(QDir(out).filePath(book));
-        for (const QString& sheet : reader.sheetNames())
-            events += std::max(0, int(reader.rows(sheet).size()) - 1);
-    }
     EXPECT_EQ(measures, kMeasures);
-    EXPECT_EQ(events, kEvents);
+    EXPECT_EQ(EventsIn(out), kEvents);
     EXPECT_EQ(ended, QList<int>());
     sim.terminate();
     EXPECT_TRUE(sim.waitForFinished(5000));
