@@ -354,9 +354,7 @@ TEST_F(FreshStart, APlantMadeByClicksIsSentDownloadedResetAndViewedLive) {
         EXPECT_TRUE(window.grab().save(ShotFolder::Shots() + QStringLiteral("/E2ePlantWindow.png")));
         window.close();
     });
-    auto* button = main->findChild<QToolButton*>("InstrConfig");
-    ASSERT_NE(button, nullptr);
-    QTest::mouseClick(button, Qt::LeftButton);
+    ClickMain(*main, "InstrConfig");
     EXPECT_TRUE(script.Done());
     EXPECT_EQ(script.Unexpected(), 0);
     // The plant window, the group page, the parameter wizard, the plant window again.
@@ -404,24 +402,9 @@ TEST_F(FreshStart, APlantMadeByClicksIsSentDownloadedResetAndViewedLive) {
     BoxAnswerer boxes(true);
 
     // The group's configuration sent from the plant window through its
-    // connection wizard; the script ends with the block.
+    // connection wizard.
     {
-        PageScript send;
-        send.LeaveAlone([](QWidget& window) {
-            return qobject_cast<FCommProgSetup*>(&window) || qobject_cast<QMessageBox*>(&window);
-        });
-        send.Then([](QWidget& window) {
-            QTimer::singleShot(0, &window, [&window] {
-                PlantWindowFixture::ClickRow(window, "lvGruppi", QStringLiteral("Roof"));
-                PlantWindowFixture::ClickButton(static_cast<FGestioneImpianti&>(window), "SendGruppo");
-            });
-        });
-        send.Then([](QWidget& page) { PageScript::Click(page, "cmdNext"); });
-        send.Then([](QWidget& page) { PageScript::Click(page, "cmdEnd"); });
-        send.Then([](QWidget& window) { window.close(); });
-        QTest::mouseClick(button, Qt::LeftButton);
-        EXPECT_TRUE(send.Done()) << send.Shown().join(' ').toStdString();
-        EXPECT_EQ(send.Shown().mid(1, 2), (QStringList{"FWCommConfig", "FWFinalSetupMessage"}));
+        SendGroup(*main, QStringLiteral("Roof"));
         EXPECT_GT(WritesTo(line, address), 0) << boxes.seen.join('/').toStdString();
         EXPECT_EQ(device.reg(0x3052), 1);
     }
@@ -976,15 +959,14 @@ TEST_F(EndToEnd, EditionKilledDuringAScheduledRunResumesLosingAndRepeatingNothin
 }
 
 namespace {
-// The main window of a running edition as the window manager shows it, once
-// it is shown (after the splash), within `ms`.
-std::optional<ShownPlace> MainWindowOnScreen(int ms = 0) {
-    QStringList args = {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                        QStringLiteral("^Ixa-LumenDesk$")};
-    if (ms > 0)
-        args.insert(1, QStringLiteral("--sync"));
-    const QStringList ids =
-        Tool(QStringLiteral("xdotool"), args, std::max(ms, 10000)).split(u'\n', Qt::SkipEmptyParts);
+// The main window of a running edition as the window manager shows it, if
+// it is shown. One search: this xdotool gives up with BadWindow when a
+// window goes while it looks (the splash closing), so callers ask again.
+std::optional<ShownPlace> MainWindowOnScreen() {
+    const QStringList ids = Tool(QStringLiteral("xdotool"),
+                                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                  QStringLiteral("--name"), QStringLiteral("^Ixa-LumenDesk$")})
+                                .split(u'\n', Qt::SkipEmptyParts);
     if (ids.size() != 1)
         return std::nullopt;
     std::optional<ShownPlace> place = PlaceOf(ids.first());
@@ -1017,11 +999,12 @@ protected:
             return std::nullopt;
         // Shown after the splash's three seconds; then the frame must stay put.
         std::optional<ShownPlace> place;
-        if (MainWindowOnScreen(30000))
-            place = Settled([] { return MainWindowOnScreen(); });
-        if (place && !shot.isEmpty())
+        if (QTest::qWaitFor([] { return MainWindowOnScreen().has_value(); }, 30000))
+            place = Settled([] { return MainWindowOnScreen(); }, 10000);
+        if (place && !shot.isEmpty()) {
             EXPECT_TRUE(
                 QGuiApplication::primaryScreen()->grabWindow(0).save(ShotFolder::Shots() + u'/' + shot));
+        }
         // A key pressed while the window is still settling may be lost: the
         // user presses it again.
         bool ended = false;
@@ -1164,9 +1147,10 @@ TEST_F(FreshStart, LogOutEndsEveryWindowAndTheProgramKeepingNoHalfDoneCommand) {
                      QObject::connect(view->Polling(), &LiveViewPolling::GroupRead, view,
                                       [&clicked] { clicked = true; });
                  }
-                 if (clicked)
+                 if (clicked) {
                      EXPECT_TRUE(
                          top.grab().save(ShotFolder::Shots() + QStringLiteral("/E2eLiveViewAlarmError.png")));
+                 }
                  return clicked;
              }
              // Through the wizard's pages.
