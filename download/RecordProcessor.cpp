@@ -35,11 +35,6 @@ QString WorkFileFolder() {
     return QDir(ProgramInfo::programFolder()).filePath(QStringLiteral("BinaryMeasureEvent"));
 }
 
-// What a failure of a work file says: the file, then why in the system's words.
-QString FileFailure(const QString& path, const QString& reason) {
-    return QDir::toNativeSeparators(path) + QStringLiteral(": ") + reason;
-}
-
 } // namespace
 
 RecordProcessor::RecordProcessor(const Kind& kind) : m_Kind(kind), m_RecordLength(kind.recordLength) {}
@@ -168,9 +163,8 @@ void RecordProcessor::CreateWorkFile() {
         const int error = errno;
         // A file of that name stands where the folder should be.
         const QFileInfo inTheWay(folder);
-        throw ProgramError(
-            ErrorNumber::PathNotFound, kSource,
-            FileFailure(folder, ApiErrorText(inTheWay.exists() && !inTheWay.isDir() ? ENOTDIR : error)));
+        throw ProgramError::OfFile(ErrorNumber::PathNotFound, kSource, folder,
+                                   ApiErrorText(inTheWay.exists() && !inTheWay.isDir() ? ENOTDIR : error));
     }
     // Never appended to: a second processor in the same second gets a suffix.
     for (int n = 1;; ++n) {
@@ -179,8 +173,8 @@ void RecordProcessor::CreateWorkFile() {
         if (m_WorkFile.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
             break;
         if (!m_WorkFile.exists() || n >= 1000)
-            throw ProgramError(ErrorNumber::PathFileAccessError, kSource,
-                               FileFailure(m_WorkFile.fileName(), m_WorkFile.errorString()));
+            throw ProgramError::OfFile(ErrorNumber::PathFileAccessError, kSource, m_WorkFile.fileName(),
+                                       m_WorkFile.errorString());
     }
     m_WorkFilePath = m_WorkFile.fileName();
     try {
@@ -208,13 +202,11 @@ qint64 RecordProcessor::StoredRecords(const QString& path) const {
 void RecordProcessor::OpenForAppend(const QString& path, qint64 records) {
     m_WorkFile.setFileName(path);
     if (!m_WorkFile.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
-        throw ProgramError(ErrorNumber::PathFileAccessError, kSource,
-                           FileFailure(path, m_WorkFile.errorString()));
+        throw ProgramError::OfFile(ErrorNumber::PathFileAccessError, kSource, path, m_WorkFile.errorString());
     // A record cut short by the end of the program is read again.
     const qint64 whole = (records + 1) * m_RecordLength;
     if (m_WorkFile.size() != whole && !m_WorkFile.resize(whole))
-        throw ProgramError(ErrorNumber::PathFileAccessError, kSource,
-                           FileFailure(path, m_WorkFile.errorString()));
+        throw ProgramError::OfFile(ErrorNumber::PathFileAccessError, kSource, path, m_WorkFile.errorString());
     m_WorkFile.seek(whole);
 }
 
@@ -308,8 +300,8 @@ void RecordProcessor::ProcessData(const QByteArray& record) {
                                .arg(m_RecordLength));
     // One unbuffered write: nothing waits in memory for a later flush.
     if (m_WorkFile.write(record.constData(), m_RecordLength) != m_RecordLength)
-        throw ProgramError(ErrorNumber::PathFileAccessError, kSource,
-                           FileFailure(m_WorkFilePath, m_WorkFile.errorString()));
+        throw ProgramError::OfFile(ErrorNumber::PathFileAccessError, kSource, m_WorkFilePath,
+                                   m_WorkFile.errorString());
 }
 
 bool RecordProcessor::TerminateProcess() {
@@ -413,7 +405,7 @@ void RecordProcessor::ProcessFileBinario(const QString& workFilePath, WorkbookFi
     g_Trace->BugMessage(QStringLiteral("Inizio ProcessFileBinario()"));
     QFile file(workFilePath);
     if (!file.open(QIODevice::ReadOnly))
-        throw ProgramError(ErrorNumber::FileNotFound, kSource, FileFailure(workFilePath, file.errorString()));
+        throw ProgramError::OfFile(ErrorNumber::FileNotFound, kSource, workFilePath, file.errorString());
     const qint64 total = qMax<qint64>(0, file.size() / m_RecordLength - 1);
     file.read(m_RecordLength);
     m_DateFormat = CDateTimeManager::ShortDateFormat();

@@ -20,8 +20,7 @@ namespace {
 const QString kSource = QStringLiteral("ResumeStoreFile");
 
 [[noreturn]] void Raise(const QString& path, const QString& reason) {
-    throw ProgramError(ErrorNumber::PathFileAccessError, kSource,
-                       QDir::toNativeSeparators(path) + QStringLiteral(": ") + reason);
+    throw ProgramError::OfFile(ErrorNumber::PathFileAccessError, kSource, path, reason);
 }
 } // namespace
 

@@ -8,6 +8,9 @@
 class ProgramError : public std::exception {
 public:
     ProgramError(qint32 number, QString source, QString description);
+    // A file that failed: its path, then why in the system's words
+    // ("/path/to/file: No space left on device").
+    static ProgramError OfFile(qint32 number, QString source, const QString& path, const QString& reason);
 
     qint32 number() const { return m_Number; }
     const QString& source() const { return m_Source; }
