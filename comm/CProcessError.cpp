@@ -84,6 +84,7 @@ bool CProcessError::AppendLine(const QString& line) {
     g_Trace->BugAssert(!m_NameFileError.isEmpty(), QStringLiteral("CProcessError: NameFileError vuoto"));
     m_ErrorText.clear();
     QFile file(m_NameFileError);
+    const bool existed = file.exists();
     const QByteArray bytes = line.toUtf8() + "\r\n";
     // The folder is not created: a missing folder is the caller's to report.
     const bool written = file.open(QIODevice::WriteOnly | QIODevice::Append) &&
@@ -95,6 +96,11 @@ bool CProcessError::AppendLine(const QString& line) {
     }
     m_ErrorText = QStringLiteral("The error file %1 cannot be written: %2")
                       .arg(QDir::toNativeSeparators(m_NameFileError), file.errorString());
+    // The file is made by its first line: one that did not go in leaves none.
+    if (!existed) {
+        file.close();
+        QFile::remove(m_NameFileError);
+    }
     g_Trace->BugMessage(QStringLiteral("Errore scrittura file errori: ") + m_ErrorText);
     return false;
 }

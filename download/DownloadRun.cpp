@@ -13,6 +13,7 @@
 #include "download/IProcessPrompt.h"
 #include "download/LogRingReader.h"
 #include "download/ResumeStoreFile.h"
+#include "download/WorkFileFolder.h"
 #include "model/ArchiveCatalogue.h"
 #include "model/CQdxMMainParameter.h"
 #include "model/MasterCode.h"
@@ -118,6 +119,7 @@ void DownloadRun::Run() {
         return;
     }
     try {
+        WorkFileFolder::RemoveEmptyOrphans(m_Resume);
         switch (m_Action) {
         case ScheduledDownload:
             RunPlant(false);
@@ -408,7 +410,7 @@ bool DownloadRun::DownloadGroup(qint32 key) {
         } else if (result == LogRingReader::Stopped) {
             processor.setTerminateProcessMode(RecordProcessor::ModeSuspend);
             if (m_Connection->CommunicationStatus() == LinkStatus::Cancelled && key != -1) {
-                if (!m_Prompt.AskYesNo(LoadResString(244)))
+                if (!m_Prompt.AskYesNo(LoadResString(244), IProcessPrompt::Title::Communication))
                     processor.setTerminateProcessMode(RecordProcessor::ModeAbort);
                 m_AutomaticReadError = false;
             }
@@ -426,9 +428,14 @@ bool DownloadRun::DownloadGroup(qint32 key) {
         // A scheduled run ends each ring as soon as it is read: its workbook
         // is made, and then the ring is marked as read while the link is
         // still open, so a later failure of the group (its events) leaves
-        // no exported record unmarked for the next run to export again.
-        if (Scheduled())
-            written = TerminateRing(processor, result, resetBit, reader.LastRecord()) && written;
+        // no exported record unmarked for the next run to export again. A
+        // mark the link does not carry ends the group as the link failure
+        // it is: the next ring is not tried on it.
+        if (Scheduled()) {
+            bool markFailed = false;
+            written = TerminateRing(processor, result, resetBit, reader.LastRecord(), markFailed) && written;
+            stopped = stopped || markFailed;
+        }
         return result;
     };
     qint32 d = 0, e = 0;
@@ -462,12 +469,21 @@ bool DownloadRun::DownloadGroup(qint32 key) {
     return !stopped && written;
 }
 
-bool DownloadRun::TerminateRing(RecordProcessor& processor, qint32 result, qint32 resetBit,
-                                qint32 lastRecord) {
+bool DownloadRun::TerminateRing(RecordProcessor& processor, qint32 result, qint32 resetBit, qint32 lastRecord,
+                                bool& markFailed) {
+    if (result >= 1 && lastRecord >= 0)
+        processor.setMarkOnEnd(lastRecord);
     const bool exported = processor.TerminateProcess();
     const bool written = ReportWorkbookFailures(processor);
-    if (result >= 1 && exported && lastRecord >= 0)
-        WriteLogReset(resetBit, lastRecord);
+    // Only the mark of the workbook just put in place: one an earlier run
+    // left is sent before its ring is read.
+    const std::optional<qint32> mark = processor.PendingMark();
+    if (result >= 1 && exported && mark) {
+        if (WriteLogReset(resetBit, *mark))
+            processor.ClearPendingMark();
+        else
+            markFailed = true;
+    }
     return written;
 }
 
@@ -485,6 +501,9 @@ bool DownloadRun::ReportWorkbookFailures(const RecordProcessor& processor) {
                 return log.ProcessErrorWorkbook(group, workbook, failure.reason);
             });
             m_AutomaticReadError = true;
+        } else if (failure.templateMissing) {
+            // A program file is gone: its own message says to install again.
+            m_Prompt.ShowProgramFault(failure.reason);
         } else {
             m_Prompt.ShowError(FormatResString(705, group, workbook, failure.reason));
         }

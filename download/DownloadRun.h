@@ -133,8 +133,10 @@ private:
     bool CreateProcessor(RecordProcessor& processor, const char* trace);
     // Ends a processor; for a scheduled run whose ring was read to its end and
     // exported, then marks the ring as read up to lastRecord. False when a
-    // workbook could not be made.
-    bool TerminateRing(RecordProcessor& processor, qint32 result, qint32 resetBit, qint32 lastRecord);
+    // workbook could not be made; markFailed when the link did not carry the
+    // mark (the ledger keeps it for the next run).
+    bool TerminateRing(RecordProcessor& processor, qint32 result, qint32 resetBit, qint32 lastRecord,
+                       bool& markFailed);
     // Tells each workbook the processor could not make: a message in a
     // manual run, an error-file line in a scheduled one; the group and the
     // run have failed. True when there was none.

@@ -131,11 +131,12 @@ void FCommDownloadData::reject() {
     PageWindow::reject();
 }
 
-bool FCommDownloadData::AskYesNo(const QString& text) {
+bool FCommDownloadData::AskYesNo(const QString& text, Title title) {
     if (m_ResumeOnCancel && text == LoadResString(244))
         return true;
-    return QMessageBox::question(this, LoadResString(209), text, QMessageBox::Yes | QMessageBox::No) ==
-           QMessageBox::Yes;
+    const QString caption =
+        title == Title::Communication ? LoadResString(209) : QCoreApplication::applicationName();
+    return QMessageBox::question(this, caption, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
 void FCommDownloadData::ShowError(const QString& text) {
@@ -144,6 +145,10 @@ void FCommDownloadData::ShowError(const QString& text) {
 
 void FCommDownloadData::ShowNotice(const QString& text) {
     QMessageBox::warning(this, QCoreApplication::applicationName(), text);
+}
+
+void FCommDownloadData::ShowProgramFault(const QString& text) {
+    QMessageBox::critical(this, QCoreApplication::applicationName(), text);
 }
 
 DownloadRunReport FCommDownloadData::Report() const {

@@ -50,9 +50,10 @@ public:
                                      CFileDirManager* fdmm, qint32 action, qint32 resetCommands = 0);
 
     // Messages of the run under the title of string 209.
-    bool AskYesNo(const QString& text) override;
+    bool AskYesNo(const QString& text, Title title) override;
     void ShowError(const QString& text) override;
     void ShowNotice(const QString& text) override;
+    void ShowProgramFault(const QString& text) override;
 
 protected:
     void showEvent(QShowEvent* event) override;

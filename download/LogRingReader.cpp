@@ -55,6 +55,24 @@ bool LogRingReader::ReadPointer(qint16 reg, qint32& value) {
     return true;
 }
 
+bool LogRingReader::SettlePendingMark(RecordProcessor& processor, qint32& refA, qint32 refB) {
+    const qint32 mark = *processor.PendingMark();
+    const qint32 ahead = (mark - refA + RingSize) % RingSize;
+    const qint32 fresh = (refB - refA + RingSize) % RingSize;
+    if (ahead == 0 || ahead > fresh) {
+        g_Trace->BugMessage(
+            QStringLiteral("Segno in sospeso %1 non inviato: RefA=%2 RefB=%3").arg(mark).arg(refA).arg(refB));
+        processor.ClearPendingMark();
+        return true;
+    }
+    const qint32 bit = m_Ring->measures ? DownloadRun::ResetMeasuresLog : DownloadRun::ResetEventsLog;
+    if (!m_Run.WriteLogReset(bit, mark))
+        return false;
+    refA = mark;
+    processor.ClearPendingMark();
+    return true;
+}
+
 qint32 LogRingReader::Read(const Ring& ring, RecordProcessor& processor, bool periodMode) {
     m_Ring = &ring;
     m_LastRecord = -1;
@@ -69,6 +87,8 @@ qint32 LogRingReader::Read(const Ring& ring, RecordProcessor& processor, bool pe
     processor.setUnitaIngFormat(qint16(quint8(buffer.at(0)) | quint8(buffer.at(1)) << 8));
     qint32 refA = 0, refB = 0;
     if (!ReadPointer(ring.refA, refA) || !ReadPointer(ring.refB, refB))
+        return Stopped;
+    if (processor.PendingMark() && !SettlePendingMark(processor, refA, refB))
         return Stopped;
     if (refB < refA)
         refB += RingSize;

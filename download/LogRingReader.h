@@ -49,6 +49,12 @@ public:
 
 private:
     bool ReadPointer(qint16 reg, qint32& value);
+    // Sends the mark an earlier run owes the ring (its records are in a
+    // workbook already), so that they are not read again: RefA := mark when
+    // the mark lies among the new records; one the device already holds, or
+    // that a reset of the log has passed, is only cleared. False when the
+    // link failed.
+    bool SettlePendingMark(RecordProcessor& processor, qint32& refA, qint32 refB);
     // Narrows first .. last to the period; false when the search stopped.
     bool FindPeriodRecords(qint32& first, qint32& last, bool& empty);
     void Compare(qint16 position, bool& keyMinor, bool& equal, bool& stop);

@@ -5,7 +5,9 @@
 #include "common/MUtility.h"
 #include "download/CDownloadImpianto.h"
 #include "download/CFileDirManager.h"
+#include "download/ExportLedger.h"
 #include "download/IProcessPrompt.h"
+#include "download/WorkFileFolder.h"
 #include "model/CGruppoMaster.h"
 #include "platform/ErrorNumber.h"
 #include "platform/ProgramError.h"
@@ -30,10 +32,8 @@ const QLatin1String kWorkbookExtension(".xlsx");
 // "the template '|1' cannot be read: |2" and "the template '|1' is damaged".
 constexpr int TemplateUnreadText = 706;
 constexpr int TemplateDamagedText = 707;
-
-QString WorkFileFolder() {
-    return QDir(ProgramInfo::programFolder()).filePath(QStringLiteral("BinaryMeasureEvent"));
-}
+// "System file not found |1 !!!." and the advice to install the program again.
+constexpr int ProgramFileMissingText = 2503;
 
 } // namespace
 
@@ -124,7 +124,7 @@ bool RecordProcessor::Create(const CDownloadImpianto& selection, CFileDirManager
     m_WorkFileStamp =
         FormatResString(m_Kind.nameText, m_DateTime.ShortDate().toString(QStringLiteral("yyyyMMdd")),
                         m_DateTime.LongTime().toString(QStringLiteral("HHmmss")));
-    m_WorkFilePath = QDir(WorkFileFolder()).filePath(m_WorkFileStamp + QStringLiteral(".mem"));
+    m_WorkFilePath = QDir(WorkFileFolder::Path()).filePath(m_WorkFileStamp + QStringLiteral(".mem"));
 
     g_Trace->BugMessage(m_Kind.traceWorkbook + m_WorkbookPath);
     if (log.selected && QFileInfo::exists(m_WorkbookPath) && m_UniqueWorkbookName) {
@@ -132,12 +132,17 @@ bool RecordProcessor::Create(const CDownloadImpianto& selection, CFileDirManager
         g_Trace->BugMessage(m_Kind.traceWorkbook + m_WorkbookPath);
     } else if (log.selected && QFileInfo::exists(m_WorkbookPath)) {
         if (!prompt.AskYesNo(
-                FormatResString(m_Kind.replaceQuestion, QDir::toNativeSeparators(m_WorkbookPath))))
+                FormatResString(m_Kind.replaceQuestion, QDir::toNativeSeparators(m_WorkbookPath)),
+                IProcessPrompt::Title::Program))
             return false;
         // The old workbook goes only when the new one takes its place.
     }
     m_Resume = std::make_unique<CResumeDownload>();
     m_Resume->setCnn(resumeConnection);
+    if (resumeConnection)
+        m_Ledger = std::make_unique<ExportLedger>(*resumeConnection, m_Kind.resumeTable);
+    m_Device =
+        group.NomeImpianto() + u'\n' + group.NomeGruppo() + u'\n' + QString::number(group.NetworkAdd());
     return true;
 }
 
@@ -145,9 +150,11 @@ void RecordProcessor::StartProcess(qint32 key) {
     m_ResumeKey = QString::number(key);
     m_Verified = false;
     m_EndSucceeded = true;
+    m_MarkOnEnd = -1;
     m_WorkbookFailures.clear();
     CreateWorkFile();
     m_Resume->OpenTableResume(m_Kind.resumeTable);
+    RollForward();
     if (m_Resume->FindRecordSerialNumber(m_ResumeKey)) {
         g_Trace->BugMessage(m_Kind.traceFound);
     } else {
@@ -157,8 +164,46 @@ void RecordProcessor::StartProcess(qint32 key) {
     }
 }
 
+void RecordProcessor::RollForward() {
+    m_PendingMark.reset();
+    const std::optional<ExportLedger::Entry> entry = m_Ledger ? m_Ledger->Find(m_ResumeKey) : std::nullopt;
+    if (!entry)
+        return;
+    // Renamed into place, or nothing left that could be exported.
+    const bool inPlace = !QFileInfo::exists(entry->partialWorkbook) &&
+                         (QFileInfo::exists(entry->workbook) || !QFileInfo::exists(entry->workFile));
+    WorkbookFile::RemovePartial(entry->partialWorkbook);
+    if (!inPlace) {
+        // The resume row still holds the download: it is continued or
+        // exported again like any stored one.
+        g_Trace->BugMessage(QStringLiteral("Esportazione interrotta, da rifare: ") + entry->workFile);
+        m_Ledger->Clear(m_ResumeKey);
+        return;
+    }
+    g_Trace->BugMessage(QStringLiteral("Cartella di lavoro gia' esportata: ") + entry->workbook);
+    QFile::remove(entry->workFile);
+    if (m_Resume->FindRecordSerialNumber(m_ResumeKey) && m_Resume->DataFileName() == entry->workFile)
+        m_Resume->DelRecord(m_ResumeKey);
+    // A group without archive key may be another device this time.
+    if (entry->markRecord < 0 || (!IsArchiveKey() && entry->device != m_Device)) {
+        if (entry->markRecord >= 0)
+            g_Trace->BugMessage(QStringLiteral("Segno di lettura di un altro strumento tralasciato: ") +
+                                entry->device);
+        m_Ledger->Clear(m_ResumeKey);
+        return;
+    }
+    m_PendingMark = entry->markRecord;
+    g_Trace->BugMessage(QStringLiteral("Segno di lettura in sospeso fino al record %1").arg(*m_PendingMark));
+}
+
+void RecordProcessor::ClearPendingMark() {
+    if (m_Ledger)
+        m_Ledger->Clear(m_ResumeKey);
+    m_PendingMark.reset();
+}
+
 void RecordProcessor::CreateWorkFile() {
-    const QString folder = WorkFileFolder();
+    const QString folder = WorkFileFolder::Path();
     if (!QDir().mkpath(folder)) {
         const int error = errno;
         // A file of that name stands where the folder should be.
@@ -222,6 +267,9 @@ bool RecordProcessor::VerifyResumeDownload(qint32& first, qint32 last) {
     const bool stored = start != -1 || m_Resume->EndPosition() != -1 || current != -1;
     const QString storedFile = m_Resume->DataFileName();
     const qint64 records = stored ? StoredRecords(storedFile) : -1;
+    // A row of an earlier run that read nothing names a work file of its own.
+    if (!stored && storedFile != m_WorkFilePath && StoredRecords(storedFile) == 0)
+        QFile::remove(storedFile);
     if (records >= 0 && storedFile != m_WorkFilePath) {
         const qint64 next64 = qint64(start) + records;
         const qint32 next = qint32(qMin<qint64>(next64, std::numeric_limits<qint32>::max()));
@@ -280,10 +328,14 @@ bool RecordProcessor::SalvageStoredDownload(const QString& path) {
     if (records > 0) {
         g_Trace->BugMessage(QStringLiteral("Download precedente non continuabile, esportato a parte: ") +
                             path);
-        if (!ExportToXLS(path, PartWorkbookPath()))
+        // Through the ledger, unless it holds a mark still owed for this ring.
+        const std::optional<qint32> commit = m_PendingMark ? std::nullopt : std::optional<qint32>(-1);
+        if (!Export(path, PartWorkbookPath(), commit))
             return false; // the file stays on disk
     }
     QFile::remove(path);
+    if (records > 0 && !m_PendingMark && m_Ledger)
+        m_Ledger->Clear(m_ResumeKey);
     return true;
 }
 
@@ -331,9 +383,17 @@ bool RecordProcessor::TerminateProcess() {
 void RecordProcessor::EndProcess() {
     g_Trace->BugMessage(QStringLiteral("Inizio EndProcess"));
     CloseWorkFile();
-    if (ExportToXLS(m_WorkFilePath, m_WorkbookPath)) {
+    // A workbook already under the name would pass for this one in place.
+    if (m_UniqueWorkbookName && QFileInfo::exists(m_WorkbookPath))
+        m_WorkbookPath = FreeWorkbookPath(m_WorkbookPath);
+    if (Export(m_WorkFilePath, m_WorkbookPath, m_MarkOnEnd)) {
         QFile::remove(m_WorkFilePath);
         m_Resume->DelRecord(m_ResumeKey);
+        // The ledger keeps the mark until the device has taken it.
+        if (m_MarkOnEnd >= 0 && m_Ledger)
+            m_PendingMark = m_MarkOnEnd;
+        else if (m_Ledger)
+            m_Ledger->Clear(m_ResumeKey);
     } else {
         // Kept as a suspended download: the next run exports it.
         m_EndSucceeded = false;
@@ -366,26 +426,54 @@ void RecordProcessor::SuspendProcess() {
 }
 
 bool RecordProcessor::ExportToXLS(const QString& workFilePath, const QString& workbookPath) {
+    return Export(workFilePath, workbookPath, std::nullopt);
+}
+
+QString RecordProcessor::Attempt(const std::function<void()>& step, bool& templateMissing) {
+    try {
+        step();
+    } catch (const WorkbookError& error) {
+        g_Trace->BugMessage(QStringLiteral("Errore ExportToXLS: ") + error.description());
+        templateMissing = error.Missing();
+        return templateMissing ? FormatResString(ProgramFileMissingText, TemplateName())
+                               : WorkbookReason(error);
+    } catch (const ProgramError& error) {
+        g_Trace->BugMessage(QStringLiteral("Errore ExportToXLS: ") + error.description());
+        return error.description();
+    }
+    return {};
+}
+
+bool RecordProcessor::Export(const QString& workFilePath, const QString& workbookPath,
+                             std::optional<qint32> commitMark) {
     g_Trace->BugMessage(
         FormatString(QStringLiteral("Inizio ExportToXLS(|1,|2)"), workFilePath, workbookPath));
     g_Trace->BugMessage(QStringLiteral("Creazione e apertura del file Excel:") + workbookPath);
     const QString templatePath = QDir(ProgramInfo::programFolder()).filePath(TemplateName());
-    QString reason;
-    try {
-        WorkbookFile book;
-        book.Create(templatePath, workbookPath);
-        OpenSheets(book);
-        ProcessFileBinario(workFilePath, book);
-        book.Save();
-    } catch (const WorkbookError& error) {
-        g_Trace->BugMessage(QStringLiteral("Errore ExportToXLS: ") + error.description());
-        reason = WorkbookReason(error);
-    } catch (const ProgramError& error) {
-        g_Trace->BugMessage(QStringLiteral("Errore ExportToXLS: ") + error.description());
-        reason = error.description();
+    const bool ledger = commitMark && m_Ledger;
+    bool templateMissing = false;
+    WorkbookFile book;
+    QString reason = Attempt([&] { book.Create(templatePath, workbookPath); }, templateMissing);
+    if (reason.isEmpty()) {
+        // Before anything can be renamed into place: a failure of the store
+        // ends the run here, with nothing exported.
+        if (ledger)
+            m_Ledger->Record(m_ResumeKey,
+                             {workFilePath, workbookPath, book.PartialPath(), *commitMark, m_Device});
+        reason = Attempt(
+            [&] {
+                OpenSheets(book);
+                ProcessFileBinario(workFilePath, book);
+                book.Save();
+            },
+            templateMissing);
+        // Cleared while the temporary workbook is still there to show that
+        // nothing was put in place.
+        if (!reason.isEmpty() && ledger)
+            m_Ledger->Clear(m_ResumeKey);
     }
     if (!reason.isEmpty()) {
-        m_WorkbookFailures.push_back({workbookPath, reason});
+        m_WorkbookFailures.push_back({workbookPath, reason, templateMissing});
         return false;
     }
     g_Trace->BugMessage(QStringLiteral("Fine ExportToXLS()"));

@@ -9,7 +9,9 @@
 #include <QObject>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -17,6 +19,7 @@ class CDownloadImpianto;
 class CFileDirManager;
 class CGruppoMaster;
 class DbConnection;
+class ExportLedger;
 class IProcessPrompt;
 class WorkbookError;
 class WorkbookFile;
@@ -32,6 +35,13 @@ class WorkbookFile;
 // read twice into it, whatever moment the program died at. A work file that
 // holds records is deleted only once its workbook is in place, or when the
 // download is abandoned while the device still holds the records (abort).
+//
+// The end of a ring is committed to the export ledger before its workbook is
+// renamed into place, with the record the device is then to be marked as
+// read up to (a scheduled run). StartProcess finishes what an earlier run
+// left of it: an export cut short is done again from the work file, a
+// workbook already in place is never made twice and its mark is handed to
+// the caller (PendingMark) before the ring is read again.
 class RecordProcessor : public QObject {
     Q_OBJECT
 public:
@@ -64,6 +74,16 @@ public:
     // when the write fails (a full disk).
     void ProcessData(const QByteArray& record);
     void setTerminateProcessMode(qint32 mode) { m_TerminateProcessMode = mode; }
+    // The record the device is to be marked as read up to once the end mode
+    // has put the workbook in place (a scheduled run); -1 none. Set before
+    // TerminateProcess.
+    void setMarkOnEnd(qint32 record) { m_MarkOnEnd = record; }
+    // A mark the device still owes for records already in a workbook: found
+    // by StartProcess, or left by the end mode. The caller sends it before
+    // reading the ring and clears it once the device has taken it.
+    std::optional<qint32> PendingMark() const { return m_PendingMark; }
+    // The device took the pending mark, or it has nothing left to mark.
+    void ClearPendingMark();
     // Carries out the mode; false when the end mode could not make the
     // workbook: the work file and the resume row then stay, as suspended.
     bool TerminateProcess();
@@ -79,6 +99,9 @@ public:
     struct WorkbookFailure {
         QString workbook;
         QString reason;
+        // The template is not there at all: reason is then the whole
+        // message (a program file is gone), not a cause to name the workbook with.
+        bool templateMissing = false;
     };
     // The workbooks this processor failed to make since StartProcess, in order.
     const std::vector<WorkbookFailure>& WorkbookFailures() const { return m_WorkbookFailures; }
@@ -163,6 +186,14 @@ private:
     // At most `bytes` bytes of UTF-8, cut at a character.
     static QString FitBytes(const QString& text, qsizetype bytes);
     void StoreNewRange(qint32 first, qint32 last);
+    // Finishes an end of this ring that an earlier run left in the ledger.
+    void RollForward();
+    // The export of a work file; with a ledger entry (the mark, -1 none)
+    // written before the workbook can be renamed into place, and cleared
+    // again when it is not.
+    bool Export(const QString& workFilePath, const QString& workbookPath, std::optional<qint32> commitMark);
+    // The workbook failure a step raises, described; empty when it went through.
+    QString Attempt(const std::function<void()>& step, bool& templateMissing);
     void ProcessFileBinario(const QString& workFilePath, WorkbookFile& book);
     // The reason of a failed workbook in the user's language, without the
     // workbook itself: what the system said, or which template and why.
@@ -187,6 +218,11 @@ private:
     bool m_EndSucceeded = true;
     std::vector<WorkbookFailure> m_WorkbookFailures;
     std::unique_ptr<CResumeDownload> m_Resume;
+    std::unique_ptr<ExportLedger> m_Ledger;
+    qint32 m_MarkOnEnd = -1;
+    std::optional<qint32> m_PendingMark;
+    // The plant, group and address the device gave, for the ledger.
+    QString m_Device;
     QFile m_WorkFile;
     CDateTimeManager m_DateTime;
     // The regional formats, read once per export, and the last date's text.

@@ -1,6 +1,7 @@
 #include "download/ResumeStoreFile.h"
 
 #include "common/CTraceCode.h"
+#include "download/ExportLedger.h"
 #include "platform/DbConnection.h"
 #include "platform/DbTransaction.h"
 #include "platform/ErrorNumber.h"
@@ -59,4 +60,6 @@ void ResumeStoreFile::Open(DbConnection& connection, const QString& path) {
     connection.Open(path);
     connection.Execute(QStringLiteral("PRAGMA journal_mode = WAL"));
     connection.Execute(QStringLiteral("PRAGMA synchronous = NORMAL"));
+    // Stores made before the export ledger existed get its table here.
+    connection.Execute(ExportLedger::Schema);
 }

@@ -5,6 +5,7 @@
 #include "platform/VariantTypes.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QTime>
 #include <limits>
 #include <sqlite3.h>
@@ -12,9 +13,18 @@
 namespace {
 const QString Source = QStringLiteral("DbConnection");
 
+// "file: reason", as a failed file is told everywhere: a statement of any
+// of the program's databases can fail, and the reason alone does not say which.
+QString WithFile(sqlite3* db, const QString& reason) {
+    const char* file = sqlite3_db_filename(db, "main");
+    if (file == nullptr || *file == '\0')
+        return reason;
+    return QFile::decodeName(file) + QStringLiteral(": ") + reason;
+}
+
 QString ErrorText(sqlite3* db) {
     const QString text = QString::fromUtf8(sqlite3_errmsg(db)).trimmed();
-    return text.isEmpty() ? QStringLiteral("Unknown database error") : text;
+    return WithFile(db, text.isEmpty() ? QStringLiteral("Unknown database error") : text);
 }
 
 // Values that stand for Null: an empty variant and the null forms of texts,
@@ -160,7 +170,7 @@ bool SqliteStatement::Step() {
 void SqliteStatement::RaiseError(int rc) const {
     QString text = ErrorText(m_Db);
     if (sqlite3_errcode(m_Db) != rc)
-        text = QString::fromUtf8(sqlite3_errstr(rc));
+        text = WithFile(m_Db, QString::fromUtf8(sqlite3_errstr(rc)));
     // The statement stays usable: the next Execute resets it.
     throw ProgramError(ErrorNumber::DriverError, Source, text);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ErrorNumber.h"
 #include "platform/ProgramError.h"
 
 #include <QString>
@@ -22,6 +23,8 @@ public:
     const QString& reason() const { return m_Reason; }
     // A template that is there and readable but not a workbook the program can fill.
     bool Damaged() const { return m_Subject == Template && m_Reason.isEmpty(); }
+    // A template that is not there at all: a program file is gone.
+    bool Missing() const { return m_Subject == Template && number() == ErrorNumber::FileNotFound; }
 
 private:
     Subject m_Subject;

@@ -90,6 +90,16 @@ QByteArray WorkbookFile::ReadPart(const QString& name) const {
     return bytes;
 }
 
+namespace {
+// Files of a folder whose names begin with `prefix`, compared as text: a
+// workbook name may hold characters a wildcard pattern would take as its own.
+void RemoveStartingWith(QDir folder, const QString& prefix) {
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (name.startsWith(prefix))
+            folder.remove(name);
+}
+} // namespace
+
 void WorkbookFile::Create(const QString& templatePath, const QString& outputPath) {
     Close();
     RequireReadable(templatePath);
@@ -105,10 +115,9 @@ void WorkbookFile::RaiseOutput(const QString& why) const {
 
 void WorkbookFile::ReservePartial() {
     const QFileInfo target(m_Output);
-    // Left by a save that the end of the program cut short.
     const QString prefix = u'.' + target.fileName() + u'.';
-    for (const QString& stale : target.dir().entryList({prefix + u'*'}, QDir::Files | QDir::Hidden))
-        target.dir().remove(stale);
+    // Left by a save that the end of the program cut short.
+    RemoveStartingWith(target.dir(), prefix);
     // Created as any new file of the user is (0666 less the umask, or what
     // the folder's default ACL gives), so the workbook it becomes has the
     // mode a file the user makes has; nothing changes it afterwards.
@@ -285,6 +294,14 @@ void WorkbookFile::Save() {
         RaiseOutput(SystemText(errno));
     m_Partial.clear();
     Close();
+}
+
+void WorkbookFile::RemovePartial(const QString& partial) {
+    if (partial.isEmpty())
+        return;
+    const QFileInfo file(partial);
+    // The sheets' rows are streamed into files named after it.
+    RemoveStartingWith(file.dir(), file.fileName());
 }
 
 void WorkbookFile::Close() {

@@ -41,6 +41,12 @@ public:
     void Save();
     // Drops everything written so far; no output is made.
     void Close();
+    // The temporary name the output is written under until Save renames it
+    // into place; empty when the workbook is not open.
+    QString PartialPath() const { return m_Partial; }
+    // Removes what a workbook written under `partial` left behind when its
+    // writer was cut short: the file and the sheets streamed beside it.
+    static void RemovePartial(const QString& partial);
 
     // The sheet name of a "Select * from [Name$]" query; empty when it is not one.
     static QString SheetOfQuery(const QString& query);

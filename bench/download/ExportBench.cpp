@@ -15,7 +15,6 @@
 #include "download/CFileDirManager.h"
 #include "download/CProcessEvents.h"
 #include "download/CProcessMisure.h"
-#include "download/IProcessPrompt.h"
 #include "download/ResumeStoreFile.h"
 #include "model/CGruppoMaster.h"
 #include "platform/DbConnection.h"
@@ -24,6 +23,7 @@
 
 #include "bench/DefaultTrace.h"
 #include "bench/download/BenchRecords.h"
+#include "bench/download/SilentPrompt.h"
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
@@ -43,13 +43,6 @@
 namespace {
 
 using namespace bench;
-
-class SilentPrompt : public IProcessPrompt {
-public:
-    bool AskYesNo(const QString&) override { return true; }
-    void ShowError(const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
-    void ShowNotice(const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
-};
 
 double RunOurs(bool measures, qint64 records, const QString& folder, qint64& cells) {
     ProgramInfo::setProgramFolder(folder);

@@ -3,17 +3,20 @@
 // wire time of the same requests and replies (a measure record costs 12 + 239
 // bytes, an event record 12 + 39, at 10 bits a byte).
 //
-// The reading is timed from the first record request to the last reply (the
-// run's own step texts mark both ends); the opening of the port, the group
-// setup and the workbook export are reported apart. "program_s" is the
-// reading, "reference_s" its wire time and "ratio" program over reference
-// (goal: at most 1.11).
+// The reading of each ring is timed from its first record request to its
+// last reply (the run's own step texts mark both ends: the first reading
+// text of the ring, and the conversion text that follows its last record),
+// and the two rings are added up; the opening of the port, the group setup,
+// the workbook exports and the marks are reported apart. "program_s" is the
+// reading of both rings, "reference_s" their wire time and "ratio" program
+// over reference (goal: at most 1.11). The line carries every byte in its
+// wire time, so a ratio below 1 can only be a clock that missed part of the
+// reading: the benchmark then fails instead of reporting it.
 #include "comm/CCommConfig.h"
 #include "common/Global.h"
 #include "download/CDownloadImpianto.h"
 #include "download/CFileDirManager.h"
 #include "download/DownloadRun.h"
-#include "download/IProcessPrompt.h"
 #include "model/CQdxMMainParameter.h"
 #include "platform/DbConnection.h"
 #include "platform/ProgramInfo.h"
@@ -22,10 +25,13 @@
 #include "tests/sim/LogRing.h"
 #include "tests/sim/SimLine.h"
 
+#include "bench/download/SilentPrompt.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -35,13 +41,6 @@ namespace {
 constexpr int kRequestBytes = 12;
 constexpr int kMeasureReply = 2 * 116 + 7;
 constexpr int kEventReply = 2 * 16 + 7;
-
-class SilentPrompt : public IProcessPrompt {
-public:
-    bool AskYesNo(const QString&) override { return true; }
-    void ShowError(const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
-    void ShowNotice(const QString& text) override { std::fprintf(stderr, "%s\n", qPrintable(text)); }
-};
 
 // Master speed settings 0 and 3 of the group record.
 qint16 SpeedSetting(int baud) {
@@ -113,27 +112,35 @@ void DownloadRunBench(benchmark::State& state) {
         DownloadRun run(prompt);
         run.setAction(DownloadRun::ScheduledDownload);
         QElapsedTimer clock;
-        qint64 first = -1, last = -1;
+        // The ring being read started at `ringStart`; each ring read adds up.
+        qint64 ringStart = -1, rings = 0, readingNs = 0;
+        const QStringList conversions{LoadResString(237), LoadResString(238)};
         QObject::connect(&run, &DownloadRun::StepTextChanged, [&](const QString& text) {
-            const bool record = text.startsWith(QStringLiteral("Reading"));
-            if (record && first < 0)
-                first = clock.nsecsElapsed();
-            if (!record && first >= 0 && last < 0 && text == LoadResString(237))
-                last = clock.nsecsElapsed();
+            if (text.startsWith(QStringLiteral("Reading")) && ringStart < 0) {
+                ringStart = clock.nsecsElapsed();
+            } else if (ringStart >= 0 && conversions.contains(text)) {
+                readingNs += clock.nsecsElapsed() - ringStart;
+                ringStart = -1;
+                ++rings;
+            }
         });
         clock.start();
         run.Create(config, &selection, &options);
         run.Run();
         total += clock.nsecsElapsed() / 1e9;
-        if (first < 0 || last < 0 || run.Result() != DownloadRun::Outcome::Completed) {
+        if (rings != 2 || run.Result() != DownloadRun::Outcome::Completed) {
             state.SkipWithError("the run did not read both rings");
             return;
         }
-        reading += (last - first) / 1e9;
+        reading += readingNs / 1e9;
     }
     const double n = static_cast<double>(state.iterations());
     const double measured = reading / n;
     const double wire = records * (2.0 * kRequestBytes + kMeasureReply + kEventReply) * 10.0 / baud;
+    if (measured < wire) {
+        state.SkipWithError("the reading took less than its wire time: the clock missed part of it");
+        return;
+    }
     state.counters["program_s"] = measured;
     state.counters["reference_s"] = wire;
     state.counters["ratio"] = measured / wire;

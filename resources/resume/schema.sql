@@ -1,6 +1,7 @@
 -- The resume store ResumeDownload.dll: one row per group and log that
 -- describes an interrupted download. The program creates the file from this
--- script when it is missing; the build stages an empty copy.
+-- script when it is missing; the build stages an empty copy. The export
+-- ledger's table (RingExport) is made by the program at every opening.
 CREATE TABLE CResumeDownloadMisure (
   ID INTEGER PRIMARY KEY AUTOINCREMENT,
   m_StartPosition INTEGER NOT NULL DEFAULT -1,

@@ -21,7 +21,7 @@ public:
     QStringList questions;
     QStringList errors;
     QStringList notices;
-    bool AskYesNo(const QString& text) override {
+    bool AskYesNo(const QString& text, Title) override {
         questions.append(text);
         return answer;
     }
@@ -33,6 +33,7 @@ public:
             onError();
     }
     void ShowNotice(const QString& text) override { notices.append(text); }
+    void ShowProgramFault(const QString& text) override { errors.append(text); }
 };
 
 struct DownloadFixture {

@@ -386,11 +386,7 @@ TEST_F(DownloadRunTest, ScheduledRunMarksOnlyExportedRecordsAsRead) {
 // marked as read all the same, so the next run exports only the measures
 // logged since, with the events. Over the two runs no record is exported twice.
 TEST_F(DownloadRunTest, EventsThatTimeOutLeaveTheExportedMeasuresMarked) {
-    const qint32 plant = AddPlant(QStringLiteral("Solar farm"));
-    AddGroup(plant, QStringLiteral("Roof"), 6);
-    AddRing(Device(6), Kind::Measures, 0, 5);
-    AddRing(Device(6), Kind::Events, 0, 3);
-    Select(plant);
+    AddRoof(6, 5, 3);
     DownloadRun& r = NewRun(DownloadRun::ScheduledDownload);
     const QString eventsReading = LoadResString(226).section(QStringLiteral("|1"), 0, 0);
     QObject::connect(&r, &DownloadRun::StepTextChanged, [&](const QString& text) {
@@ -420,6 +416,60 @@ TEST_F(DownloadRunTest, EventsThatTimeOutLeaveTheExportedMeasuresMarked) {
     EXPECT_EQ(Device(6).reg(736), 7);
     EXPECT_EQ(Device(6).reg(738), 3);
     EXPECT_EQ(FileLines(errorFile).size(), 1);
+}
+
+// The link goes silent when the measures are to be marked: one line for the
+// group, the events are not tried on the dead link, and the mark is owed.
+// The next run sends it before it reads the ring, so no measure is exported
+// twice; a mark that a reset of the log has passed meanwhile is not sent
+// (RefA never goes back).
+TEST_F(DownloadRunTest, AMarkTheLinkDropsIsSentByTheNextRun) {
+    AddRoof(6, 5, 3);
+    for (const bool resetMeanwhile : {false, true}) {
+        SCOPED_TRACE(resetMeanwhile ? "log reset meanwhile" : "next run");
+        Device(6).edit([](SimMemory& m) {
+            LogRing::setPointers(m, Kind::Measures, 0, 5);
+            LogRing::setPointers(m, Kind::Events, 0, 3);
+        });
+        for (const QString& book : Workbooks(QString()))
+            QFile::remove(book);
+        DownloadRun& r = NewRun(DownloadRun::ScheduledDownload);
+        QFile::remove(r.NameFileError());
+        QObject::connect(&r, &DownloadRun::StepTextChanged, [&](const QString& text) {
+            if (text == LoadResString(1754) && Device(6).faults().empty())
+                Device(6).injectFault(Fault::noAnswer(Fault::UntilCleared));
+        });
+        line.requests().clear();
+        r.Run();
+        Device(6).faults().clear();
+        const QString errorFile = r.NameFileError();
+        EXPECT_EQ(FileLines(errorFile), QStringList{FormatResString(701, QStringLiteral("Roof"), 6)});
+        EXPECT_EQ(r.Result(), Outcome::Failed);
+        EXPECT_EQ(Exported(QStringLiteral("Measures"), true), RingRange(1, 5));
+        EXPECT_TRUE(Workbooks(QStringLiteral("Events")).isEmpty());
+        EXPECT_EQ(Device(6).reg(736), 0);
+        for (const auto& frame : Sent(line))
+            EXPECT_NE(frame, ReadWord(6, 738)) << "the events were tried on the failed link";
+
+        Device(6).edit([resetMeanwhile](SimMemory& m) {
+            for (const uint16_t marker : {6, 7})
+                LogRing::append(m, Kind::Measures, LogRing::record(Kind::Measures, 2011, 8, 6, marker));
+            if (resetMeanwhile)
+                LogRing::setPointers(m, Kind::Measures, 7, 7);
+        });
+        line.requests().clear();
+        DownloadRun& next = NewRun(DownloadRun::ScheduledDownload);
+        next.Run();
+        EXPECT_EQ(next.Result(), Outcome::Completed);
+        EXPECT_EQ(Exported(QStringLiteral("Measures"), true), RingRange(1, resetMeanwhile ? 5 : 7));
+        EXPECT_EQ(Device(6).reg(736), 7);
+        EXPECT_EQ(EventMarkers(Workbooks(QStringLiteral("Events")).value(0)), RingRange(1, 3));
+        EXPECT_EQ(Device(6).reg(738), 3);
+        const auto sent = Sent(line);
+        const bool markSent = std::find(sent.begin(), sent.end(), WriteWord(6, 736, 5)) != sent.end();
+        EXPECT_EQ(markSent, !resetMeanwhile);
+        EXPECT_EQ(FileLines(errorFile).size(), 1);
+    }
 }
 
 // Pointers a master cannot hold fail the ring before any record is asked.

@@ -149,12 +149,15 @@ TEST_F(FCommDownloadDataTest, EntryPointForManualAndScheduledRuns) {
 
 // A manual run whose workbook cannot be made: the box names the workbook
 // once and gives the reason alone, the system's for a full folder, the
-// template and why for a damaged template.
+// template and why for a damaged template. A template that is gone is a
+// program file missing: its own message, under the program's title.
 TEST_F(FCommDownloadDataTest, AManualRunShowsTheWorkbookThatCannotBeMadeAndWhy) {
     const struct {
         WorkbookFault::Kind kind;
         const char* shot;
-    } cases[] = {{WorkbookFault::FullFolder, "full"}, {WorkbookFault::TemplateCorrupt, "template"}};
+    } cases[] = {{WorkbookFault::FullFolder, "full"},
+                 {WorkbookFault::TemplateCorrupt, "template"},
+                 {WorkbookFault::TemplateMissing, "missing_template"}};
     CDateTimeManager today;
     today.SetCurrentDate();
     const QString workbook = QDir(outFolder).filePath(
@@ -176,8 +179,27 @@ TEST_F(FCommDownloadDataTest, AManualRunShowsTheWorkbookThatCannotBeMadeAndWhy) 
             FCommDownloadData::Execute(nullptr, config, selection, &options, DownloadRun::ManualDownload);
         EXPECT_EQ(manual.outcome, DownloadRun::Outcome::Failed);
         EXPECT_TRUE(Workbooks(QStringLiteral("Measures")).isEmpty());
-        EXPECT_EQ(answers.seen, QStringList{LoadResString(209) + u'|' +
-                                            FormatResString(705, QStringLiteral("Roof"), workbook,
-                                                            fault.ExpectedReason())});
+        const QString title = c.kind == WorkbookFault::TemplateMissing ? QCoreApplication::applicationName()
+                                                                       : LoadResString(209);
+        EXPECT_EQ(answers.seen,
+                  QStringList{title + u'|' + fault.ExpectedMessage(QStringLiteral("Roof"), workbook, false)});
     }
+}
+
+// A second manual download of the day asks whether to replace the day's
+// workbook: a question without a title of its own carries the program's.
+TEST_F(FCommDownloadDataTest, TheReplaceQuestionCarriesTheProgramsTitle) {
+    CDateTimeManager today;
+    today.SetCurrentDate();
+    const QString workbook = QDir(outFolder).filePath(
+        QStringLiteral("Measures_Roof_%1.xlsx").arg(today.ShortDateTextNoSeparatori()));
+    BoxAnswerer answers(false);
+    answers.look = [](QMessageBox& box) {
+        EXPECT_TRUE(box.grab().save(Shots() + QStringLiteral("/FCommDownloadData_replace.png")));
+    };
+    for (int run = 0; run < 2; ++run)
+        FCommDownloadData::Execute(nullptr, config, selection, &options, DownloadRun::ManualDownload);
+    EXPECT_EQ(answers.seen,
+              QStringList{QCoreApplication::applicationName() + u'|' + FormatResString(229, workbook)});
+    EXPECT_EQ(Workbooks(QStringLiteral("Measures")), QStringList{workbook});
 }

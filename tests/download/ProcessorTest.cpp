@@ -3,6 +3,7 @@
 #include "download/CProcessEvents.h"
 #include "download/CProcessMisure.h"
 #include "download/CResumeDownload.h"
+#include "download/WorkFileFolder.h"
 #include "tests/download/DownloadFixture.h"
 #include "tests/download/RunBench.h"
 #include "tests/download/WorkbookMarkers.h"
@@ -213,9 +214,9 @@ TEST_F(Processor, ExistingWorkbookIsAskedAndReplacedOnlyByTheNewOne) {
     EXPECT_EQ(TestFiles::read(old), QByteArray("old"));
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures.at(0).workbook, old);
-    EXPECT_EQ(failures.at(0).reason,
-              FormatResString(706, QDir(fixture.programFolder).filePath(QStringLiteral("ModDat.dll")),
-                              QStringLiteral("No such file or directory")));
+    // A program file that is gone: the message says to install again.
+    EXPECT_EQ(failures.at(0).reason, FormatResString(2503, QStringLiteral("ModDat.dll")));
+    EXPECT_TRUE(failures.at(0).templateMissing);
     EXPECT_TRUE(fixture.prompt.errors.isEmpty());
     EXPECT_EQ(QDir(fixture.outFolder).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("Measures.xlsx")});
@@ -364,4 +365,69 @@ TEST_F(Processor, ExportToMissingFolderKeepsTheDownload) {
     ASSERT_TRUE(RunDownload(fixture, 0, 6, 5, RecordProcessor::ModeEnd, nullptr, &workbook));
     EXPECT_EQ(WorkbookMarkers(workbook), MarkerRange(0, 6));
     EXPECT_TRUE(fixture.workFiles().isEmpty());
+}
+
+// A mark a scheduled run still owes is handed to the next processor of the
+// same group; a group without archive key is known by the names and the
+// address the device gave, so another device wired in its place never gets it.
+TEST_F(Processor, AMarkOwedGoesOnlyToTheDeviceThatOwesIt) {
+    fixture.group.setNomeImpianto(QStringLiteral("Plant"));
+    fixture.group.setNomeGruppo(QStringLiteral("Roof"));
+    const auto start = [&](qint32 key) {
+        auto processor = std::make_unique<CProcessMisure>();
+        EXPECT_TRUE(processor->Create(fixture.selection, fixture.options, fixture.group, &fixture.resume,
+                                      fixture.prompt));
+        processor->StartProcess(key);
+        return processor;
+    };
+    for (const qint32 key : {5, -1}) {
+        SCOPED_TRACE(key);
+        {
+            auto first = start(key);
+            qint32 from = 1;
+            first->VerifyResumeDownload(from, 9);
+            for (qint32 p = 1; p <= 9; ++p) {
+                first->UpdateRecordForResume(p);
+                first->ProcessData(MarkedRecord(true, p));
+            }
+            first->setMarkOnEnd(9);
+            first->setTerminateProcessMode(RecordProcessor::ModeEnd);
+            ASSERT_TRUE(first->TerminateProcess());
+            EXPECT_EQ(first->PendingMark(), std::optional<qint32>(9));
+        }
+        EXPECT_EQ(start(key)->PendingMark(), std::optional<qint32>(9));
+        fixture.group.setNomeGruppo(QStringLiteral("Carport"));
+        // Another device: the archive key still names the same group.
+        EXPECT_EQ(start(key)->PendingMark(), key == -1 ? std::nullopt : std::optional<qint32>(9));
+        fixture.group.setNomeGruppo(QStringLiteral("Roof"));
+        auto last = start(key);
+        if (last->PendingMark())
+            last->ClearPendingMark();
+        EXPECT_FALSE(start(key)->PendingMark());
+    }
+}
+
+// Work files that hold no record and that no resume row names are what a
+// program ended between making a file and naming it leaves: a run removes
+// them, and nothing else.
+TEST_F(Processor, EmptyWorkFilesNoRowNamesAreRemoved) {
+    QDir().mkpath(fixture.workFolder());
+    const auto file = [&](const QString& name, const QByteArray& bytes) {
+        const QString path = QDir(fixture.workFolder()).filePath(name);
+        TestFiles::write(path, bytes);
+        return path;
+    };
+    const QString named = StoreDownload(fixture, 100, 100, 0);
+    const QStringList orphans = {file(QStringLiteral("a.mem"), {}),
+                                 file(QStringLiteral("b.mem"), QByteArray(32, '\0')),
+                                 file(QStringLiteral("c.mem"), QByteArray(232, '\0'))};
+    const QStringList kept = {
+        named, file(QStringLiteral("d.mem"), QByteArray(32, '\0') + MarkedRecord(false, 1)),
+        file(QStringLiteral("e.mem"), QByteArray(232, '\0') + MarkedRecord(true, 1)),
+        file(QStringLiteral("f.mem"), QByteArray(231, '\0') + 'x'), file(QStringLiteral("notes.txt"), {})};
+    WorkFileFolder::RemoveEmptyOrphans(fixture.resume);
+    for (const QString& path : orphans)
+        EXPECT_FALSE(QFile::exists(path)) << path.toStdString();
+    for (const QString& path : kept)
+        EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
 }

@@ -76,6 +76,15 @@ qint32 RunBench::AddGroup(qint32 plant, const QString& name, qint16 address, Sim
     return id;
 }
 
+qint32 RunBench::AddRoof(qint16 address, uint16_t measures, uint16_t events) {
+    const qint32 plant = AddPlant(QStringLiteral("Solar farm"));
+    AddGroup(plant, QStringLiteral("Roof"), address);
+    AddRing(Device(address), LogRing::Kind::Measures, 0, measures);
+    AddRing(Device(address), LogRing::Kind::Events, 0, events);
+    Select(plant);
+    return plant;
+}
+
 SimGroup& RunBench::Device(qint16 address, SimPort* port) {
     SimGroup* device = (port ? port : &line)->group(address);
     EXPECT_NE(device, nullptr);

@@ -51,6 +51,9 @@ protected:
     SimGroup& Device(qint16 address, SimPort* port = nullptr);
     // The settings dial through `modem` (short guard time, "Field modem" at "Office").
     void UseModem(SimModem& modem);
+    // The plant "Solar farm" with its one group "Roof" at `address`, whose
+    // rings hold the records 1..measures and 1..events; selected. Its key.
+    qint32 AddRoof(qint16 address, uint16_t measures, uint16_t events);
     // Selects the plant, and one of its groups when given.
     void Select(qint32 plant, qint32 group = -1);
     // A ring of the device holding the records after refA up to refB, each

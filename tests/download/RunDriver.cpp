@@ -7,6 +7,9 @@
 // Kill step -1 runs to the end. Otherwise the process ends itself with
 // SIGKILL at that step: every text and progress report of the run is a
 // step (record reads, exports, log resets).
+// With IXA_KILL_AT_RENAME=before or after, the process also ends itself
+// when a file whose name holds IXA_KILL_RENAME_NAME is renamed into place
+// (a workbook): just before the rename, or just after it.
 // Prints the number of steps of the run on its standard output.
 // Exit code: the run's outcome (0 completed, 1 failed, ...), 9 usage.
 #include "comm/CCommConfig.h"
@@ -25,7 +28,25 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+
+// Takes the place of the C library's rename for this process, so that a
+// kill can fall exactly on either side of a workbook's rename.
+extern "C" int rename(const char* from, const char* to) {
+    const char* when = std::getenv("IXA_KILL_AT_RENAME");
+    const char* name = std::getenv("IXA_KILL_RENAME_NAME");
+    const bool target = when && name && std::strstr(to, name);
+    if (target && std::strcmp(when, "before") == 0)
+        std::raise(SIGKILL);
+    const int result = renameat(AT_FDCWD, from, AT_FDCWD, to);
+    if (target && std::strcmp(when, "after") == 0)
+        std::raise(SIGKILL);
+    return result;
+}
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -1,6 +1,9 @@
-// Whole runs killed at random steps, or hit by line faults at random
-// records, then run again to the end: every record of the range is in a
-// workbook, and no workbook holds a record twice.
+// Whole runs killed at random steps, at every step, on either side of a
+// workbook's rename and of the device's mark, or hit by line faults at
+// random records, then run again to the end: every record of the range is
+// in a workbook. A manual run never marks the device, so each one exports
+// all it finds (no workbook holds a record twice); over scheduled runs no
+// record is in two workbooks of the group.
 #include "common/Global.h"
 #include "tests/download/RunBench.h"
 #include "tests/download/WorkbookMarkers.h"
@@ -10,6 +13,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QSet>
+#include <atomic>
+#include <csignal>
 #include <random>
 
 namespace {
@@ -26,18 +31,37 @@ struct Outcome {
     qint64 steps;
 };
 
-// Every record of 1..last is in one of the workbooks, none twice in one.
+// Every record of 1..last is in one of the workbooks, none twice in one;
+// with `acrossBooks`, none in two of them either.
 void ExpectEveryRecordOnce(const QStringList& books, int last,
-                           const std::function<QList<int>(const QString&)>& read) {
+                           const std::function<QList<int>(const QString&)>& read, bool acrossBooks) {
     QSet<int> seen;
+    QList<int> all;
     for (const QString& book : books) {
         const QList<int> markers = read(book);
         EXPECT_EQ(QSet<int>(markers.begin(), markers.end()).size(), markers.size()) << book.toStdString();
         seen.unite(QSet<int>(markers.begin(), markers.end()));
+        all += markers;
     }
     const QList<int> range = RunBench::RingRange(1, last);
     EXPECT_EQ(seen, QSet<int>(range.begin(), range.end()));
+    if (acrossBooks)
+        EXPECT_EQ(all.size(), seen.size()) << "a record in two workbooks: " << books.join(u' ').toStdString();
 }
+
+// Ends the child process the moment the device has stored its mark (RefA of
+// a ring), before the reply leaves: the device has it, the run never learns.
+class KillAfterMark : public SimBehaviour {
+public:
+    std::atomic<qint64> pid{0};
+    std::atomic<int> reg{0};
+    void afterWrite(SimMemory&, uint16_t written, uint16_t) override {
+        if (reg != 0 && written == reg && pid > 0) {
+            ::kill(pid_t(qint64(pid)), SIGKILL);
+            reg = 0;
+        }
+    }
+};
 
 struct Block {
     qint32 action;
@@ -58,20 +82,18 @@ std::vector<Block> Blocks() {
 }
 } // namespace
 
-class RunKillTest : public RunBench, public ::testing::WithParamInterface<Block> {
+// A plant of one group at address 3 with both rings, driven by child
+// processes that can be killed at a chosen place.
+class KillBench : public RunBench {
 protected:
-    RunKillTest() {
-        plant = AddPlant(QStringLiteral("Solar farm"));
-        AddGroup(plant, QStringLiteral("Roof"), 3);
-        AddRing(Device(3), Kind::Measures, 0, kMeasures);
-        AddRing(Device(3), Kind::Events, 0, kEvents);
-        Select(plant);
+    KillBench(uint16_t measures, uint16_t events) : m_Measures(measures), m_Events(events) {
+        plant = AddRoof(3, measures, events);
     }
 
     void ResetPointers() {
-        Device(3).edit([](SimMemory& m) {
-            LogRing::setPointers(m, Kind::Measures, 0, kMeasures);
-            LogRing::setPointers(m, Kind::Events, 0, kEvents);
+        Device(3).edit([this](SimMemory& m) {
+            LogRing::setPointers(m, Kind::Measures, 0, m_Measures);
+            LogRing::setPointers(m, Kind::Events, 0, m_Events);
         });
     }
 
@@ -84,12 +106,19 @@ protected:
         return folder;
     }
 
-    Outcome Drive(const QString& folder, qint32 action, qint64 killStep) {
+    Outcome Drive(const QString& folder, qint32 action, qint64 killStep,
+                  const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+                  KillAfterMark* afterMark = nullptr) {
         QProcess driver;
+        driver.setProcessEnvironment(environment);
         driver.start(QStringLiteral(IXA_RUN_DRIVER),
                      {folder, QString::number(plant), QString::number(action), QString::number(killStep)});
+        if (afterMark && driver.waitForStarted())
+            afterMark->pid = driver.processId();
         // The simulator answers from its own thread; this one only waits.
         EXPECT_TRUE(driver.waitForFinished(60000));
+        if (afterMark)
+            afterMark->pid = 0;
         const bool killed = driver.exitStatus() == QProcess::CrashExit;
         return {killed, driver.exitCode(),
                 killed ? -1 : driver.readAllStandardOutput().trimmed().toLongLong()};
@@ -103,13 +132,40 @@ protected:
         return paths;
     }
 
+    // After a scheduled run to the end: each record in exactly one workbook
+    // of the group, the device marked to the last one, and nothing left
+    // behind that holds nothing (work files, error files, temporary workbooks).
+    void ExpectScheduledEnd(const QString& folder) {
+        ExpectEveryRecordOnce(Books(folder, QStringLiteral("Measures")), m_Measures, WorkbookMarkers, true);
+        ExpectEveryRecordOnce(Books(folder, QStringLiteral("Events")), m_Events, EventMarkers, true);
+        EXPECT_EQ(Device(3).reg(736), m_Measures);
+        EXPECT_EQ(Device(3).reg(738), m_Events);
+        const QDir work(QDir(folder).filePath(QStringLiteral("BinaryMeasureEvent")));
+        EXPECT_EQ(work.entryList({QStringLiteral("*.mem")}, QDir::Files), QStringList());
+        const QDir out(QDir(folder).filePath(QStringLiteral("out")));
+        for (const QFileInfo& file : out.entryInfoList(QDir::Files | QDir::Hidden)) {
+            EXPECT_FALSE(file.fileName().startsWith(u'.')) << file.fileName().toStdString();
+            EXPECT_GT(file.size(), 0) << file.fileName().toStdString();
+        }
+    }
+
     qint32 plant = 0;
+
+private:
+    uint16_t m_Measures;
+    uint16_t m_Events;
+};
+
+class RunKillTest : public KillBench, public ::testing::WithParamInterface<Block> {
+protected:
+    RunKillTest() : KillBench(kMeasures, kEvents) {}
 };
 
 // A whole run killed at random steps (record reads, exports, log resets),
 // twice, then run to the end.
 TEST_P(RunKillTest, KilledAtRandomStepsThenRunToTheEnd) {
     const qint32 action = GetParam().action;
+    const bool scheduled = action == DownloadRun::ScheduledDownload;
     // The steps of a whole run, counted once.
     ResetPointers();
     const Outcome full = Drive(SeedFolder(QStringLiteral("count")), action, -1);
@@ -128,12 +184,12 @@ TEST_P(RunKillTest, KilledAtRandomStepsThenRunToTheEnd) {
         ASSERT_FALSE(last.killed);
         EXPECT_EQ(last.exitCode, int(DownloadRun::Outcome::Completed));
         EXPECT_GT(kills, 0);
-        ExpectEveryRecordOnce(Books(folder, QStringLiteral("Measures")), kMeasures, WorkbookMarkers);
-        ExpectEveryRecordOnce(Books(folder, QStringLiteral("Events")), kEvents, EventMarkers);
-        if (action == DownloadRun::ScheduledDownload) {
-            EXPECT_EQ(Device(3).reg(736), kMeasures);
-            EXPECT_EQ(Device(3).reg(738), kEvents);
+        if (scheduled) {
+            ExpectScheduledEnd(folder);
         } else {
+            ExpectEveryRecordOnce(Books(folder, QStringLiteral("Measures")), kMeasures, WorkbookMarkers,
+                                  false);
+            ExpectEveryRecordOnce(Books(folder, QStringLiteral("Events")), kEvents, EventMarkers, false);
             // The last manual run reads the whole range into one workbook.
             EXPECT_EQ(WorkbookMarkers(Books(folder, QStringLiteral("Measures")).value(0)),
                       RingRange(1, kMeasures));
@@ -170,9 +226,84 @@ TEST_P(RunKillTest, LineFaultsAtRandomRecords) {
         DownloadRun& again = NewRun(action);
         again.Run();
         EXPECT_EQ(again.Result(), DownloadRun::Outcome::Completed);
-        ExpectEveryRecordOnce(Workbooks(QStringLiteral("Measures")), kMeasures, WorkbookMarkers);
-        ExpectEveryRecordOnce(Workbooks(QStringLiteral("Events")), kEvents, EventMarkers);
+        const bool scheduled = action == DownloadRun::ScheduledDownload;
+        ExpectEveryRecordOnce(Workbooks(QStringLiteral("Measures")), kMeasures, WorkbookMarkers, scheduled);
+        ExpectEveryRecordOnce(Workbooks(QStringLiteral("Events")), kEvents, EventMarkers, scheduled);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RunKillTest, ::testing::ValuesIn(Blocks()), BlockName);
+
+// A scheduled run of 3 measures and 2 events, killed at each of its steps in
+// turn, then run to the end. The steps are shared out over kSweepBlocks
+// tests (every kSweepBlocks-th step each), which run side by side.
+constexpr int kSweepBlocks = 8;
+
+class ScheduledKillSweepTest : public KillBench {
+protected:
+    ScheduledKillSweepTest() : KillBench(3, 2) {}
+    static constexpr qint32 Scheduled = DownloadRun::ScheduledDownload;
+};
+
+class ScheduledStepSweepTest : public ScheduledKillSweepTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ScheduledStepSweepTest, KilledAtEveryStepThenRunToTheEnd) {
+    ResetPointers();
+    const Outcome full = Drive(SeedFolder(QStringLiteral("count")), Scheduled, -1);
+    ASSERT_FALSE(full.killed);
+    ASSERT_GT(full.steps, 20);
+    for (qint64 step = GetParam(); step < full.steps; step += kSweepBlocks) {
+        SCOPED_TRACE(step);
+        ResetPointers();
+        const QString folder = SeedFolder(QStringLiteral("step%1").arg(step));
+        EXPECT_TRUE(Drive(folder, Scheduled, step).killed);
+        const Outcome last = Drive(folder, Scheduled, -1);
+        ASSERT_FALSE(last.killed);
+        EXPECT_EQ(last.exitCode, int(DownloadRun::Outcome::Completed));
+        ExpectScheduledEnd(folder);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, ScheduledStepSweepTest, ::testing::Range(0, kSweepBlocks));
+
+// Exact kills: just before and just after a ring's workbook is renamed into
+// place, and once the device has stored the ring's mark but before its reply
+// reaches the run.
+TEST_F(ScheduledKillSweepTest, KilledAroundTheRenameAndTheMark) {
+    auto afterMark = std::make_unique<KillAfterMark>();
+    KillAfterMark& marks = *afterMark;
+    Device(3).addBehaviour(std::move(afterMark));
+    struct Case {
+        const char* name;
+        const char* rename; // before / after, or none
+        const char* book;
+        int markRegister; // or 0
+    };
+    const Case cases[] = {
+        {"measures renamed: before", "before", "Measures_", 0},
+        {"measures renamed: after", "after", "Measures_", 0},
+        {"measures marked", nullptr, nullptr, 736},
+        {"events renamed: before", "before", "Events_", 0},
+        {"events renamed: after", "after", "Events_", 0},
+        {"events marked", nullptr, nullptr, 738},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetPointers();
+        const QString folder = SeedFolder(QString::fromLatin1(c.name).replace(u' ', u'_').remove(u':'));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (c.rename) {
+            environment.insert(QStringLiteral("IXA_KILL_AT_RENAME"), QLatin1String(c.rename));
+            environment.insert(QStringLiteral("IXA_KILL_RENAME_NAME"), QLatin1String(c.book));
+        }
+        marks.reg = c.markRegister;
+        EXPECT_TRUE(Drive(folder, Scheduled, -1, environment, &marks).killed);
+        marks.reg = 0;
+        if (c.markRegister != 0)
+            EXPECT_EQ(Device(3).reg(uint16_t(c.markRegister)), c.markRegister == 736 ? 3 : 2);
+        const Outcome last = Drive(folder, Scheduled, -1);
+        ASSERT_FALSE(last.killed);
+        EXPECT_EQ(last.exitCode, int(DownloadRun::Outcome::Completed));
+        ExpectScheduledEnd(folder);
+    }
+}

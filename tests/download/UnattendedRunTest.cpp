@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <cerrno>
 
@@ -152,6 +153,9 @@ TEST_P(UnattendedRunTest, AScheduledRunWritesTheFailureAndTheNextRunExportsEvery
     }
     EXPECT_EQ(Device(3).reg(736), 0);
     EXPECT_EQ(Device(3).reg(738), 0);
+    // A folder that refused the error file's first line holds no empty one.
+    for (const QFileInfo& errors : QDir(outFolder).entryInfoList({QStringLiteral("Error_*")}, QDir::Files))
+        EXPECT_GT(errors.size(), 0) << errors.fileName().toStdString();
 
     fault.Remove();
     const DownloadRunReport next = Execute(DownloadRun::ScheduledDownload);

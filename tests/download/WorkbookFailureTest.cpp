@@ -71,7 +71,7 @@ TEST_P(WorkbookFailureTest, FailsTheGroupAndTheNextRunExportsEveryRecordOnce) {
         ASSERT_EQ(shown.size(), workbooks.size()) << shown.join(u'\n').toStdString();
         // The workbook named once, and as |3 the reason alone.
         for (int i = 0; i < workbooks.size(); ++i)
-            EXPECT_EQ(shown.at(i), FormatResString(705, name, workbooks.at(i), fault.ExpectedReason()));
+            EXPECT_EQ(shown.at(i), fault.ExpectedMessage(name, workbooks.at(i), scheduled));
         if (scheduled) {
             EXPECT_TRUE(prompt.errors.isEmpty()) << prompt.errors.join(u'\n').toStdString();
             EXPECT_TRUE(failed.AutomaticReadError());

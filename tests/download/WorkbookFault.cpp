@@ -106,7 +106,8 @@ bool WorkbookFault::Make(const QString& programFolder, const QString& outFolder,
         m_Reason = SystemText(ENOSPC);
         return m_Mount && m_Mount->Fill();
     case TemplateMissing:
-        m_Reason = FormatResString(706, m_TemplatePath, SystemText(ENOENT));
+        // A program file that is gone: the message to install again.
+        m_Reason = FormatResString(2503, m_Template);
         return QFile::rename(m_TemplatePath, m_Saved);
     case TemplateTruncated:
     case TemplateCorrupt: {
@@ -140,4 +141,11 @@ void WorkbookFault::Remove() {
 
 QString WorkbookFault::ExpectedReason() const {
     return m_Reason;
+}
+
+QString WorkbookFault::ExpectedMessage(const QString& group, const QString& workbook, bool scheduled) const {
+    if (m_Kind != TemplateMissing)
+        return FormatResString(705, group, workbook, m_Reason);
+    // The error file holds it on one line.
+    return scheduled ? FormatResString(705, group, workbook, m_Reason.simplified()) : m_Reason;
 }

@@ -30,8 +30,12 @@ public:
     const QString& templateName() const { return m_Template; }
     QString Name() const;
     // The reason of the failure, as message 705 carries it: the system's
-    // words alone for a folder, the template and why for a template.
+    // words alone for a folder, the template and why for a template; for a
+    // missing template the whole message a manual run shows instead of 705.
     QString ExpectedReason() const;
+    // What a manual run shows, and a scheduled one writes, for workbook
+    // `workbook` of group `group`.
+    QString ExpectedMessage(const QString& group, const QString& workbook, bool scheduled) const;
 
     WorkbookFault(WorkbookFault&&) = default;
 
