@@ -1,5 +1,5 @@
-// Start-up of one language edition. The editions differ only in the string
-// table compiled into them.
+// Start-up of one language edition. The editions differ only in their
+// language: the string table compiled into them and Qt's own texts.
 #include "platform/EndSignal.h"
 #include "platform/StringTable.h"
 #include "shell/Avvio.h"
@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
     // The end of the session (SIGTERM) ends the work in order.
     EndSignal::instance().install();
     Avvio avvio;
+    avvio.setEdition(QStringLiteral(IXA_EDITION));
     // The start-up runs inside the event loop, so that the main window's load
     // can end the run with the loop's exit code.
     QTimer::singleShot(0, &app, [&avvio] {
