@@ -4,6 +4,7 @@
 #include "platform/StringTable.h"
 #include "shell/Avvio.h"
 #include "ui/DesktopHandlers.h"
+#include "ui/MessageBoxWidth.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -13,6 +14,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // The core shows its assertion box, tray icons and dialogs through these.
     DesktopHandlers::install();
+    // Every message box wide enough for the window manager to show its title.
+    MessageBoxWidth boxWidth;
     if (!StringTable::loadCompiled()) {
         std::fprintf(stderr, "The string table of the %s edition cannot be read.\n", IXA_EDITION);
         return 1;
