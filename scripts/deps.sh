@@ -8,6 +8,7 @@ PACKAGES=(
   libquazip1-qt6-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev libxlsxwriter-dev
   python3-openpyxl sqlite3 libsqlite3-dev fonts-liberation xvfb trayer openbox xdotool x11-utils poppler-utils
+  qt6-translations-l10n
 )
 
 # Developer tools, installed only with IXA_DEV_TOOLS=1: clang and its

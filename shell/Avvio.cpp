@@ -12,6 +12,7 @@
 #include "shell/FMain.h"
 #include "shell/FSplash.h"
 #include "shell/InitTrace.h"
+#include "shell/QtTranslation.h"
 #include "ui/ProgramFont.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QMessageBox>
+#include <QTranslator>
 
 namespace {
 constexpr int TextProgramName = 301;
@@ -33,7 +35,9 @@ QString Title() {
 }
 } // namespace
 
-Avvio::Avvio() : m_Pause([](qint64 milliseconds) { MessageWait::waitFor(milliseconds); }) {}
+Avvio::Avvio()
+    : m_Pause([](qint64 milliseconds) { MessageWait::waitFor(milliseconds); }),
+      m_QtTranslationsFolder(QtTranslation::Folder()) {}
 
 Avvio::~Avvio() {
     CloseSplash();
@@ -53,6 +57,14 @@ void Avvio::setCommandLine(const QString& commandLine) {
     m_CommandLineSet = true;
 }
 
+void Avvio::setEdition(const QString& edition) {
+    m_Edition = edition;
+}
+
+void Avvio::setQtTranslationsFolder(const QString& folder) {
+    m_QtTranslationsFolder = folder;
+}
+
 FMain* Avvio::MainWindow() const {
     return m_Main;
 }
@@ -62,6 +74,11 @@ QString Avvio::LockFilePath() {
 }
 
 bool Avvio::Main() {
+    // Before the first box; a translation that is missing is traced once the
+    // trace runs.
+    QString qtTextsFailure;
+    m_QtTexts =
+        QtTranslation::Install(QtTranslation::LanguageOf(m_Edition), m_QtTranslationsFolder, &qtTextsFailure);
     // Before the trace: a second instance of the same edition would start the
     // first one's trace file anew.
     if (!TakeInstanceLock())
@@ -73,6 +90,8 @@ bool Avvio::Main() {
         else
             InitTrace(version);
         g_Trace->BugMessage(QStringLiteral("Inizio IXA-LumenDesk"));
+        if (!qtTextsFailure.isEmpty())
+            g_Trace->BugMessage(QStringLiteral("Testi di Qt in inglese: ") + qtTextsFailure);
         InitProgramFont();
 
         QApplication::setOverrideCursor(Qt::WaitCursor);

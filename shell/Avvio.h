@@ -10,8 +10,10 @@ class DbConnection;
 class FMain;
 class FSplash;
 class QLockFile;
+class QTranslator;
 
-// The start-up of the program: takes the one-instance lock, starts the trace,
+// The start-up of the program: puts Qt's own texts into the edition's
+// language, takes the one-instance lock, starts the trace,
 // chooses the program font, shows the splash window while it makes sure the
 // data files exist and checks what the program loads at run time, creates
 // the archive connection and the main window, and shows the main window.
@@ -44,6 +46,12 @@ public:
     // arguments when never set.
     void setCommandLine(const QString& commandLine);
 
+    // The edition ("ENG", "DEU", ...) whose language Qt's own texts take;
+    // English when never set.
+    void setEdition(const QString& edition);
+    // Where Qt's translations are looked for; Qt's own folder when never set.
+    void setQtTranslationsFolder(const QString& folder);
+
     // The main window once created; null before and after a failed start.
     FMain* MainWindow() const;
 
@@ -58,6 +66,8 @@ private:
     void EndWithMessage(const QString& text);
     void CloseSplash();
 
+    // First, so that it ends last: every window of the run uses it.
+    std::unique_ptr<QTranslator> m_QtTexts;
     std::unique_ptr<QLockFile> m_Lock;
     std::unique_ptr<FSplash> m_Splash;
     std::unique_ptr<DbConnection> m_Connection;
@@ -65,5 +75,7 @@ private:
     std::function<void(qint64)> m_Pause;
     QString m_CommandLine;
     bool m_CommandLineSet = false;
+    QString m_Edition;
+    QString m_QtTranslationsFolder;
     bool m_Hourglass = false;
 };

@@ -28,7 +28,6 @@
 #include "ui/FramePlacer.h"
 #include "ui/IWizardPage.h"
 #include "ui/ProgramFont.h"
-#include "ui/WindowPlacement.h"
 #include "wizard/FWCommConfig.h"
 #include "wizard/FWResetCmd.h"
 
@@ -180,8 +179,10 @@ void FMain::setVisible(bool visible) {
         m_Placed = true;
         RestorePlacement();
     }
-    if (visible && !isVisible())
-        FramePlacer::BeforeShow(*this);
+    // The stored place is put in force here; the placer says whether it lay
+    // off the available areas.
+    if (visible && !isVisible() && FramePlacer::BeforeShow(*this))
+        g_Trace->BugMessage(QStringLiteral("Posizione della finestra fuori dagli schermi: spostata"));
     QWidget::setVisible(visible);
 }
 
@@ -286,11 +287,7 @@ void FMain::RestorePlacement() {
     // The place is the frame's. A frame that would lie partly off the
     // available area is moved just enough to lie inside it; the window
     // manager's frame counts once it is known (FramePlacer).
-    const QPoint stored(Twips::ToPixels(left, logicalDpiX()), Twips::ToPixels(top, logicalDpiY()));
-    const QRect frame(stored, size().grownBy(FramePlacer::Margins(*this)));
-    if (WindowPlacement::OntoScreen(frame, WindowPlacement::Areas()) != frame)
-        g_Trace->BugMessage(QStringLiteral("Posizione della finestra fuori dagli schermi: spostata"));
-    FramePlacer::At(*this, stored);
+    FramePlacer::At(*this, QPoint(Twips::ToPixels(left, logicalDpiX()), Twips::ToPixels(top, logicalDpiY())));
     if (state == 1)
         setWindowState(Qt::WindowMinimized);
 }

@@ -81,14 +81,15 @@ QMargins FramePlacer::Margins(const QWidget& window) {
     return QMargins(0, window.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &window), 0, 0);
 }
 
-void FramePlacer::BeforeShow(QWidget& window) {
+bool FramePlacer::BeforeShow(QWidget& window) {
     auto* placer = window.findChild<FramePlacer*>(QStringLiteral("FramePlacer"), Qt::FindDirectChildrenOnly);
     if (!placer || !placer->m_PlaceAtShow)
-        return;
+        return false;
     placer->m_PlaceAtShow = false;
     placer->m_Reckoned = Margins(window);
-    placer->Apply(placer->m_Reckoned);
+    const bool moved = placer->Apply(placer->m_Reckoned);
     placer->m_WatchShow = true;
+    return moved;
 }
 
 bool FramePlacer::eventFilter(QObject* watched, QEvent* event) {
@@ -109,17 +110,18 @@ bool FramePlacer::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-void FramePlacer::Apply(const QMargins& margins) {
-    const QRect placed =
-        WindowPlacement::OntoScreen(m_Rule(m_Window.size().grownBy(margins)), WindowPlacement::Areas());
+bool FramePlacer::Apply(const QMargins& margins) {
+    const QRect wanted = m_Rule(m_Window.size().grownBy(margins));
+    const QRect placed = WindowPlacement::OntoScreen(wanted, WindowPlacement::Areas());
     // A window not made yet is placed by its frame's corner, which the
     // window manager keeps; a window made goes by its inside until framed.
     if (!m_Window.testAttribute(Qt::WA_WState_Created)) {
         m_Window.move(placed.topLeft());
-        return;
+    } else {
+        const QPoint inside = placed.topLeft() + QPoint(margins.left(), margins.top());
+        m_Window.move(inside - (m_Window.geometry().topLeft() - m_Window.pos()));
     }
-    const QPoint inside = placed.topLeft() + QPoint(margins.left(), margins.top());
-    m_Window.move(inside - (m_Window.geometry().topLeft() - m_Window.pos()));
+    return placed != wanted;
 }
 
 void FramePlacer::LookForFrame() {

@@ -34,8 +34,9 @@ public:
     static void Place(QWidget& window, Rule rule);
     // Carries out the place asked for, if any: called by a window's
     // setVisible before it shows, while the window manager can still be
-    // given the frame's corner.
-    static void BeforeShow(QWidget& window);
+    // given the frame's corner. True when the frame asked for would not lie
+    // inside an available area and was moved onto one.
+    static bool BeforeShow(QWidget& window);
     // What the window manager puts around the window: its own frame once
     // framed, else that of a framed window on the screen, else the last one
     // seen, else a title bar of the style's height.
@@ -47,7 +48,8 @@ protected:
 private:
     explicit FramePlacer(QWidget& window);
     static FramePlacer& Of(QWidget& window);
-    void Apply(const QMargins& margins);
+    // True when the frame had to be moved onto an available area.
+    bool Apply(const QMargins& margins);
     void LookForFrame();
 
     QWidget& m_Window;

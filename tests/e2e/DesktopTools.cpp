@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QMap>
 #include <QProcess>
+#include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -78,6 +79,13 @@ QString ShownTitle(const QString& id) {
         Tool(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_NAME")});
     const QString value = line.section(u'=', 1).trimmed();
     return value.size() >= 2 ? value.mid(1, value.size() - 2) : QString();
+}
+
+QImage TitleBarOf(const ShownPlace& place) {
+    const QRect frame = place.Frame();
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, frame.left(), frame.top(), frame.width(), place.inside.top() - frame.top())
+        .toImage();
 }
 
 ShownBoxes BoxesOf(const QString& id) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QMargins>
 #include <QRect>
 #include <QString>
@@ -32,6 +33,9 @@ std::optional<ShownPlace> PlaceOf(const QString& id);
 QRect WorkArea();
 // The title the window manager shows for the window.
 QString ShownTitle(const QString& id);
+// The picture of the window's title bar as the window manager draws it: the
+// frame's width above the window.
+QImage TitleBarOf(const ShownPlace& place);
 // The title-bar boxes besides the close box: those the window asks for
 // (_MOTIF_WM_HINTS; a window without the hints asks for all) and those the
 // window manager offers (_NET_WM_ALLOWED_ACTIONS).

@@ -95,8 +95,10 @@ TEST_F(FMainTest, CommandsFollowThePlantsOfTheArchive) {
 }
 
 // The place is kept in twips in section "Settings"; a place on no screen is
-// moved onto one; a window closed minimised keeps the stored place.
+// moved onto one, with a trace line; a window closed minimised keeps the
+// stored place.
 TEST_F(FMainTest, PlacementIsKeptInTwips) {
+    const QString moved = QStringLiteral("Posizione della finestra fuori dagli schermi: spostata");
     FMain& fresh = ShowMain();
     const auto px = [&](int twips) { return Twips::ToPixels(twips, fresh.logicalDpiX()); };
     EXPECT_EQ(fresh.pos(), QPoint(px(100), px(100)));
@@ -112,6 +114,7 @@ TEST_F(FMainTest, PlacementIsKeptInTwips) {
     // Whole pixels: the width comes back as the twips of its pixels.
     EXPECT_EQ(Setting("MainWidth"), QString::number(Twips::FromPixels(px(5900), fresh.logicalDpiX())));
     EXPECT_EQ(Setting("WindowState"), QStringLiteral("0"));
+    EXPECT_FALSE(trace.lines().contains(moved));
 
     SettingsStore::SaveSetting(QStringLiteral("Settings"), QStringLiteral("MainLeft"),
                                QStringLiteral("9000000"));
@@ -120,6 +123,7 @@ TEST_F(FMainTest, PlacementIsKeptInTwips) {
     FMain& away = ShowMain();
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_TRUE(screen.intersects(away.frameGeometry())) << away.x() << "," << away.y();
+    EXPECT_EQ(trace.lines().count(moved), 1);
 
     SettingsStore::SaveSetting(QStringLiteral("Settings"), QStringLiteral("MainLeft"), QStringLiteral("300"));
     SettingsStore::SaveSetting(QStringLiteral("Settings"), QStringLiteral("WindowState"),
@@ -221,8 +225,10 @@ TEST_F(FMainTest, AWizardOpensWhileOneOfItsSettingsCannotBeRead) {
     ClickButton(window, QStringLiteral("AutomaticDataDownload"));
     EXPECT_EQ(script.Shown(), QStringList{"FWCommConfig"});
     EXPECT_EQ(answers.seen, QStringList());
-    const QStringList named =
-        trace.lines().mid(before).filter(QStringLiteral("m_NextEventDate")).filter(QStringLiteral("CEventSetup"));
+    const QStringList named = trace.lines()
+                                  .mid(before)
+                                  .filter(QStringLiteral("m_NextEventDate"))
+                                  .filter(QStringLiteral("CEventSetup"));
     EXPECT_EQ(named.size(), 1) << trace.lines().mid(before).join(u'\n').toStdString();
 }
 

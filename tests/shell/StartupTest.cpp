@@ -6,14 +6,18 @@
 #include "platform/LoadedLibrary.h"
 #include "platform/StringTable.h"
 #include "platform/VersionResource.h"
+#include "printing/CPrintDlg.h"
 #include "shell/Avvio.h"
 #include "shell/ComponentCheck.h"
 #include "shell/FMain.h"
 #include "shell/FSplash.h"
 #include "shell/InitTrace.h"
+#include "tests/printing/TestPrinters.h"
 #include "tests/shell/StartupFixture.h"
+#include "tests/support/EditionStrings.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestFolders.h"
+#include "tests/support/WidgetTestTools.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -21,8 +25,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -184,18 +191,12 @@ TEST(Startup, InitTraceWithoutSwitchSelectsNormalFileTrace) {
 }
 
 TEST(Startup, EditionTablesHoldTheSameIds) {
-    const QString folder = QStringLiteral(IXA_SOURCE_DIR) + "/resources/strings/";
-    auto load = [&](const QString& lang, int* bad) {
-        QFile file(folder + lang + ".txt");
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << lang.toStdString();
-        return StringTable::parse(file.readAll(), bad);
-    };
     int bad = 0;
-    const auto english = load("ENG", &bad);
+    const auto english = EditionStrings("ENG", &bad);
     EXPECT_EQ(bad, 0);
     EXPECT_GT(english.size(), 0);
     for (const char* lang : {"DEU", "ITA", "ESP", "FRA"}) {
-        const auto other = load(lang, &bad);
+        const auto other = EditionStrings(lang, &bad);
         EXPECT_EQ(bad, 0) << lang;
         QList<int> englishIds = english.keys(), otherIds = other.keys();
         std::sort(englishIds.begin(), englishIds.end());
@@ -388,6 +389,79 @@ TEST_F(AvvioTest, SecondInstanceIsRefusedUntilTheFirstEnds) {
     third.setPause([](qint64) {});
     EXPECT_TRUE(third.Main());
     EXPECT_EQ(boxes.boxes().size(), 1u);
+}
+
+// The start-up puts Qt's own texts into the edition's language: the buttons
+// of a Yes/No box and the print dialog as the program opens them, in the
+// edition's words (pictures QtTexts-<box>_<edition>.png). English is Qt's
+// own, and Qt's texts are English again once the start-up has ended.
+TEST_F(AvvioTest, QtTextsTakeTheLanguageOfTheEdition) {
+    StartupFixture::Stage({"InstrSetup.dll", "Tnoc.dll"});
+    QTemporaryDir folder;
+    TestPrinters printers({QStringLiteral("PDF")}, folder.filePath(QStringLiteral("out.pdf")));
+    const struct {
+        const char* edition;
+        QString yes, no, print;
+    } editions[] = {{"ENG", "&Yes", "&No", "Print"},
+                    {"DEU", "&Ja", "&Nein", "Drucken"},
+                    {"ITA", "&Sì", "&No", "Stampa"},
+                    {"ESP", "&Sí", "&No", "Imprimir"},
+                    {"FRA", "&Oui", "&Non", "Imprimer"}};
+    for (const auto& e : editions) {
+        SCOPED_TRACE(e.edition);
+        const QString edition = QString::fromLatin1(e.edition);
+        SetUp();
+        avvio->setEdition(edition);
+        ASSERT_TRUE(avvio->Main());
+        EXPECT_FALSE(Trace().join('\n').contains("Testi di Qt")) << "every edition's translation is there";
+
+        QString yes, no;
+        HandleNextDialog(
+            [&](QDialog* dialog) {
+                auto* box = qobject_cast<QMessageBox*>(dialog);
+                ASSERT_NE(box, nullptr);
+                yes = box->button(QMessageBox::Yes)->text();
+                no = box->button(QMessageBox::No)->text();
+                WidgetTest::SaveShot(*box, "QtTexts-YesNo_" + edition);
+                QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
+            },
+            false);
+        const QHash<int, QString> table = EditionStrings(edition);
+        EXPECT_EQ(QMessageBox::question(avvio->MainWindow(), table.value(301), table.value(2500),
+                                        QMessageBox::Yes | QMessageBox::No),
+                  QMessageBox::No);
+        EXPECT_EQ(yes, e.yes);
+        EXPECT_EQ(no, e.no);
+
+        QString title;
+        HandleNextDialog(
+            [&](QDialog* dialog) {
+                title = dialog->windowTitle();
+                WidgetTest::SaveShot(*dialog, "QtTexts-PrintDialog_" + edition);
+            },
+            false);
+        CPrintDlg printer;
+        EXPECT_FALSE(printer.ShowPrintDlg());
+        EXPECT_EQ(title, e.print);
+        avvio.reset();
+    }
+    QMessageBox after(QMessageBox::Question, "Ixa-LumenDesk", "?", QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(after.button(QMessageBox::Yes)->text(), "&Yes");
+}
+
+// A translation that cannot be found leaves Qt's texts English and says so in
+// one trace line; the program starts all the same.
+TEST_F(AvvioTest, AMissingQtTranslationLeavesQtTextsEnglish) {
+    StartupFixture::Stage({"InstrSetup.dll", "Tnoc.dll"});
+    QTemporaryDir empty;
+    avvio->setEdition("DEU");
+    avvio->setQtTranslationsFolder(empty.path());
+    ASSERT_TRUE(avvio->Main());
+    const QStringList lines = Trace().filter("Testi di Qt in inglese: ");
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].contains(QDir(empty.path()).filePath("qtbase_de.qm"))) << lines[0].toStdString();
+    QMessageBox box(QMessageBox::Question, "Ixa-LumenDesk", "?", QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text(), "&Yes");
 }
 
 TEST(ComponentCheck, NamesEachComponentThatDoesNotLoad) {
