@@ -6,10 +6,24 @@
 
 #include <algorithm>
 
+// The default location's name in every edition, English first, ended by a null.
+extern const char* const ixaDefaultLocationNames[];
+
 namespace {
 const QString ModemsSection = QStringLiteral("Modems");
 const QString LocationsSection = QStringLiteral("DialingLocations");
 constexpr int DefaultLocationName = 1632;
+
+// Any edition's name for the default location, the running one's included.
+bool IsDefaultName(const QString& name) {
+    if (name.compare(DialingSettings::defaultLocation().Name, Qt::CaseInsensitive) == 0)
+        return true;
+    for (const char* const* each = ixaDefaultLocationNames; *each != nullptr; ++each) {
+        if (name.compare(QString::fromUtf8(*each), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
 
 bool IsDigits(const QString& text) {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
@@ -50,7 +64,10 @@ QList<DialingSettings::Location> DialingSettings::locations() {
 
 DialingSettings::Location DialingSettings::defaultLocation() {
     // A string table without the text still gives the location a name.
-    return {StringTable::text(DefaultLocationName).value_or(QStringLiteral("My Location")), {}, {}, {}};
+    return {StringTable::text(DefaultLocationName).value_or(QString::fromUtf8(ixaDefaultLocationNames[0])),
+            {},
+            {},
+            {}};
 }
 
 bool DialingSettings::isStored(const QString& name) {
@@ -62,6 +79,30 @@ DialingSettings::Location DialingSettings::findLocation(const QString& name) {
     for (const Location& entry : locations()) {
         if (entry.Name == name)
             return entry;
+    }
+    return {};
+}
+
+QString DialingSettings::locationFor(const QString& name) {
+    const QList<Location> listed = locations();
+    for (const Location& location : listed) {
+        if (location.Name.compare(name, Qt::CaseInsensitive) == 0)
+            return location.Name;
+    }
+    // While no location is stored the default is the only one, and its name is
+    // the edition's: a name kept by another edition (or a location removed
+    // since) means that same default, which dials the number as given.
+    if (listed.size() == 1 && !isStored(listed.first().Name))
+        return listed.first().Name;
+    // Once stored, the default keeps the name of the edition that stored it;
+    // the name another edition kept for it still means it, as long as it is
+    // the default still: no codes, no prefix.
+    if (!IsDefaultName(name))
+        return {};
+    for (const Location& location : listed) {
+        if (IsDefaultName(location.Name) && location.CountryCode.isEmpty() && location.AreaCode.isEmpty() &&
+            location.OutsideLinePrefix.isEmpty())
+            return location.Name;
     }
     return {};
 }
@@ -89,6 +130,15 @@ bool DialingSettings::save(const Location& location) {
     return Settings().setValue(
         LocationsSection, location.Name.trimmed(),
         QStringList{location.CountryCode, location.AreaCode, location.OutsideLinePrefix}.join(u';'));
+}
+
+bool DialingSettings::add(const Location& location) {
+    if (!check(location).isEmpty())
+        return false;
+    // The default stays listed beside the new one, as a location of the store.
+    if (Settings().keyNames(LocationsSection).isEmpty() && !save(defaultLocation()))
+        return false;
+    return save(location);
 }
 
 bool DialingSettings::remove(const QString& name) {

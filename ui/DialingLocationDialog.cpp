@@ -61,6 +61,7 @@ DialingLocationDialog::DialingLocationDialog(QWidget* parent, const QString& cur
     top->addWidget(m_List);
     top->addLayout(right);
     auto* close = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    close->button(QDialogButtonBox::Close)->setObjectName(QStringLiteral("cmdClose"));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(close);
@@ -135,7 +136,7 @@ void DialingLocationDialog::addLocation() {
     if (!fieldsValid(QString()))
         return;
     const DialingSettings::Location location = fields();
-    if (!DialingSettings::save(location)) {
+    if (!DialingSettings::add(location)) {
         m_Status->setText(QStringLiteral("The settings file cannot be written."));
         return;
     }

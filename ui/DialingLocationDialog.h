@@ -13,7 +13,7 @@ class QPushButton;
 // Editor of the dialling locations kept in the settings store (name, country
 // code, area code, outside-line prefix). Every add, change and removal is
 // written at once; the dialog only closes. While none is stored it lists the
-// default location, which Change saves and Add replaces.
+// default location, which Change saves and Add stores beside the new one.
 class DialingLocationDialog : public QDialog {
     Q_OBJECT
 public:

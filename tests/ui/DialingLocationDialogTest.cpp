@@ -123,17 +123,18 @@ TEST(DialingLocationDialogTest, AddsChangesAndRemovesLocationsInTheSettingsStore
     Editor editor;
     EXPECT_EQ(editor.names(), QStringList{"My Location"});
 
-    // The first location added replaces the default.
+    // The first location added keeps the default beside it, stored with its empty codes.
     editor.fill("Office", "39", "0422", "0,");
     editor.click("cmdAdd");
-    EXPECT_EQ(editor.names(), QStringList{"Office"});
+    EXPECT_EQ(editor.status(), "");
+    EXPECT_EQ(editor.names(), QStringList({"My Location", "Office"}));
+    EXPECT_EQ(Stored("My Location"), QString(";;"));
     editor.fill("Home", "39", "049", "");
     editor.click("cmdAdd");
     EXPECT_EQ(Stored("Office"), QString("39;0422;0,"));
     EXPECT_EQ(Stored("Home"), QString("39;049;"));
-    EXPECT_EQ(Stored("My Location"), std::nullopt);
-    EXPECT_EQ(editor.names(), QStringList({"Office", "Home"}));
-    EXPECT_EQ(DialLinkObj().LocationList(), QStringList({"Office", "Home"}));
+    EXPECT_EQ(editor.names(), QStringList({"My Location", "Office", "Home"}));
+    EXPECT_EQ(DialLinkObj().LocationList(), QStringList({"My Location", "Office", "Home"}));
 
     // Selecting shows the stored values; Change renames in place of a copy.
     editor.select("Office");
@@ -142,8 +143,14 @@ TEST(DialingLocationDialogTest, AddsChangesAndRemovesLocationsInTheSettingsStore
     editor.click("cmdChange");
     EXPECT_EQ(Stored("Office"), std::nullopt);
     EXPECT_EQ(Stored("Plant office"), QString("39;0423;9"));
-    EXPECT_EQ(editor.names(), QStringList({"Home", "Plant office"}));
+    EXPECT_EQ(editor.names(), QStringList({"My Location", "Home", "Plant office"}));
 
+    // The default goes only when the user removes it.
+    editor.select("My Location");
+    ASSERT_TRUE(editor.enabled("cmdRemove"));
+    editor.click("cmdRemove");
+    EXPECT_EQ(Stored("My Location"), std::nullopt);
+    EXPECT_EQ(editor.names(), QStringList({"Home", "Plant office"}));
     editor.select("Home");
     editor.click("cmdRemove");
     EXPECT_EQ(Stored("Home"), std::nullopt);
