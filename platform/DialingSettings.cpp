@@ -13,6 +13,16 @@ namespace {
 const QString ModemsSection = QStringLiteral("Modems");
 const QString LocationsSection = QStringLiteral("DialingLocations");
 constexpr int DefaultLocationName = 1632;
+constexpr int NeedsName = 1790;
+constexpr int NameSyntax = 1791;
+constexpr int CountryCodeDigits = 1792;
+constexpr int AreaCodeDigits = 1793;
+constexpr int PrefixCharacters = 1794;
+
+// The edition's text; its id where the table lacks it, so that a refusal still refuses.
+QString Text(int id) {
+    return StringTable::text(id).value_or(QString::number(id));
+}
 
 // Any edition's name for the default location, the running one's included.
 bool IsDefaultName(const QString& name) {
@@ -110,17 +120,17 @@ QString DialingSettings::locationFor(const QString& name) {
 QString DialingSettings::check(const Location& location) {
     const QString name = location.Name.trimmed();
     if (name.isEmpty())
-        return QStringLiteral("The location needs a name.");
+        return Text(NeedsName);
     // The name is a key of the settings file: no key syntax in it.
     if (name.contains(u'=') || name.contains(u'\n') || name.contains(u'\r') || name.startsWith(u'[') ||
         name.startsWith(u';') || name.startsWith(u'#'))
-        return QStringLiteral("The name may not hold '=' or line breaks, nor start with '[', ';' or '#'.");
+        return Text(NameSyntax);
     if (!IsDigits(location.CountryCode))
-        return QStringLiteral("The country code may hold digits only.");
+        return Text(CountryCodeDigits);
     if (!IsDigits(location.AreaCode))
-        return QStringLiteral("The area code may hold digits only.");
+        return Text(AreaCodeDigits);
     if (!isDialable(location.OutsideLinePrefix))
-        return QStringLiteral("The outside-line prefix may hold only digits, + * # , and blanks.");
+        return Text(PrefixCharacters);
     return {};
 }
 

@@ -18,6 +18,7 @@
 // location like any other; adding another stores it first, so it stays listed
 // until it is removed; removing the last stored one brings it back. A store
 // that cannot be read lists no location at all: what it holds is unknown.
+// The texts shown are the edition's.
 class DialingSettings {
 public:
     using Location = DialLinkObj::DialingLocation;
