@@ -58,6 +58,32 @@ function(ixa_string_table target lang)
     FILES ${copy})
 endfunction()
 
+# ixa_edition_text(<target> <id> <symbol>)
+# Compiles text <id> of every edition's string table into the target as the
+# array `const char* const <symbol>[]`, UTF-8, English first, ended by a null:
+# for a text that the settings store, shared by the editions, may hold in the
+# words of any of them.
+function(ixa_edition_text target id symbol)
+  set(IXA_ET_SYMBOL ${symbol})
+  set(IXA_ET_ID ${id})
+  set(IXA_ET_TEXTS "")
+  foreach(lang ENG DEU ITA ESP FRA)
+    set(table ${PROJECT_SOURCE_DIR}/resources/strings/${lang}.txt)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${table})
+    file(STRINGS ${table} line REGEX "^${id}\t" ENCODING UTF-8)
+    if(line STREQUAL "")
+      message(FATAL_ERROR "ixa_edition_text: ${lang} has no text ${id}")
+    endif()
+    # The tables' escapes are C's; only quotes need one.
+    string(REGEX REPLACE "^${id}\t" "" text "${line}")
+    string(REPLACE "\"" "\\\"" text "${text}")
+    string(APPEND IXA_ET_TEXTS "    \"${text}\", // ${lang}\n")
+  endforeach()
+  set(generated ${CMAKE_CURRENT_BINARY_DIR}/${target}_${symbol}.cpp)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/EditionText.cpp.in ${generated} @ONLY)
+  target_sources(${target} PRIVATE ${generated})
+endfunction()
+
 # ixa_add_test(<target> SOURCES <files...> LINKS <libs...>)
 # One GoogleTest executable, run on the Qt offscreen platform with the English
 # string table compiled in; every test gets its own program and config folder.

@@ -341,13 +341,7 @@ QString DialLinkObj::CurrentLocation() const {
 }
 
 void DialLinkObj::setCurrentLocation(const QString& name) {
-    const QStringList names = LocationList();
-    QString found = DialingSettings::findName(names, name);
-    // While no location is stored the default is the only one, and its name is
-    // the edition's: a name kept by another edition (or a location removed
-    // since) means that same default, which dials the number as given.
-    if (found.isEmpty() && names.size() == 1 && !DialingSettings::isStored(names.first()))
-        found = names.first();
+    const QString found = DialingSettings::locationFor(name);
     if (found.isEmpty())
         raiseInvalid(QStringLiteral("Invalid property value: no dialing location \"%1\".").arg(name));
     m_CurrentLocation = found;

@@ -26,7 +26,7 @@ class ProgramError;
 // Dialling locations: section "DialingLocations", key = location name,
 // value = "country code;area code;outside-line prefix" (missing parts empty);
 // while none is stored, one default location without codes or prefix is
-// listed (DialingSettings).
+// listed, and adding another stores it beside that one (DialingSettings).
 //
 // CommStatus codes: 3 read error, 5 write error, 7 device gone (unplugged),
 // 9 frame longer than OutBufferSize, 10 transaction on a closed link,
@@ -169,6 +169,8 @@ public:
     QStringList DeviceList() const;
     // The chosen name, or the first of the list while none is chosen.
     QString CurrentLocation() const;
+    // The listed location the name stands for (DialingSettings::locationFor);
+    // 380 when none.
     void setCurrentLocation(const QString& name);
     QString CurrentDevice() const;
     void setCurrentDevice(const QString& name);

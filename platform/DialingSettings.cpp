@@ -6,10 +6,34 @@
 
 #include <algorithm>
 
+// The default location's name in every edition, English first, ended by a null.
+extern const char* const ixaDefaultLocationNames[];
+
 namespace {
 const QString ModemsSection = QStringLiteral("Modems");
 const QString LocationsSection = QStringLiteral("DialingLocations");
 constexpr int DefaultLocationName = 1632;
+constexpr int NeedsName = 1790;
+constexpr int NameSyntax = 1791;
+constexpr int CountryCodeDigits = 1792;
+constexpr int AreaCodeDigits = 1793;
+constexpr int PrefixCharacters = 1794;
+
+// The edition's text; its id where the table lacks it, so that a refusal still refuses.
+QString Text(int id) {
+    return StringTable::text(id).value_or(QString::number(id));
+}
+
+// Any edition's name for the default location, the running one's included.
+bool IsDefaultName(const QString& name) {
+    if (name.compare(DialingSettings::defaultLocation().Name, Qt::CaseInsensitive) == 0)
+        return true;
+    for (const char* const* each = ixaDefaultLocationNames; *each != nullptr; ++each) {
+        if (name.compare(QString::fromUtf8(*each), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
 
 bool IsDigits(const QString& text) {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
@@ -50,7 +74,10 @@ QList<DialingSettings::Location> DialingSettings::locations() {
 
 DialingSettings::Location DialingSettings::defaultLocation() {
     // A string table without the text still gives the location a name.
-    return {StringTable::text(DefaultLocationName).value_or(QStringLiteral("My Location")), {}, {}, {}};
+    return {StringTable::text(DefaultLocationName).value_or(QString::fromUtf8(ixaDefaultLocationNames[0])),
+            {},
+            {},
+            {}};
 }
 
 bool DialingSettings::isStored(const QString& name) {
@@ -66,20 +93,44 @@ DialingSettings::Location DialingSettings::findLocation(const QString& name) {
     return {};
 }
 
+QString DialingSettings::locationFor(const QString& name) {
+    const QList<Location> listed = locations();
+    for (const Location& location : listed) {
+        if (location.Name.compare(name, Qt::CaseInsensitive) == 0)
+            return location.Name;
+    }
+    // While no location is stored the default is the only one, and its name is
+    // the edition's: a name kept by another edition (or a location removed
+    // since) means that same default, which dials the number as given.
+    if (listed.size() == 1 && !isStored(listed.first().Name))
+        return listed.first().Name;
+    // Once stored, the default keeps the name of the edition that stored it;
+    // the name another edition kept for it still means it, as long as it is
+    // the default still: no codes, no prefix.
+    if (!IsDefaultName(name))
+        return {};
+    for (const Location& location : listed) {
+        if (IsDefaultName(location.Name) && location.CountryCode.isEmpty() && location.AreaCode.isEmpty() &&
+            location.OutsideLinePrefix.isEmpty())
+            return location.Name;
+    }
+    return {};
+}
+
 QString DialingSettings::check(const Location& location) {
     const QString name = location.Name.trimmed();
     if (name.isEmpty())
-        return QStringLiteral("The location needs a name.");
+        return Text(NeedsName);
     // The name is a key of the settings file: no key syntax in it.
     if (name.contains(u'=') || name.contains(u'\n') || name.contains(u'\r') || name.startsWith(u'[') ||
         name.startsWith(u';') || name.startsWith(u'#'))
-        return QStringLiteral("The name may not hold '=' or line breaks, nor start with '[', ';' or '#'.");
+        return Text(NameSyntax);
     if (!IsDigits(location.CountryCode))
-        return QStringLiteral("The country code may hold digits only.");
+        return Text(CountryCodeDigits);
     if (!IsDigits(location.AreaCode))
-        return QStringLiteral("The area code may hold digits only.");
+        return Text(AreaCodeDigits);
     if (!isDialable(location.OutsideLinePrefix))
-        return QStringLiteral("The outside-line prefix may hold only digits, + * # , and blanks.");
+        return Text(PrefixCharacters);
     return {};
 }
 
@@ -89,6 +140,15 @@ bool DialingSettings::save(const Location& location) {
     return Settings().setValue(
         LocationsSection, location.Name.trimmed(),
         QStringList{location.CountryCode, location.AreaCode, location.OutsideLinePrefix}.join(u';'));
+}
+
+bool DialingSettings::add(const Location& location) {
+    if (!check(location).isEmpty())
+        return false;
+    // The default stays listed beside the new one, as a location of the store.
+    if (Settings().keyNames(LocationsSection).isEmpty() && !save(defaultLocation()))
+        return false;
+    return save(location);
 }
 
 bool DialingSettings::remove(const QString& name) {

@@ -1,5 +1,6 @@
 #include "ui/DialingLocationDialog.h"
 
+#include "common/Global.h"
 #include "platform/DialingSettings.h"
 
 #include <QDialogButtonBox>
@@ -10,8 +11,22 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
+constexpr int Title = 1780;
+constexpr int NameLabel = 1781;
+constexpr int CountryCodeLabel = 1782;
+constexpr int AreaCodeLabel = 1783;
+constexpr int PrefixLabel = 1784;
+constexpr int AddButton = 1785;
+constexpr int ChangeButton = 1786;
+constexpr int RemoveButton = 1787;
+constexpr int CloseButton = 1788;
+constexpr int DialledAs = 1789;
+constexpr int NameTaken = 1795;
+constexpr int CannotWrite = 1796;
+
 QListWidgetItem* FindItem(const QListWidget* list, const QString& name) {
     for (int row = 0; row < list->count(); ++row) {
         if (list->item(row)->text().compare(name, Qt::CaseInsensitive) == 0)
@@ -25,10 +40,10 @@ DialingLocationDialog::DialingLocationDialog(QWidget* parent, const QString& cur
     : QDialog(parent), m_Number(number), m_List(new QListWidget(this)), m_Name(new QLineEdit(this)),
       m_CountryCode(new QLineEdit(this)), m_AreaCode(new QLineEdit(this)), m_Prefix(new QLineEdit(this)),
       m_Preview(new QLabel(this)), m_Status(new QLabel(this)),
-      m_Add(new QPushButton(QStringLiteral("Add"), this)),
-      m_Change(new QPushButton(QStringLiteral("Change"), this)),
-      m_Remove(new QPushButton(QStringLiteral("Remove"), this)) {
-    setWindowTitle(QStringLiteral("Dialing Properties"));
+      m_Add(new QPushButton(LoadResString(AddButton), this)),
+      m_Change(new QPushButton(LoadResString(ChangeButton), this)),
+      m_Remove(new QPushButton(LoadResString(RemoveButton), this)) {
+    setWindowTitle(LoadResString(Title));
     m_List->setObjectName(QStringLiteral("lstLocations"));
     m_Name->setObjectName(QStringLiteral("txtName"));
     m_CountryCode->setObjectName(QStringLiteral("txtCountryCode"));
@@ -42,11 +57,16 @@ DialingLocationDialog::DialingLocationDialog(QWidget* parent, const QString& cur
     m_Status->setWordWrap(true);
     m_Preview->setVisible(!m_Number.isEmpty());
 
+    // The fields and the list keep their room beside the longer labels of some editions.
+    const int fieldWidth = m_Name->fontMetrics().averageCharWidth() * 24;
+    for (QWidget* field :
+         std::initializer_list<QWidget*>{m_List, m_Name, m_CountryCode, m_AreaCode, m_Prefix})
+        field->setMinimumWidth(fieldWidth);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Name:"), m_Name);
-    form->addRow(QStringLiteral("Country code:"), m_CountryCode);
-    form->addRow(QStringLiteral("Area code:"), m_AreaCode);
-    form->addRow(QStringLiteral("Outside-line prefix:"), m_Prefix);
+    form->addRow(LoadResString(NameLabel), m_Name);
+    form->addRow(LoadResString(CountryCodeLabel), m_CountryCode);
+    form->addRow(LoadResString(AreaCodeLabel), m_AreaCode);
+    form->addRow(LoadResString(PrefixLabel), m_Prefix);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_Add);
     buttons->addWidget(m_Change);
@@ -55,14 +75,18 @@ DialingLocationDialog::DialingLocationDialog(QWidget* parent, const QString& cur
     right->addLayout(form);
     right->addLayout(buttons);
     right->addWidget(m_Preview);
-    right->addWidget(m_Status);
     right->addStretch();
     auto* top = new QHBoxLayout;
     top->addWidget(m_List);
     top->addLayout(right);
     auto* close = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    close->button(QDialogButtonBox::Close)->setText(LoadResString(CloseButton));
+    close->button(QDialogButtonBox::Close)->setObjectName(QStringLiteral("cmdClose"));
+    // Why a location is refused, across the window: room for two lines at the start.
+    m_Status->setMinimumHeight(2 * m_Status->fontMetrics().lineSpacing());
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addWidget(m_Status);
     layout->addWidget(close);
 
     connect(close, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -97,10 +121,17 @@ void DialingLocationDialog::showSelected() {
     updateButtons();
 }
 
+void DialingLocationDialog::showStatus(const QString& text) {
+    m_Status->setText(text);
+    // A longer text (a long name in it) makes the window taller, never cut.
+    m_Status->setMinimumHeight(
+        std::max(m_Status->minimumHeight(), m_Status->heightForWidth(m_Status->width())));
+}
+
 void DialingLocationDialog::updatePreview() {
     QString dialled = m_Prefix->text() + m_Number;
     dialled.remove(u' ');
-    m_Preview->setText(QStringLiteral("Dialed as: %1").arg(dialled));
+    m_Preview->setText(FormatResString(DialledAs, dialled));
 }
 
 void DialingLocationDialog::updateButtons() {
@@ -126,8 +157,8 @@ bool DialingLocationDialog::fieldsValid(const QString& except) {
     const DialingSettings::Location location = fields();
     QString problem = DialingSettings::check(location);
     if (problem.isEmpty() && nameTaken(location.Name, except))
-        problem = QStringLiteral("A location named \"%1\" exists already.").arg(location.Name);
-    m_Status->setText(problem);
+        problem = FormatResString(NameTaken, location.Name);
+    showStatus(problem);
     return problem.isEmpty();
 }
 
@@ -135,8 +166,8 @@ void DialingLocationDialog::addLocation() {
     if (!fieldsValid(QString()))
         return;
     const DialingSettings::Location location = fields();
-    if (!DialingSettings::save(location)) {
-        m_Status->setText(QStringLiteral("The settings file cannot be written."));
+    if (!DialingSettings::add(location)) {
+        showStatus(LoadResString(CannotWrite));
         return;
     }
     reload(location.Name);
@@ -155,7 +186,7 @@ void DialingLocationDialog::changeLocation() {
     // Saving the default makes it a stored location; there is no old entry to remove.
     const bool removeOld = renamed && DialingSettings::isStored(old);
     if (!DialingSettings::save(location) || (removeOld && !DialingSettings::remove(old))) {
-        m_Status->setText(QStringLiteral("The settings file cannot be written."));
+        showStatus(LoadResString(CannotWrite));
         return;
     }
     reload(location.Name);
@@ -166,7 +197,7 @@ void DialingLocationDialog::removeLocation() {
     if (item == nullptr)
         return;
     if (!DialingSettings::remove(item->text())) {
-        m_Status->setText(QStringLiteral("The settings file cannot be written."));
+        showStatus(LoadResString(CannotWrite));
         return;
     }
     reload(QString());

@@ -11,9 +11,10 @@ class QListWidget;
 class QPushButton;
 
 // Editor of the dialling locations kept in the settings store (name, country
-// code, area code, outside-line prefix). Every add, change and removal is
-// written at once; the dialog only closes. While none is stored it lists the
-// default location, which Change saves and Add replaces.
+// code, area code, outside-line prefix), in the edition's words. Every add,
+// change and removal is written at once; the dialog only closes. While none
+// is stored it lists the default location, which Change saves and Add stores
+// beside the new one.
 class DialingLocationDialog : public QDialog {
     Q_OBJECT
 public:
@@ -27,6 +28,7 @@ private:
     void addLocation();
     void changeLocation();
     void removeLocation();
+    void showStatus(const QString& text);
     void updatePreview();
     void updateButtons();
     bool nameTaken(const QString& name, const QString& except) const;

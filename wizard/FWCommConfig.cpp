@@ -232,16 +232,19 @@ void FWCommConfig::FillList(CComboBox& list, const QStringList& names, const QSt
 }
 
 void FWCommConfig::SelectStored(CComboBox& list, const QString& stored,
-                                const std::function<void()>& setOnControl) {
+                                const std::function<QString()>& setOnControl) {
     if (stored.isEmpty())
         return;
+    QString taken;
     try {
-        setOnControl();
+        taken = setOnControl();
     } catch (const ProgramError&) {
         // A name the system does not have: the list keeps its selection.
         return;
     }
-    const int found = list.Control()->findText(stored, Qt::MatchExactly);
+    // The name as listed: another spelling, or another edition's name for the
+    // default location, is that entry.
+    const int found = list.Control()->findText(taken, Qt::MatchExactly);
     if (found >= 0)
         list.setValue(static_cast<qint16>(found));
 }
@@ -259,14 +262,19 @@ void FWCommConfig::DataToControls() {
     ShowNumber(*m_MaxTimeConnection, data.MaxTimeConnection(), "m_MaxTimeConnection");
     chkUseCountryArea->setChecked(data.UseCountryAreaCode());
     tcPhoneInfo->setUseDialingRules(data.UseCountryAreaCode());
-    SelectStored(*m_Device, data.CurrentDevice(),
-                 [&] { tcPhoneInfo->setCurrentDevice(data.CurrentDevice()); });
+    SelectStored(*m_Device, data.CurrentDevice(), [&] {
+        tcPhoneInfo->setCurrentDevice(data.CurrentDevice());
+        return tcPhoneInfo->CurrentDevice();
+    });
     ShowStoredLocation();
 }
 
 void FWCommConfig::ShowStoredLocation() {
     const QString stored = Data().CurrentLocation();
-    SelectStored(*m_Location, stored, [&] { tcPhoneInfo->setCurrentLocation(stored); });
+    SelectStored(*m_Location, stored, [&] {
+        tcPhoneInfo->setCurrentLocation(stored);
+        return tcPhoneInfo->CurrentLocation();
+    });
     try {
         tcPhoneInfo->setCountryCode(tcPhoneInfo->LocationCountryCode());
         tcPhoneInfo->setAreaCode(tcPhoneInfo->LocationAreaCode());

@@ -48,9 +48,10 @@ private:
     // The control's names, or the one placeholder entry when it has none.
     static void FillList(CComboBox& list, const QStringList& names, const QString& current, int placeholder);
     // Sets a stored name on the link control (errors ignored) and, unless the
-    // control refused it, selects it in the list.
+    // control refused it, selects in the list the entry the control took it
+    // for (`setOnControl` returns that name).
     static void SelectStored(CComboBox& list, const QString& stored,
-                             const std::function<void()>& setOnControl);
+                             const std::function<QString()>& setOnControl);
     void ShowStoredLocation();
     void EnableInterfaces();
     void m_InterfaceType_Change();

@@ -1,5 +1,6 @@
 #include "platform/DialingSettings.h"
 #include "platform/SettingsStore.h"
+#include "platform/StringTable.h"
 #include "tests/platform/LinkTestBench.h"
 #include "tests/sim/SimModem.h"
 #include "tests/support/TestErrors.h"
@@ -111,6 +112,70 @@ TEST_F(DialLinkObjModemTest, WhileNoLocationIsStoredTheDefaultOneDialsTheNumberA
               DialLinkObj::InvalidPropertyValue);
     ASSERT_TRUE(DialLinkObj::RemoveDialingLocation("Shop"));
     EXPECT_EQ(link.LocationList(), QStringList{"My Location"});
+}
+
+// The edition's table in force while it lives; the compiled one is back after.
+class EditionTable {
+public:
+    explicit EditionTable(const char* edition) {
+        EXPECT_TRUE(StringTable::loadFile(QStringLiteral(IXA_STRINGS_DIR "/%1.txt").arg(edition)));
+    }
+    ~EditionTable() { StringTable::loadCompiled(); }
+    EditionTable(const EditionTable&) = delete;
+    EditionTable& operator=(const EditionTable&) = delete;
+};
+
+QString DefaultName(const char* edition) {
+    EditionTable table(edition);
+    return DialingSettings::defaultLocation().Name;
+}
+
+// Adding a location keeps the default listed, stored with its empty codes
+// under the name of the edition that added it. The settings are shared: the
+// name any edition kept for the default goes on dialling the number as given
+// (dialling rules on, which would put a prefix before it), until the default
+// is given codes of its own or removed.
+TEST_F(DialLinkObjModemTest, AddingALocationKeepsTheDefaultUnderEveryEditionsName) {
+    const struct {
+        const char* addedIn;
+        const char* keptBy;
+    } cases[] = {{"ENG", "ENG"}, {"ENG", "DEU"}, {"DEU", "ENG"}, {"FRA", "ITA"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.addedIn) + " adds, " + c.keptBy + " kept the default");
+        ASSERT_TRUE(SettingsStore::DeleteSetting("DialingLocations"));
+        newModem();
+        const QString stored = DefaultName(c.addedIn), kept = DefaultName(c.keptBy);
+        {
+            EditionTable table(c.addedIn);
+            ASSERT_TRUE(DialingSettings::add({"Shop", "39", "041", "9"}));
+        }
+        EXPECT_EQ(link.LocationList(), QStringList({stored, "Shop"}));
+        EXPECT_EQ(SettingsStore::Setting("DialingLocations", stored), QString(";;"));
+        link.setCurrentLocation(kept);
+        EXPECT_EQ(link.CurrentLocation(), stored);
+        dial();
+        EXPECT_EQ(modem().dialledNumber(), "0422123456");
+        link.setPortOpen(false);
+        link.setCurrentLocation("Shop");
+        EXPECT_EQ(link.DialString(), "90422123456");
+        EXPECT_EQ(ErrorOf([&] { link.setCurrentLocation("Mars"); }).number(),
+                  DialLinkObj::InvalidPropertyValue);
+    }
+
+    // Given codes, the default is a location like any other: only its own name is it.
+    ASSERT_TRUE(SettingsStore::DeleteSetting("DialingLocations"));
+    ASSERT_TRUE(DialingSettings::add({"Shop", "39", "041", "9"}));
+    const QString english = DefaultName("ENG"), german = DefaultName("DEU");
+    link.setCurrentLocation(german);
+    EXPECT_EQ(link.CurrentLocation(), english);
+    ASSERT_TRUE(DialingSettings::save({english, "39", "", ""}));
+    link.setCurrentLocation(english);
+    EXPECT_EQ(link.LocationCountryCode(), "39");
+    EXPECT_EQ(ErrorOf([&] { link.setCurrentLocation(german); }).number(), DialLinkObj::InvalidPropertyValue);
+    // Removed, it goes while another location is stored.
+    ASSERT_TRUE(DialingSettings::remove(english));
+    EXPECT_EQ(link.LocationList(), QStringList{"Shop"});
+    EXPECT_EQ(ErrorOf([&] { link.setCurrentLocation(english); }).number(), DialLinkObj::InvalidPropertyValue);
 }
 
 // A store that is there but cannot be read may hold locations: none is made up.

@@ -7,27 +7,36 @@
 #include "common/MUtility.h"
 #include "download/FCommDownloadData.h"
 #include "download/ResumeStoreFile.h"
+#include "platform/DialLinkObj.h"
+#include "platform/DialingSettings.h"
 #include "platform/ProgramInfo.h"
 #include "platform/SettingsStore.h"
 #include "shell/AppAutoStart.h"
 #include "tests/download/WorkbookFault.h"
 #include "tests/download/WorkbookMarkers.h"
 #include "tests/shell/MainBench.h"
+#include "tests/sim/SimModem.h"
 #include "tests/support/BoxAnswerer.h"
 #include "tests/support/PageScript.h"
 #include "ui/CTrayIcon.h"
+#include "ui/DesktopHandlers.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSystemTrayIcon>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <cerrno>
 
@@ -380,6 +389,120 @@ TEST_F(AutomaticControlTest, EndOfSessionDuringARunKeepsItForTheNextStart) {
     for (const QString& workbook : AllWorkbooks())
         markers += WorkbookMarkers(workbook);
     EXPECT_EQ(markers, RingRange(1, 400));
+}
+
+// From a fresh store: the scheduled download set up through a modem keeps
+// the default location. Later the user adds "Office", with an outside-line
+// prefix, in the dialling properties of the manual download's wizard and
+// leaves it; "Your Location" stays the default there. The next scheduled run
+// dials from the default as before, without the prefix, and completes; the
+// default is still listed.
+TEST_F(AutomaticControlTest, AScheduledModemRunKeepsTheDefaultLocationOnceTheUserAddsOne) {
+    DesktopHandlers::install();
+    SimModem modem;
+    modem.setGuardTime(10);
+    ASSERT_TRUE(SettingsStore::SaveSetting(QStringLiteral("Modems"), QStringLiteral("Field modem"),
+                                           QString::fromStdString(modem.path())));
+    const qint32 hill = AddPlant(QStringLiteral("Hill"), 1);
+    AddGroup(hill, QStringLiteral("North"), 1, &modem, 1, QStringLiteral("0422111"));
+    AddRing(Device(1, &modem), Kind::Measures, 0, 5);
+    Select(hill);
+    StoreScheduledSettings();
+    StoreDailySchedule(Today, QTime(10, 0));
+    BoxAnswerer boxes(true);
+    FMain& window = ShowMain();
+    const QString defaultName = DialingSettings::defaultLocation().Name;
+    QStringList offered;
+    // The communication page: the modem chosen, the locations offered noted.
+    const auto modemPage = [&offered](QWidget& page, bool rules) {
+        QTest::mouseClick(page.findChild<QRadioButton*>(QStringLiteral("optInterfaceType2")), Qt::LeftButton);
+        if (rules) {
+            auto* box = page.findChild<QCheckBox*>(QStringLiteral("chkUseCountryArea"));
+            ASSERT_TRUE(box && box->isEnabled() && !box->isChecked());
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+            EXPECT_TRUE(box->isChecked());
+        }
+        auto* list = page.findChild<QComboBox*>(QStringLiteral("cmbLocationList"));
+        ASSERT_NE(list, nullptr);
+        offered.clear();
+        for (int i = 0; i < list->count(); ++i)
+            offered << list->itemText(i);
+        offered << QStringLiteral("chosen: ") + list->currentText();
+    };
+    const auto run = [&window](const char* command, std::vector<PageScript::Step> steps) {
+        PageScript script;
+        for (PageScript::Step& step : steps)
+            script.Then(std::move(step));
+        QTest::mouseClick(window.findChild<QToolButton*>(QString::fromLatin1(command)), Qt::LeftButton);
+        EXPECT_TRUE(script.Done()) << script.Shown().join(u' ').toStdString();
+        EXPECT_EQ(script.Unexpected(), 0);
+    };
+    const auto click = [](const char* button) {
+        return [button](QWidget& page) { PageScript::Click(page, button); };
+    };
+
+    // Set up on the fresh store: the modem, its dialling rules, the default location.
+    run("AutomaticDataDownload", {[&](QWidget& page) {
+                                      modemPage(page, true);
+                                      PageScript::Click(page, "cmdNext");
+                                  },
+                                  click("cmdNext"), click("cmdNext"), click("cmdNext"), click("cmdEnd")});
+    EXPECT_EQ(offered, QStringList({defaultName, QStringLiteral("chosen: ") + defaultName}));
+    CCommConfig scheduled;
+    scheduled.setClassName(QStringLiteral("CCommConfigAutomatic"));
+    scheduled.LoadData(QString());
+    EXPECT_EQ(scheduled.CurrentLocation(), defaultName);
+    EXPECT_EQ(scheduled.InterfaceType(), CCommConfig::RemoteModem);
+    EXPECT_TRUE(scheduled.UseCountryAreaCode());
+    // The wizard's End turned the mode on: the user turns it off from the icon.
+    if (window.Automatic().Active()) {
+        Activate(window, QSystemTrayIcon::DoubleClick);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window.Automatic().Active(); }));
+    }
+
+    // "Office" added in the dialling properties of the manual download, by clicks.
+    run("ManualDataDownload",
+        {[&](QWidget& page) {
+             modemPage(page, false);
+             auto* button = page.findChild<QPushButton*>(QStringLiteral("cmdDialProperty"));
+             ASSERT_TRUE(button && button->isEnabled());
+             // The dialog is modal: clicked once this step is over.
+             QTimer::singleShot(0, button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
+         },
+         [](QWidget& dialog) {
+             for (const auto& [field, text] :
+                  {std::pair{"txtName", "Office"}, std::pair{"txtCountryCode", "39"},
+                   std::pair{"txtAreaCode", "0422"}, std::pair{"txtPrefix", "9"}}) {
+                 auto* edit = dialog.findChild<QLineEdit*>(QString::fromLatin1(field));
+                 ASSERT_NE(edit, nullptr) << field;
+                 edit->selectAll();
+                 QTest::keyClicks(edit, QString::fromLatin1(text));
+             }
+             PageScript::Click(dialog, "cmdAdd");
+             PageScript::Click(dialog, "cmdClose");
+         },
+         [&](QWidget& page) {
+             modemPage(page, false);
+             PageScript::Click(page, "cmdCancel");
+         }});
+    EXPECT_EQ(offered,
+              QStringList({defaultName, QStringLiteral("Office"), QStringLiteral("chosen: ") + defaultName}));
+
+    // The next scheduled run, with the settings stored at the start.
+    QTest::mouseClick(window.findChild<QToolButton*>(QStringLiteral("ActivateControl")), Qt::LeftButton);
+    ASSERT_TRUE(window.Automatic().Active());
+    const QDate due = window.EventSetup().NextEventDate();
+    FixClock(due, window.EventSetup().NextEventTime());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.EventSetup().NextEventDate() > due; }, 30000));
+    EXPECT_EQ(modem.dialledNumber(), "0422111");
+    EXPECT_EQ(Device(1, &modem).reg(736), 5);
+    const QStringList books = AllWorkbooks();
+    ASSERT_EQ(books.size(), 1);
+    EXPECT_EQ(WorkbookMarkers(books.first()), RingRange(1, 5));
+    EXPECT_TRUE(MessageText(window).isEmpty()) << MessageText(window).toStdString();
+    EXPECT_FALSE(QFile::exists(CProcessError::ErrorFileName(outFolder, QDate::currentDate())));
+    EXPECT_EQ(DialLinkObj().LocationList(), QStringList({defaultName, QStringLiteral("Office")}));
+    EXPECT_TRUE(boxes.seen.isEmpty()) << boxes.seen.join(u'|').toStdString();
 }
 
 // A scheduled run whose workbook cannot be written: no box holds the

@@ -39,6 +39,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -440,10 +441,52 @@ void EditionBench::PrintDialog(WindowFits& fits) {
     EXPECT_TRUE(shown);
 }
 
+// The dialling-properties editor on a location, with the number as it is
+// dialled from there, then telling each reason why Add refuses: no name, a
+// name that cannot be a key, codes that are not digits, a prefix with other
+// characters, a name taken, a settings file that cannot be written.
 void EditionBench::DialingLocations(WindowFits& fits) {
+    const QString name = QStringLiteral("DialingLocationDialog");
     DialingLocationDialog dialog(nullptr, QStringLiteral("Office"), ModemNumber);
     dialog.show();
-    fits.Look(dialog, QStringLiteral("DialingLocationDialog"));
+    fits.Look(dialog, name);
+    const auto refused = [&](const char* state, const QStringList& fields, bool picture) {
+        const char* const edits[] = {"txtName", "txtCountryCode", "txtAreaCode", "txtPrefix"};
+        for (int i = 0; i < 4; ++i) {
+            auto* edit = dialog.findChild<QLineEdit*>(QString::fromLatin1(edits[i]));
+            ASSERT_NE(edit, nullptr) << edits[i];
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Delete);
+            QTest::keyClicks(edit, fields.at(i));
+        }
+        Click(dialog, QStringLiteral("cmdAdd"));
+        auto* status = dialog.findChild<QLabel*>(QStringLiteral("lblStatus"));
+        EXPECT_FALSE(status && status->text().isEmpty()) << state;
+        const QString shown = name + QStringLiteral("-refused-") + QString::fromLatin1(state);
+        if (picture)
+            fits.Look(dialog, shown);
+        else
+            fits.Measure(dialog, shown);
+    };
+    refused("noname", {"", "39", "0422", ""}, false);
+    refused("key", {"[Shop", "39", "0422", ""}, true);
+    refused("country", {"Shop", "3a", "0422", ""}, false);
+    refused("area", {"Shop", "39", "04-22", ""}, false);
+    refused("prefix", {"Shop", "39", "0422", "0;ATH"}, true);
+    refused("taken", {"Office", "39", "0422", ""}, false);
+    // The settings file made a folder for the while.
+    const QString store = SettingsStore::filePath();
+    QFile file(store);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray settings = file.readAll();
+    file.close();
+    ASSERT_TRUE(QFile::remove(store));
+    ASSERT_TRUE(QDir().mkpath(store));
+    refused("unwritable", {"Shop", "39", "0422", ""}, false);
+    ASSERT_TRUE(QDir(store).removeRecursively());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    EXPECT_EQ(file.write(settings), settings.size());
+    file.close();
     dialog.close();
 }
 

@@ -1,13 +1,16 @@
 #include "ui/DialingLocationDialog.h"
 
+#include "common/Global.h"
 #include "platform/DialLinkObj.h"
 #include "platform/DialingPropertiesBox.h"
 #include "platform/SettingsStore.h"
+#include "platform/StringTable.h"
 #include "tests/support/TestFolders.h"
 #include "ui/DesktopHandlers.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -123,17 +126,18 @@ TEST(DialingLocationDialogTest, AddsChangesAndRemovesLocationsInTheSettingsStore
     Editor editor;
     EXPECT_EQ(editor.names(), QStringList{"My Location"});
 
-    // The first location added replaces the default.
+    // The first location added keeps the default beside it, stored with its empty codes.
     editor.fill("Office", "39", "0422", "0,");
     editor.click("cmdAdd");
-    EXPECT_EQ(editor.names(), QStringList{"Office"});
+    EXPECT_EQ(editor.status(), "");
+    EXPECT_EQ(editor.names(), QStringList({"My Location", "Office"}));
+    EXPECT_EQ(Stored("My Location"), QString(";;"));
     editor.fill("Home", "39", "049", "");
     editor.click("cmdAdd");
     EXPECT_EQ(Stored("Office"), QString("39;0422;0,"));
     EXPECT_EQ(Stored("Home"), QString("39;049;"));
-    EXPECT_EQ(Stored("My Location"), std::nullopt);
-    EXPECT_EQ(editor.names(), QStringList({"Office", "Home"}));
-    EXPECT_EQ(DialLinkObj().LocationList(), QStringList({"Office", "Home"}));
+    EXPECT_EQ(editor.names(), QStringList({"My Location", "Office", "Home"}));
+    EXPECT_EQ(DialLinkObj().LocationList(), QStringList({"My Location", "Office", "Home"}));
 
     // Selecting shows the stored values; Change renames in place of a copy.
     editor.select("Office");
@@ -142,8 +146,14 @@ TEST(DialingLocationDialogTest, AddsChangesAndRemovesLocationsInTheSettingsStore
     editor.click("cmdChange");
     EXPECT_EQ(Stored("Office"), std::nullopt);
     EXPECT_EQ(Stored("Plant office"), QString("39;0423;9"));
-    EXPECT_EQ(editor.names(), QStringList({"Home", "Plant office"}));
+    EXPECT_EQ(editor.names(), QStringList({"My Location", "Home", "Plant office"}));
 
+    // The default goes only when the user removes it.
+    editor.select("My Location");
+    ASSERT_TRUE(editor.enabled("cmdRemove"));
+    editor.click("cmdRemove");
+    EXPECT_EQ(Stored("My Location"), std::nullopt);
+    EXPECT_EQ(editor.names(), QStringList({"Home", "Plant office"}));
     editor.select("Home");
     editor.click("cmdRemove");
     EXPECT_EQ(Stored("Home"), std::nullopt);
@@ -158,19 +168,35 @@ TEST(DialingLocationDialogTest, RefusesWhatCannotBeStoredAndSaysWhy) {
         const char* country;
         const char* area;
         const char* prefix;
+        QString why;
     } cases[] = {
-        {"", "39", "0422", ""},       {"A=B", "39", "0422", ""},   {"[Section", "39", "0422", ""},
-        {"Shop", "3a", "0422", ""},   {"Shop", "39", "04-22", ""}, {"Shop", "39", "0422", "0;ATH"},
-        {"office", "39", "0422", ""}, // the name is taken, in any case
+        {"", "39", "0422", "", LoadResString(1790)},
+        {"A=B", "39", "0422", "", LoadResString(1791)},
+        {"[Section", "39", "0422", "", LoadResString(1791)},
+        {"Shop", "3a", "0422", "", LoadResString(1792)},
+        {"Shop", "39", "04-22", "", LoadResString(1793)},
+        {"Shop", "39", "0422", "0;ATH", LoadResString(1794)},
+        // The name is taken, in any case.
+        {"office", "39", "0422", "", FormatResString(1795, QStringLiteral("office"))},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + "/" + c.country + "/" + c.area + "/" + c.prefix);
         Editor editor;
         editor.fill(c.name, c.country, c.area, c.prefix);
         editor.click("cmdAdd");
-        EXPECT_NE(editor.status(), "") << c.name << "/" << c.country << "/" << c.area << "/" << c.prefix;
-        EXPECT_EQ(DialLinkObj::DialingLocations().size(), 1) << c.name;
+        EXPECT_EQ(editor.status(), c.why);
+        EXPECT_EQ(DialLinkObj::DialingLocations().size(), 1);
     }
     EXPECT_EQ(Stored("Office"), QString("39;0422;0,"));
+
+    // A store that cannot be written keeps the editor open with why.
+    ASSERT_TRUE(QFile::remove(SettingsStore::filePath()));
+    ASSERT_TRUE(QDir().mkpath(SettingsStore::filePath()));
+    Editor editor;
+    editor.fill("Shop", "39", "0422", "");
+    editor.click("cmdAdd");
+    EXPECT_EQ(editor.status(), LoadResString(1796));
+    EXPECT_TRUE(QDir(SettingsStore::filePath()).isEmpty());
 }
 
 TEST(DialingLocationDialogTest, ShowsHowTheNumberWouldBeDialled) {
@@ -209,6 +235,72 @@ TEST(DialingLocationDialogTest, RendersItsControls) {
     ASSERT_TRUE(SettingsStore::SaveSetting("DialingLocations", "Home", "39;049;"));
     Editor editor("Office", "0422 123456");
     SaveShot(editor.dialog, QStringLiteral("DialingLocationDialog"));
+}
+
+// Every text the editor shows, its refusals included, on a fresh store; the
+// store is fresh again after.
+QStringList ShownTexts() {
+    QStringList texts;
+    const auto collect = [&texts](QDialog& dialog) {
+        texts << dialog.windowTitle();
+        for (const QLabel* label : dialog.findChildren<QLabel*>())
+            texts << label->text();
+        for (const QPushButton* button : dialog.findChildren<QPushButton*>())
+            texts << button->text();
+    };
+    Editor editor({}, QStringLiteral("0422 111"));
+    collect(editor.dialog);
+    // Set rather than typed: the edition's default name is no text of ASCII keys.
+    const auto refused = [&editor, &texts](const QString& name, const QString& country, const QString& area,
+                                           const QString& prefix) {
+        editor.child<QLineEdit>("txtName")->setText(name);
+        editor.child<QLineEdit>("txtCountryCode")->setText(country);
+        editor.child<QLineEdit>("txtAreaCode")->setText(area);
+        editor.child<QLineEdit>("txtPrefix")->setText(prefix);
+        editor.click("cmdAdd");
+        texts << editor.status();
+    };
+    refused("", "", "", "");
+    refused("A=B", "", "", "");
+    refused("Shop", "3a", "", "");
+    refused("Shop", "", "04-22", "");
+    refused("Shop", "", "", "0;ATH");
+    // The default's name, the edition's, is taken.
+    refused(editor.names().value(0), "", "", "");
+    // A settings file that cannot be written: a folder in its place.
+    QFile::remove(SettingsStore::filePath());
+    EXPECT_TRUE(QDir().mkpath(SettingsStore::filePath()));
+    refused("Shop", "", "", "");
+    EXPECT_TRUE(QDir(SettingsStore::filePath()).removeRecursively());
+    texts.removeAll(QString());
+    return texts;
+}
+
+// In every edition the editor speaks its language: a text shown as the
+// English edition shows it is one the edition's table holds as it is.
+TEST(DialingLocationDialogTest, EveryTextIsTheEditionsOwn) {
+    const QStringList english = ShownTexts();
+    ASSERT_EQ(english.size(), 17) << english.join(u'|').toStdString();
+    EXPECT_EQ(english.mid(10),
+              QStringList({LoadResString(1790), LoadResString(1791), LoadResString(1792), LoadResString(1793),
+                           LoadResString(1794), FormatResString(1795, QStringLiteral("My Location")),
+                           LoadResString(1796)}));
+    for (const char* edition : {"DEU", "ITA", "ESP", "FRA"}) {
+        SCOPED_TRACE(edition);
+        const QString path = QStringLiteral(IXA_STRINGS_DIR "/%1.txt").arg(QLatin1String(edition));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QList<QString> table = StringTable::parse(file.readAll()).values();
+        ASSERT_TRUE(StringTable::loadFile(path));
+        const QStringList shown = ShownTexts();
+        StringTable::loadCompiled();
+        ASSERT_EQ(shown.size(), english.size()) << shown.join(u'|').toStdString();
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            if (shown[i] == english[i]) {
+                EXPECT_TRUE(table.contains(shown[i])) << "still English: " << shown[i].toStdString();
+            }
+        }
+    }
 }
 
 } // namespace

@@ -369,49 +369,92 @@ TEST(FWCommConfigTest, AStoreWithoutLocationsOffersTheDefaultOneAndAnUnreadableS
     }
 }
 
-// The dialling properties opened from the page save the default location
-// under another name: the list shows that one, and it is what the page stores.
-TEST(FWCommConfigTest, TheDefaultLocationSavedInTheDialingPropertiesIsTheOneStored) {
+// The dialling properties opened from the page on a fresh install, driven by
+// clicks. The default location saved under another name (Change) is that
+// location: the list shows it, and it is what the page stores. A location
+// added beside it (Add) is listed after the default, which stays stored and
+// chosen: "Your Location" changes only when the user chooses another.
+TEST(FWCommConfigTest, TheDialingPropertiesChangeTheChosenLocationOnlyByRenamingIt) {
+    const struct {
+        const char* button;
+        QStringList listed;
+        QString chosen;
+        QStringList stored; // "name=value" of the section
+    } cases[] = {
+        {"cmdChange", {"Office"}, "Office", {"Office=;0422;9"}},
+        {"cmdAdd", {"My Location", "Office"}, "My Location", {"My Location=;;", "Office=;0422;9"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        TestTrace trace;
+        // A fresh store again (nothing to delete the first time).
+        SettingsStore::DeleteSetting(QStringLiteral("DialingLocations"));
+        DesktopHandlers::install();
+        ASSERT_TRUE(SettingsStore::SaveSetting(QStringLiteral("Modems"), QStringLiteral("Field modem"),
+                                               QStringLiteral("/dev/ttyS9")));
+        CommWizard run(12);
+        // What a fresh install stored at the first run.
+        run.config.setCurrentLocation(QStringLiteral("My Location"));
+        QStringList before, after;
+        const PageScript::Step openProperties = [&before](QWidget& w) {
+            before = Entries(w, "cmbLocationList");
+            EXPECT_EQ(Child<QComboBox>(w, "cmbLocationList")->currentText(), QStringLiteral("My Location"));
+            // The dialog is modal: clicked once this step is over.
+            auto* button = Child<QPushButton>(w, "cmdDialProperty");
+            QTimer::singleShot(0, button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
+        };
+        const PageScript::Step edit = [&c](QWidget& dialog) {
+            ASSERT_NE(qobject_cast<DialingLocationDialog*>(&dialog), nullptr);
+            auto* name = Child<QLineEdit>(dialog, "txtName");
+            EXPECT_EQ(name->text(), QStringLiteral("My Location"));
+            name->selectAll();
+            QTest::keyClicks(name, QStringLiteral("Office"));
+            QTest::keyClicks(Child<QLineEdit>(dialog, "txtAreaCode"), QStringLiteral("0422"));
+            QTest::keyClicks(Child<QLineEdit>(dialog, "txtPrefix"), QStringLiteral("9"));
+            PageScript::Click(dialog, c.button);
+            PageTest::SaveShot(
+                dialog, QStringLiteral("DialingLocationDialog_Default_%1").arg(QLatin1String(c.button)));
+            PageScript::Click(dialog, "cmdClose");
+        };
+        const PageScript::Step next = [&after](QWidget& w) {
+            after = Entries(w, "cmbLocationList");
+            after << Child<QComboBox>(w, "cmbLocationList")->currentText();
+            PageScript::Click(w, "cmdNext");
+        };
+        const qint32 result =
+            PageTest::RunSteps(run.wizard, {openProperties, edit, next, PageTest::ClickEnd});
+        DialingPropertiesBox::install({});
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(before, QStringList{QStringLiteral("My Location")});
+        EXPECT_EQ(after, c.listed + QStringList{c.chosen});
+        QStringList stored;
+        for (const QString& name : c.listed)
+            stored << name + u'=' +
+                          SettingsStore::Setting(QStringLiteral("DialingLocations"), name).value_or("(none)");
+        EXPECT_EQ(stored, c.stored);
+        EXPECT_EQ(run.config.CurrentLocation(), c.chosen);
+    }
+}
+
+// The settings are shared by the editions: the default stored by the German
+// edition, after another location, is what the English name for it kept by
+// the settings selects, and what the page stores.
+TEST(FWCommConfigTest, AnotherEditionsNameForTheDefaultSelectsItAsStored) {
     TestTrace trace;
-    DesktopHandlers::install();
     ASSERT_TRUE(SettingsStore::SaveSetting(QStringLiteral("Modems"), QStringLiteral("Field modem"),
                                            QStringLiteral("/dev/ttyS9")));
+    ASSERT_TRUE(DialLinkObj::SaveDialingLocation({QStringLiteral("Office"), "39", "0422", "9"}));
+    ASSERT_TRUE(DialLinkObj::SaveDialingLocation({QStringLiteral("Mein Standort"), "", "", ""}));
     CommWizard run(12);
-    // What a fresh install stored at the first run.
     run.config.setCurrentLocation(QStringLiteral("My Location"));
-    QStringList before, after;
-    const PageScript::Step openProperties = [&before](QWidget& w) {
-        before = Entries(w, "cmbLocationList");
-        EXPECT_EQ(Child<QComboBox>(w, "cmbLocationList")->currentText(), QStringLiteral("My Location"));
-        // The dialog is modal: clicked once this step is over.
-        auto* button = Child<QPushButton>(w, "cmdDialProperty");
-        QTimer::singleShot(0, button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
-    };
-    const PageScript::Step renameDefault = [](QWidget& dialog) {
-        ASSERT_NE(qobject_cast<DialingLocationDialog*>(&dialog), nullptr);
-        auto* name = Child<QLineEdit>(dialog, "txtName");
-        EXPECT_EQ(name->text(), QStringLiteral("My Location"));
-        name->selectAll();
-        QTest::keyClicks(name, QStringLiteral("Office"));
-        QTest::keyClicks(Child<QLineEdit>(dialog, "txtAreaCode"), QStringLiteral("0422"));
-        PageScript::Click(dialog, "cmdChange");
-        PageTest::SaveShot(dialog, QStringLiteral("DialingLocationDialog_DefaultRenamed"));
-        static_cast<QDialog&>(dialog).reject();
-    };
-    const PageScript::Step next = [&after](QWidget& w) {
-        after = Entries(w, "cmbLocationList");
-        EXPECT_EQ(Child<QComboBox>(w, "cmbLocationList")->currentText(), QStringLiteral("Office"));
+    const qint32 result = run.Run([](QWidget& w) {
+        EXPECT_EQ(Entries(w, "cmbLocationList"),
+                  QStringList({QStringLiteral("Office"), QStringLiteral("Mein Standort")}));
+        EXPECT_EQ(Child<QComboBox>(w, "cmbLocationList")->currentText(), QStringLiteral("Mein Standort"));
         PageScript::Click(w, "cmdNext");
-    };
-    const qint32 result =
-        PageTest::RunSteps(run.wizard, {openProperties, renameDefault, next, PageTest::ClickEnd});
-    DialingPropertiesBox::install({});
+    });
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(before, QStringList{QStringLiteral("My Location")});
-    EXPECT_EQ(after, QStringList{QStringLiteral("Office")});
-    EXPECT_EQ(SettingsStore::Setting(QStringLiteral("DialingLocations"), QStringLiteral("Office")),
-              QStringLiteral(";0422;"));
-    EXPECT_EQ(run.config.CurrentLocation(), QStringLiteral("Office"));
+    EXPECT_EQ(run.config.CurrentLocation(), QStringLiteral("Mein Standort"));
 }
 
 } // namespace
