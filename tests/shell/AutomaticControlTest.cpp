@@ -554,9 +554,8 @@ TEST_P(AutomaticWorkbookFault, ShowsMessage700WithTheWorkbookInTheErrorFile) {
         EXPECT_TRUE(line.contains(QStringLiteral("_Roof_")) && line.contains(QStringLiteral(".xlsx' ")))
             << line.toStdString();
         // After the workbook, the reason alone.
-        const QString lineEnd =
-            FormatResString(705, QStringLiteral("Roof"), QStringLiteral("\x1F"), fault.ExpectedReason())
-                .section(QChar(0x1F), 1);
+        const QString lineEnd = fault.ExpectedMessage(QStringLiteral("Roof"), QStringLiteral("\x1F"), true)
+                                    .section(QChar(0x1F), 1);
         EXPECT_TRUE(line.endsWith(lineEnd)) << line.toStdString();
     }
     EXPECT_TRUE(window.Automatic().Active());
