@@ -26,13 +26,10 @@ QString Text(int id) {
 
 // Any edition's name for the default location, the running one's included.
 bool IsDefaultName(const QString& name) {
-    if (name.compare(DialingSettings::defaultLocation().Name, Qt::CaseInsensitive) == 0)
-        return true;
-    for (const char* const* each = ixaDefaultLocationNames; *each != nullptr; ++each) {
-        if (name.compare(QString::fromUtf8(*each), Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
+    QStringList names{DialingSettings::defaultLocation().Name};
+    for (const char* const* each = ixaDefaultLocationNames; *each != nullptr; ++each)
+        names.append(QString::fromUtf8(*each));
+    return !DialingSettings::findName(names, name).isEmpty();
 }
 
 bool IsDigits(const QString& text) {
@@ -95,10 +92,11 @@ DialingSettings::Location DialingSettings::findLocation(const QString& name) {
 
 QString DialingSettings::locationFor(const QString& name) {
     const QList<Location> listed = locations();
-    for (const Location& location : listed) {
-        if (location.Name.compare(name, Qt::CaseInsensitive) == 0)
-            return location.Name;
-    }
+    QStringList names;
+    for (const Location& location : listed)
+        names.append(location.Name);
+    if (const QString found = findName(names, name); !found.isEmpty())
+        return found;
     // While no location is stored the default is the only one, and its name is
     // the edition's: a name kept by another edition (or a location removed
     // since) means that same default, which dials the number as given.
