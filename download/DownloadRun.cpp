@@ -10,6 +10,7 @@
 #include "download/CFileDirManager.h"
 #include "download/CProcessEvents.h"
 #include "download/CProcessMisure.h"
+#include "download/ExportLedger.h"
 #include "download/IProcessPrompt.h"
 #include "download/LogRingReader.h"
 #include "download/ResumeStoreFile.h"
@@ -21,10 +22,12 @@
 #include "platform/ProgramError.h"
 #include "platform/ProgramInfo.h"
 #include "platform/TableRecordSet.h"
+#include "platform/WorkbookFile.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 #include <array>
 
@@ -120,6 +123,7 @@ void DownloadRun::Run() {
     }
     try {
         WorkFileFolder::RemoveEmptyOrphans(m_Resume);
+        RemoveStaleWorkbooks();
         switch (m_Action) {
         case ScheduledDownload:
             RunPlant(false);
@@ -150,6 +154,19 @@ void DownloadRun::Cancel() {
     m_ReturnValue = false;
     m_Cancelled = true;
     m_Connection->CancelTxRx();
+}
+
+void DownloadRun::RemoveStaleWorkbooks() {
+    if (!m_Options || m_Action == ResetRun)
+        return;
+    // Those the ledger names are finished by their ring's next run.
+    const QSet<QString> named = ExportLedger::PartialWorkbooks(m_Resume);
+    QSet<QString> folders;
+    for (const QString& folder : {m_Options->DirDataFilesXLS(), m_Options->DirEventFilesXLS()})
+        if (!folder.isEmpty())
+            folders.insert(QFileInfo(folder).absoluteFilePath());
+    for (const QString& folder : folders)
+        WorkbookFile::RemoveStalePartials(folder, named);
 }
 
 // ---- plant loops ----------------------------------------------------------
@@ -370,8 +387,9 @@ std::unique_ptr<RecordProcessor> DownloadRun::NewProcessor(bool measures) {
             });
     connect(processor.get(), &RecordProcessor::OperationCurrentStep, this,
             [this](qint32 step, const QVariant&) { emit ProgressValue(step); });
-    // Nobody answers a question in a scheduled run.
+    // Nobody answers a question in a scheduled run, which marks what it exports.
     processor->setUniqueWorkbookName(Scheduled());
+    processor->setMarking(Scheduled());
     return processor;
 }
 
@@ -477,9 +495,9 @@ bool DownloadRun::TerminateRing(RecordProcessor& processor, qint32 result, qint3
     const bool written = ReportWorkbookFailures(processor);
     // Only the mark of the workbook just put in place: one an earlier run
     // left is sent before its ring is read.
-    const std::optional<qint32> mark = processor.PendingMark();
+    const std::optional<RecordProcessor::Mark> mark = processor.PendingMark();
     if (result >= 1 && exported && mark) {
-        if (WriteLogReset(resetBit, *mark))
+        if (WriteLogReset(resetBit, mark->record))
             processor.ClearPendingMark();
         else
             markFailed = true;

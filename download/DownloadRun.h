@@ -118,6 +118,10 @@ private:
     bool GroupKeys(std::vector<qint32>& keys);
     void LoadArchiveGroup(qint32 key, CGruppoMaster& group) const;
     bool StopsDownload() const;
+    // Removes the temporary workbooks of any date in the run's workbook
+    // folders that no export ledger entry names: what a program ended while
+    // writing one left behind.
+    void RemoveStaleWorkbooks();
 
     // Group steps.
     bool DownloadGroup(qint32 key);

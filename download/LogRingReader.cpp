@@ -55,20 +55,54 @@ bool LogRingReader::ReadPointer(qint16 reg, qint32& value) {
     return true;
 }
 
+RecordProcessor::DeviceRecord LogRingReader::DeviceHolds(qint32 position, const QByteArray& stored) {
+    const qint32 r = position % RingSize;
+    // An entry of an older store knows no bytes: nothing can prove it.
+    if (stored.size() != 2 * m_Ring->words) {
+        g_Trace->BugMessage(QStringLiteral("Record %1 non verificabile: nessun contenuto conservato").arg(r));
+        return RecordProcessor::DeviceRecord::Other;
+    }
+    QByteArray record(2 * m_Ring->words, '\0');
+    if (!m_Run.m_Connection->ReadRecordFile(m_Run.m_NetworkAdd, m_Ring->file, qint16(r), m_Ring->words,
+                                            record)) {
+        m_Run.ReportLinkError();
+        return RecordProcessor::DeviceRecord::NoAnswer;
+    }
+    const bool same = record.left(stored.size()) == stored;
+    g_Trace->BugMessage(
+        QStringLiteral("Verifica del record %1%2: %3")
+            .arg(r)
+            .arg(m_Ring->recordTrace, same ? QStringLiteral("uguale") : QStringLiteral("diverso")));
+    return same ? RecordProcessor::DeviceRecord::Same : RecordProcessor::DeviceRecord::Other;
+}
+
 bool LogRingReader::SettlePendingMark(RecordProcessor& processor, qint32& refA, qint32 refB) {
-    const qint32 mark = *processor.PendingMark();
-    const qint32 ahead = (mark - refA + RingSize) % RingSize;
+    const RecordProcessor::Mark mark = *processor.PendingMark();
+    const qint32 ahead = (mark.record - refA + RingSize) % RingSize;
     const qint32 fresh = (refB - refA + RingSize) % RingSize;
     if (ahead == 0 || ahead > fresh) {
-        g_Trace->BugMessage(
-            QStringLiteral("Segno in sospeso %1 non inviato: RefA=%2 RefB=%3").arg(mark).arg(refA).arg(refB));
+        g_Trace->BugMessage(QStringLiteral("Segno in sospeso %1 non inviato: RefA=%2 RefB=%3")
+                                .arg(mark.record)
+                                .arg(refA)
+                                .arg(refB));
         processor.ClearPendingMark();
         return true;
     }
-    const qint32 bit = m_Ring->measures ? DownloadRun::ResetMeasuresLog : DownloadRun::ResetEventsLog;
-    if (!m_Run.WriteLogReset(bit, mark))
+    switch (DeviceHolds(mark.record, mark.bytes)) {
+    case RecordProcessor::DeviceRecord::NoAnswer:
         return false;
-    refA = mark;
+    case RecordProcessor::DeviceRecord::Other:
+        g_Trace->BugMessage(
+            QStringLiteral("Segno in sospeso %1 non inviato: il record e' cambiato").arg(mark.record));
+        processor.ClearPendingMark();
+        return true;
+    case RecordProcessor::DeviceRecord::Same:
+        break;
+    }
+    const qint32 bit = m_Ring->measures ? DownloadRun::ResetMeasuresLog : DownloadRun::ResetEventsLog;
+    if (!m_Run.WriteLogReset(bit, mark.record))
+        return false;
+    refA = mark.record;
     processor.ClearPendingMark();
     return true;
 }
@@ -88,7 +122,8 @@ qint32 LogRingReader::Read(const Ring& ring, RecordProcessor& processor, bool pe
     qint32 refA = 0, refB = 0;
     if (!ReadPointer(ring.refA, refA) || !ReadPointer(ring.refB, refB))
         return Stopped;
-    if (processor.PendingMark() && !SettlePendingMark(processor, refA, refB))
+    // A manual run never moves the device's pointers: the mark waits for a scheduled run.
+    if (processor.PendingMark() && m_Run.Scheduled() && !SettlePendingMark(processor, refA, refB))
         return Stopped;
     if (refB < refA)
         refB += RingSize;
@@ -114,7 +149,11 @@ qint32 LogRingReader::Read(const Ring& ring, RecordProcessor& processor, bool pe
     count = last - first + 1;
     m_Run.SetRange(first == last ? first - 1 : first, last);
     bool barUpdates = true;
-    processor.VerifyResumeDownload(first, last);
+    const auto deviceHolds = [this](qint32 position, const QByteArray& stored) {
+        return DeviceHolds(position, stored);
+    };
+    if (processor.VerifyResumeDownload(first, last, deviceHolds) == RecordProcessor::Resume::NoAnswer)
+        return Stopped;
 
     for (qint32 p = first; p <= last; ++p) {
         const qint32 r = RecordNumber(p);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "download/RecordProcessor.h"
+
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <map>
 
 class DownloadRun;
-class RecordProcessor;
 
 // Reads one log ring of the group a run serves into its record processor:
 // the new records RefA + 1 .. RefB (with the wrap at 10000), or the records
@@ -51,10 +53,16 @@ private:
     bool ReadPointer(qint16 reg, qint32& value);
     // Sends the mark an earlier run owes the ring (its records are in a
     // workbook already), so that they are not read again: RefA := mark when
-    // the mark lies among the new records; one the device already holds, or
-    // that a reset of the log has passed, is only cleared. False when the
-    // link failed.
+    // the mark lies among the new records and the device still holds the
+    // record it names; one the device already holds, one a reset of the log
+    // has passed, or one whose record the device no longer holds (another
+    // master, a log that started again) is only cleared, and the device's
+    // records are read as new. False when the link failed.
     bool SettlePendingMark(RecordProcessor& processor, qint32& refA, qint32 refB);
+    // Whether the device holds the record at a linear position of the ring
+    // as it was stored: the one request that decides whether a stored
+    // download continues and whether an owed mark is sent.
+    RecordProcessor::DeviceRecord DeviceHolds(qint32 position, const QByteArray& stored);
     // Narrows first .. last to the period; false when the search stopped.
     bool FindPeriodRecords(qint32& first, qint32& last, bool& empty);
     void Compare(qint16 position, bool& keyMinor, bool& equal, bool& stop);

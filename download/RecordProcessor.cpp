@@ -141,8 +141,6 @@ bool RecordProcessor::Create(const CDownloadImpianto& selection, CFileDirManager
     m_Resume->setCnn(resumeConnection);
     if (resumeConnection)
         m_Ledger = std::make_unique<ExportLedger>(*resumeConnection, m_Kind.resumeTable);
-    m_Device =
-        group.NomeImpianto() + u'\n' + group.NomeGruppo() + u'\n' + QString::number(group.NetworkAdd());
     return true;
 }
 
@@ -152,9 +150,11 @@ void RecordProcessor::StartProcess(qint32 key) {
     m_EndSucceeded = true;
     m_MarkOnEnd = -1;
     m_WorkbookFailures.clear();
-    CreateWorkFile();
     m_Resume->OpenTableResume(m_Kind.resumeTable);
+    // Before the new work file exists: within the same second it gets the
+    // name of the spent one the ledger may name.
     RollForward();
+    CreateWorkFile();
     if (m_Resume->FindRecordSerialNumber(m_ResumeKey)) {
         g_Trace->BugMessage(m_Kind.traceFound);
     } else {
@@ -184,16 +184,14 @@ void RecordProcessor::RollForward() {
     QFile::remove(entry->workFile);
     if (m_Resume->FindRecordSerialNumber(m_ResumeKey) && m_Resume->DataFileName() == entry->workFile)
         m_Resume->DelRecord(m_ResumeKey);
-    // A group without archive key may be another device this time.
-    if (entry->markRecord < 0 || (!IsArchiveKey() && entry->device != m_Device)) {
-        if (entry->markRecord >= 0)
-            g_Trace->BugMessage(QStringLiteral("Segno di lettura di un altro strumento tralasciato: ") +
-                                entry->device);
+    if (entry->markRecord < 0) {
         m_Ledger->Clear(m_ResumeKey);
         return;
     }
-    m_PendingMark = entry->markRecord;
-    g_Trace->BugMessage(QStringLiteral("Segno di lettura in sospeso fino al record %1").arg(*m_PendingMark));
+    // Whether the device still holds the record is asked before the mark is sent.
+    m_PendingMark = Mark{entry->markRecord, entry->markBytes};
+    g_Trace->BugMessage(
+        QStringLiteral("Segno di lettura in sospeso fino al record %1").arg(entry->markRecord));
 }
 
 void RecordProcessor::ClearPendingMark() {
@@ -255,21 +253,19 @@ void RecordProcessor::OpenForAppend(const QString& path, qint64 records) {
     m_WorkFile.seek(whole);
 }
 
-bool RecordProcessor::VerifyResumeDownload(qint32& first, qint32 last) {
-    m_Verified = true;
+RecordProcessor::Resume RecordProcessor::VerifyResumeDownload(qint32& first, qint32 last,
+                                                              const DeviceCheck& deviceHolds) {
     if (!m_Resume->FindRecordSerialNumber(m_ResumeKey)) {
+        m_Verified = true;
         // Removed by another instance meanwhile: a new download.
         m_Resume->AddNewRecord(first, last, first, m_ResumeKey, m_WorkFilePath, kNoData, 0, 0, 0, {}, {}, {});
-        return false;
+        return Resume::NewRange;
     }
     const qint32 start = m_Resume->StartPosition();
     const qint32 current = m_Resume->CurrentPosition();
     const bool stored = start != -1 || m_Resume->EndPosition() != -1 || current != -1;
     const QString storedFile = m_Resume->DataFileName();
     const qint64 records = stored ? StoredRecords(storedFile) : -1;
-    // A row of an earlier run that read nothing names a work file of its own.
-    if (!stored && storedFile != m_WorkFilePath && StoredRecords(storedFile) == 0)
-        QFile::remove(storedFile);
     if (records >= 0 && storedFile != m_WorkFilePath) {
         const qint64 next64 = qint64(start) + records;
         const qint32 next = qint32(qMin<qint64>(next64, std::numeric_limits<qint32>::max()));
@@ -278,19 +274,49 @@ bool RecordProcessor::VerifyResumeDownload(qint32& first, qint32 last) {
                                     .arg(current)
                                     .arg(next));
         // A next position past the new range's end would export records the
-        // range does not ask for as its workbook.
-        if (IsArchiveKey() && start >= 0 && next <= qint64(last) + 1 && ContinuesFrom(start, first, next)) {
-            CloseWorkFile();
-            QFile::remove(m_WorkFilePath);
-            m_WorkFilePath = storedFile;
-            OpenForAppend(storedFile, records);
-            first = next;
-            return true;
+        // range does not ask for as its workbook; a run that marks never
+        // skips records before the stored range.
+        const bool fits = start >= 0 && records > 0 && next <= qint64(last) + 1 &&
+                          ContinuesFrom(start, first, next) && !(m_Marking && start > first);
+        if (fits) {
+            switch (deviceHolds(next - 1, LastRecordOf(storedFile, records))) {
+            case DeviceRecord::NoAnswer:
+                return Resume::NoAnswer;
+            case DeviceRecord::Same:
+                m_Verified = true;
+                CloseWorkFile();
+                QFile::remove(m_WorkFilePath);
+                m_WorkFilePath = storedFile;
+                OpenForAppend(storedFile, records);
+                first = next;
+                return Resume::Continued;
+            case DeviceRecord::Other:
+                g_Trace->BugMessage(QStringLiteral("Lo strumento non ha piu' l'ultimo record del download "
+                                                   "interrotto: ") +
+                                    storedFile);
+                break;
+            }
         }
         SalvageStoredDownload(storedFile);
+    } else if (storedFile != m_WorkFilePath && StoredRecords(storedFile) == 0) {
+        // A row of an earlier run that read nothing names a work file of its own.
+        QFile::remove(storedFile);
     }
+    m_Verified = true;
     StoreNewRange(first, last);
-    return false;
+    return Resume::NewRange;
+}
+
+QByteArray RecordProcessor::LastRecordOf(const QString& path, qint64 records) const {
+    QFile file(path);
+    if (records < 1 || !file.open(QIODevice::ReadOnly) || !file.seek(records * m_RecordLength))
+        return {};
+    const QByteArray record = file.read(m_RecordLength);
+    return record.size() == m_RecordLength ? record : QByteArray();
+}
+
+bool RecordProcessor::RowHoldsEarlierDownload() const {
+    return m_Resume->FindRecordSerialNumber(m_ResumeKey) && m_Resume->DataFileName() != m_WorkFilePath;
 }
 
 void RecordProcessor::StoreNewRange(qint32 first, qint32 last) {
@@ -329,7 +355,7 @@ bool RecordProcessor::SalvageStoredDownload(const QString& path) {
         g_Trace->BugMessage(QStringLiteral("Download precedente non continuabile, esportato a parte: ") +
                             path);
         // Through the ledger, unless it holds a mark still owed for this ring.
-        const std::optional<qint32> commit = m_PendingMark ? std::nullopt : std::optional<qint32>(-1);
+        const std::optional<Mark> commit = m_PendingMark ? std::nullopt : std::optional<Mark>(Mark{});
         if (!Export(path, PartWorkbookPath(), commit))
             return false; // the file stays on disk
     }
@@ -367,8 +393,10 @@ bool RecordProcessor::TerminateProcess() {
         AbortProcess();
         break;
     case ModeSuspend:
-        // A group without archive key cannot be resumed.
-        if (IsArchiveKey())
+        // A download of a group without archive key is abandoned; one an
+        // earlier run left, which this run never got to, stays for a run
+        // that can ask the device about it.
+        if (IsArchiveKey() || (!m_Verified && RowHoldsEarlierDownload()))
             SuspendProcess();
         else
             AbortProcess();
@@ -386,13 +414,20 @@ void RecordProcessor::EndProcess() {
     // A workbook already under the name would pass for this one in place.
     if (m_UniqueWorkbookName && QFileInfo::exists(m_WorkbookPath))
         m_WorkbookPath = FreeWorkbookPath(m_WorkbookPath);
-    if (Export(m_WorkFilePath, m_WorkbookPath, m_MarkOnEnd)) {
+    // A mark an earlier run still owes keeps its ledger entry through a run
+    // that marks nothing.
+    std::optional<Mark> commit;
+    if (m_MarkOnEnd >= 0)
+        commit = Mark{m_MarkOnEnd, LastRecordOf(m_WorkFilePath, StoredRecords(m_WorkFilePath))};
+    else if (!m_PendingMark)
+        commit = Mark{};
+    if (Export(m_WorkFilePath, m_WorkbookPath, commit)) {
         QFile::remove(m_WorkFilePath);
         m_Resume->DelRecord(m_ResumeKey);
         // The ledger keeps the mark until the device has taken it.
         if (m_MarkOnEnd >= 0 && m_Ledger)
-            m_PendingMark = m_MarkOnEnd;
-        else if (m_Ledger)
+            m_PendingMark = commit;
+        else if (m_Ledger && commit)
             m_Ledger->Clear(m_ResumeKey);
     } else {
         // Kept as a suspended download: the next run exports it.
@@ -419,8 +454,7 @@ void RecordProcessor::SuspendProcess() {
     g_Trace->BugMessage(QStringLiteral("Inizio SuspendProcess"));
     CloseWorkFile();
     // The row still names an earlier download: the new, empty file is not needed.
-    if (!m_Verified && m_Resume->FindRecordSerialNumber(m_ResumeKey) &&
-        m_Resume->DataFileName() != m_WorkFilePath && StoredRecords(m_WorkFilePath) == 0)
+    if (!m_Verified && RowHoldsEarlierDownload() && StoredRecords(m_WorkFilePath) == 0)
         QFile::remove(m_WorkFilePath);
     g_Trace->BugMessage(QStringLiteral("Fine SuspendProcess"));
 }
@@ -435,7 +469,8 @@ QString RecordProcessor::Attempt(const std::function<void()>& step, bool& templa
     } catch (const WorkbookError& error) {
         g_Trace->BugMessage(QStringLiteral("Errore ExportToXLS: ") + error.description());
         templateMissing = error.Missing();
-        return templateMissing ? FormatResString(ProgramFileMissingText, TemplateName())
+        // Named as a file of the program folder.
+        return templateMissing ? FormatResString(ProgramFileMissingText, QDir::separator() + TemplateName())
                                : WorkbookReason(error);
     } catch (const ProgramError& error) {
         g_Trace->BugMessage(QStringLiteral("Errore ExportToXLS: ") + error.description());
@@ -445,12 +480,12 @@ QString RecordProcessor::Attempt(const std::function<void()>& step, bool& templa
 }
 
 bool RecordProcessor::Export(const QString& workFilePath, const QString& workbookPath,
-                             std::optional<qint32> commitMark) {
+                             const std::optional<Mark>& commit) {
     g_Trace->BugMessage(
         FormatString(QStringLiteral("Inizio ExportToXLS(|1,|2)"), workFilePath, workbookPath));
     g_Trace->BugMessage(QStringLiteral("Creazione e apertura del file Excel:") + workbookPath);
     const QString templatePath = QDir(ProgramInfo::programFolder()).filePath(TemplateName());
-    const bool ledger = commitMark && m_Ledger;
+    const bool ledger = commit && m_Ledger;
     bool templateMissing = false;
     WorkbookFile book;
     QString reason = Attempt([&] { book.Create(templatePath, workbookPath); }, templateMissing);
@@ -459,7 +494,8 @@ bool RecordProcessor::Export(const QString& workFilePath, const QString& workboo
         // ends the run here, with nothing exported.
         if (ledger)
             m_Ledger->Record(m_ResumeKey,
-                             {workFilePath, workbookPath, book.PartialPath(), *commitMark, m_Device});
+                             {workFilePath, workbookPath, book.PartialPath(), commit->record, commit->bytes});
+        const QString partial = book.PartialPath();
         reason = Attempt(
             [&] {
                 OpenSheets(book);
@@ -468,8 +504,10 @@ bool RecordProcessor::Export(const QString& workFilePath, const QString& workboo
             },
             templateMissing);
         // Cleared while the temporary workbook is still there to show that
-        // nothing was put in place.
-        if (!reason.isEmpty() && ledger)
+        // nothing was put in place. A workbook renamed into place whose
+        // folder could not be written to the disk keeps its entry: the next
+        // run finishes it as one in place.
+        if (!reason.isEmpty() && ledger && QFileInfo::exists(partial))
             m_Ledger->Clear(m_ResumeKey);
     }
     if (!reason.isEmpty()) {

@@ -42,6 +42,12 @@ class WorkbookFile;
 // left of it: an export cut short is done again from the work file, a
 // workbook already in place is never made twice and its mark is handed to
 // the caller (PendingMark) before the ring is read again.
+//
+// Nothing the device holds is relied on unproven: a stored download is
+// continued, and a mark owed is sent, only once the device has shown that it
+// still holds the record they rest on, byte for byte (the last record of the
+// work file; the record the mark names). Another master wired in its place,
+// or a log that started again, never has its records skipped or marked.
 class RecordProcessor : public QObject {
     Q_OBJECT
 public:
@@ -57,6 +63,10 @@ public:
     // name of its own ("_2", "_3", ... before the extension) and nobody is
     // asked. Set before Create.
     void setUniqueWorkbookName(bool on) { m_UniqueWorkbookName = on; }
+    // On for a run that marks the ring read once it is exported (a scheduled
+    // one): a stored download that begins after the first new record is then
+    // not continued, since the mark would cover the records before it.
+    void setMarking(bool on) { m_Marking = on; }
     // key: the group's archive key, -1 for a group without one.
     void StartProcess(qint32 key);
     void setUnitaIngFormat(qint16 value) { m_UnitaIngFormat = value; }
@@ -65,9 +75,17 @@ public:
     void setDateStartEvent(const QDateTime& value) { m_DateStartEvent = value; }
     void setDateEndEvent(const QDateTime& value) { m_DateEndEvent = value; }
     qint16 UnitaIngFormat() const { return m_UnitaIngFormat; }
-    // True when a stored download of the group continues; first is then the
-    // next position to read.
-    bool VerifyResumeDownload(qint32& first, qint32 last);
+    // What the device answers when asked for a record the run relies on.
+    enum class DeviceRecord { Same, Other, NoAnswer };
+    // Reads the record at a linear position of the ring from the device and
+    // compares it with the bytes stored for it.
+    using DeviceCheck = std::function<DeviceRecord(qint32 position, const QByteArray& stored)>;
+    enum class Resume { NewRange, Continued, NoAnswer };
+    // Continued when a stored download of the group continues, first then
+    // being the next position to read: its range fits the new one and the
+    // device still holds its last record. NoAnswer when the device did not
+    // answer that question: nothing has changed, and the ring stops.
+    Resume VerifyResumeDownload(qint32& first, qint32 last, const DeviceCheck& deviceHolds);
     // The linear position of the record about to be read.
     void UpdateRecordForResume(qint32 position);
     // Appends one record (its first record-length bytes); raises ProgramError
@@ -78,10 +96,18 @@ public:
     // has put the workbook in place (a scheduled run); -1 none. Set before
     // TerminateProcess.
     void setMarkOnEnd(qint32 record) { m_MarkOnEnd = record; }
+    // The record number the device's "last record read" is to take, and that
+    // record as the device gave it.
+    struct Mark {
+        qint32 record = -1;
+        QByteArray bytes;
+    };
     // A mark the device still owes for records already in a workbook: found
-    // by StartProcess, or left by the end mode. The caller sends it before
-    // reading the ring and clears it once the device has taken it.
-    std::optional<qint32> PendingMark() const { return m_PendingMark; }
+    // by StartProcess, or left by the end mode. A scheduled run sends it
+    // before reading the ring, once the device has shown it still holds the
+    // record, and clears it once the device has taken it; a manual run
+    // leaves it to the next scheduled one.
+    const std::optional<Mark>& PendingMark() const { return m_PendingMark; }
     // The device took the pending mark, or it has nothing left to mark.
     void ClearPendingMark();
     // Carries out the mode; false when the end mode could not make the
@@ -188,10 +214,14 @@ private:
     void StoreNewRange(qint32 first, qint32 last);
     // Finishes an end of this ring that an earlier run left in the ledger.
     void RollForward();
-    // The export of a work file; with a ledger entry (the mark, -1 none)
-    // written before the workbook can be renamed into place, and cleared
-    // again when it is not.
-    bool Export(const QString& workFilePath, const QString& workbookPath, std::optional<qint32> commitMark);
+    // The last device record of a work file with `records` records.
+    QByteArray LastRecordOf(const QString& path, qint64 records) const;
+    // The row names a download of an earlier run, not this run's new work file.
+    bool RowHoldsEarlierDownload() const;
+    // The export of a work file; with a ledger entry (the mark, record -1
+    // none) written before the workbook can be renamed into place, and
+    // cleared again when it is not.
+    bool Export(const QString& workFilePath, const QString& workbookPath, const std::optional<Mark>& commit);
     // The workbook failure a step raises, described; empty when it went through.
     QString Attempt(const std::function<void()>& step, bool& templateMissing);
     void ProcessFileBinario(const QString& workFilePath, WorkbookFile& book);
@@ -215,14 +245,13 @@ private:
     QDateTime m_DateEndEvent;
     bool m_Verified = false;
     bool m_UniqueWorkbookName = false;
+    bool m_Marking = false;
     bool m_EndSucceeded = true;
     std::vector<WorkbookFailure> m_WorkbookFailures;
     std::unique_ptr<CResumeDownload> m_Resume;
     std::unique_ptr<ExportLedger> m_Ledger;
     qint32 m_MarkOnEnd = -1;
-    std::optional<qint32> m_PendingMark;
-    // The plant, group and address the device gave, for the ledger.
-    QString m_Device;
+    std::optional<Mark> m_PendingMark;
     QFile m_WorkFile;
     CDateTimeManager m_DateTime;
     // The regional formats, read once per export, and the last date's text.

@@ -61,5 +61,5 @@ void ResumeStoreFile::Open(DbConnection& connection, const QString& path) {
     connection.Execute(QStringLiteral("PRAGMA journal_mode = WAL"));
     connection.Execute(QStringLiteral("PRAGMA synchronous = NORMAL"));
     // Stores made before the export ledger existed get its table here.
-    connection.Execute(ExportLedger::Schema);
+    ExportLedger::Prepare(connection);
 }

@@ -19,8 +19,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <functional>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -91,12 +94,49 @@ QByteArray WorkbookFile::ReadPart(const QString& name) const {
 }
 
 namespace {
-// Files of a folder whose names begin with `prefix`, compared as text: a
-// workbook name may hold characters a wildcard pattern would take as its own.
-void RemoveStartingWith(QDir folder, const QString& prefix) {
-    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (name.startsWith(prefix))
-            folder.remove(name);
+// Removes the files of a folder whose names the predicate picks. The names
+// are read straight from the folder and only those picked become text, so a
+// folder of tens of thousands of workbooks costs little; they are compared
+// as text, since a workbook name may hold characters a wildcard pattern
+// would take as its own.
+void RemoveNamesWhere(const QString& folder, const std::function<bool(const QString& name)>& picks) {
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return;
+    std::vector<QByteArray> doomed;
+    while (const dirent* entry = ::readdir(dir)) {
+        // Every name removed here is hidden.
+        if (entry->d_name[0] != '.')
+            continue;
+        const QString name = QFile::decodeName(entry->d_name);
+        if (picks(name))
+            doomed.emplace_back(entry->d_name);
+    }
+    for (const QByteArray& name : doomed)
+        ::unlinkat(::dirfd(dir), name.constData(), 0);
+    ::closedir(dir);
+}
+
+// Writes a file's bytes, or a folder's entries (O_DIRECTORY: a rename into
+// it), to the disk; the system's error number, 0 when done. A file system
+// that cannot sync a folder (EINVAL) keeps its entries as it keeps files.
+int SyncFile(const QString& path, int flags) {
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const bool folder = flags & O_DIRECTORY;
+    const int error = (folder ? ::fsync(fd) : ::fdatasync(fd)) == 0 ? 0 : errno;
+    ::close(fd);
+    return error == EINVAL && folder ? 0 : error;
+}
+
+// The temporary name of a workbook being written ("." + its name + "." and
+// six characters), or a sheet streamed beside it (".sheet-" and six more).
+const QRegularExpression& PartialName() {
+    static const QRegularExpression name(
+        QStringLiteral("^(\\..+\\.xlsx\\.[A-Za-z0-9]{6})(\\.sheet-[A-Za-z0-9]{6})?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return name;
 }
 } // namespace
 
@@ -116,8 +156,6 @@ void WorkbookFile::RaiseOutput(const QString& why) const {
 void WorkbookFile::ReservePartial() {
     const QFileInfo target(m_Output);
     const QString prefix = u'.' + target.fileName() + u'.';
-    // Left by a save that the end of the program cut short.
-    RemoveStartingWith(target.dir(), prefix);
     // Created as any new file of the user is (0666 less the umask, or what
     // the folder's default ACL gives), so the workbook it becomes has the
     // mode a file the user makes has; nothing changes it afterwards.
@@ -289,11 +327,19 @@ void WorkbookFile::Save() {
     file.close();
     if (file.error() != QFileDevice::NoError)
         RaiseOutput(file.errorString());
+    // On the disk before it takes the workbook's name: a power cut never
+    // leaves the name on a file whose bytes were still in memory.
+    if (const int error = SyncFile(m_Partial, O_RDONLY))
+        RaiseOutput(SystemText(error));
     // One step replaces the old workbook, if any, by the complete new one.
     if (std::rename(QFile::encodeName(m_Partial).constData(), QFile::encodeName(m_Output).constData()) != 0)
         RaiseOutput(SystemText(errno));
     m_Partial.clear();
     Close();
+    // The rename itself on the disk: what is done after Save (a device told
+    // its records are read) may rely on the workbook being there.
+    if (const int error = SyncFile(QFileInfo(m_Output).absolutePath(), O_RDONLY | O_DIRECTORY))
+        RaiseOutput(SystemText(error));
 }
 
 void WorkbookFile::RemovePartial(const QString& partial) {
@@ -301,7 +347,19 @@ void WorkbookFile::RemovePartial(const QString& partial) {
         return;
     const QFileInfo file(partial);
     // The sheets' rows are streamed into files named after it.
-    RemoveStartingWith(file.dir(), file.fileName());
+    const QString name = file.fileName();
+    RemoveNamesWhere(file.absolutePath(), [&](const QString& entry) { return entry.startsWith(name); });
+}
+
+void WorkbookFile::RemoveStalePartials(const QString& folder, const QSet<QString>& keep) {
+    const QDir dir(folder);
+    QSet<QString> kept;
+    for (const QString& path : keep)
+        kept.insert(QFileInfo(path).absoluteFilePath());
+    RemoveNamesWhere(dir.absolutePath(), [&](const QString& name) {
+        const QRegularExpressionMatch match = PartialName().match(name);
+        return match.hasMatch() && !kept.contains(dir.absoluteFilePath(match.captured(1)));
+    });
 }
 
 void WorkbookFile::Close() {

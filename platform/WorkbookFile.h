@@ -3,6 +3,7 @@
 #include "platform/WorkbookSheet.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -29,15 +30,18 @@ public:
     WorkbookFile& operator=(const WorkbookFile&) = delete;
 
     // Reads the template's list of sheets and reserves the temporary name of
-    // the output, "." + its name + "." and six characters, in its folder
-    // (what an earlier run cut short left there goes). The rows are streamed
-    // into temporary files named after it with ".sheet-" and six characters.
+    // the output, "." + its name + "." and six characters, in its folder.
+    // The rows are streamed into temporary files named after it with
+    // ".sheet-" and six characters.
     void Create(const QString& templatePath, const QString& outputPath);
     // "Select * from [Name$]" or a plain sheet name; raises 3125 for a query
     // of another form and 3265 for a sheet the workbook does not have.
     WorkbookSheet& OpenRecordSet(const QString& query);
-    // Writes the output file and moves it into place; it has the mode of any
-    // new file of the user. The workbook is closed afterwards.
+    // Writes the output file, syncs it to the disk, moves it into place and
+    // syncs its folder, so that once Save returns the workbook outlasts a
+    // power cut; it has the mode of any new file of the user. The workbook
+    // is closed afterwards. A folder that cannot be synced raises with the
+    // workbook already in place.
     void Save();
     // Drops everything written so far; no output is made.
     void Close();
@@ -47,6 +51,10 @@ public:
     // Removes what a workbook written under `partial` left behind when its
     // writer was cut short: the file and the sheets streamed beside it.
     static void RemovePartial(const QString& partial);
+    // Removes from a folder every temporary workbook, with its streamed
+    // sheets, that is not among `keep`: what writers cut short left there,
+    // of any workbook name. Only hidden names are looked at closely.
+    static void RemoveStalePartials(const QString& folder, const QSet<QString>& keep);
 
     // The sheet name of a "Select * from [Name$]" query; empty when it is not one.
     static QString SheetOfQuery(const QString& query);

@@ -20,7 +20,10 @@ QString Download(RecordProcessor& processor, DownloadFixture& fixture, const QLi
     processor.StartProcess(3);
     processor.setUnitaIngFormat(units);
     qint32 first = 0;
-    EXPECT_FALSE(processor.VerifyResumeDownload(first, qint32(records.size()) - 1));
+    // A first download: nothing stored to ask the device about.
+    const auto noDevice = [](qint32, const QByteArray&) { return RecordProcessor::DeviceRecord::NoAnswer; };
+    EXPECT_EQ(processor.VerifyResumeDownload(first, qint32(records.size()) - 1, noDevice),
+              RecordProcessor::Resume::NewRange);
     for (int i = 0; i < records.size(); ++i) {
         processor.UpdateRecordForResume(i);
         processor.ProcessData(records.at(i));

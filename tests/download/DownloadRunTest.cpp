@@ -5,6 +5,9 @@
 #include "comm/CProcessError.h"
 #include "comm/ModbusFrame.h"
 #include "common/Global.h"
+#include "download/CResumeDownload.h"
+#include "download/ExportLedger.h"
+#include "download/ResumeStoreFile.h"
 #include "model/MasterCode.h"
 #include "platform/DialLinkObj.h"
 #include "platform/ProgramInfo.h"
@@ -12,6 +15,7 @@
 #include "tests/download/RunBench.h"
 #include "tests/download/WorkbookMarkers.h"
 #include "tests/sim/SimModem.h"
+#include "tests/support/TestFiles.h"
 #include "tests/support/TestFolders.h"
 
 #include <QDir>
@@ -736,4 +740,40 @@ TEST_F(DownloadRunTest, ResumeStoreThatCannotBeOpened) {
     EXPECT_EQ(r.Result(), Outcome::NotStarted);
     EXPECT_FALSE(r.ReturnValue());
     EXPECT_TRUE(line.requests().frames().empty());
+}
+
+// What a program killed while writing workbooks left in their folder, on
+// whatever day, goes with the next run: the temporary workbooks and their
+// streamed sheets. One the export ledger still names is left for its ring's
+// next run to finish, and nothing else is touched.
+TEST_F(DownloadRunTest, StaleTemporaryWorkbooksOfAnyDateGo) {
+    AddRoof(5, 2, 1);
+    const auto file = [&](const QString& name) {
+        const QString path = QDir(outFolder).filePath(name);
+        TestFiles::write(path, {});
+        return path;
+    };
+    const QStringList stale = {file(QStringLiteral(".Measures_Roof_17122026.xlsx.Ab12Cd")),
+                               file(QStringLiteral(".Measures_Roof_17122026.xlsx.Ab12Cd.sheet-Qw34Er")),
+                               file(QStringLiteral(".Events_Roof_01012025_2.xlsx.zZ9yY8")),
+                               file(QStringLiteral(".Measures [1]*_part.xlsx.000000"))};
+    const QStringList kept = {file(QStringLiteral(".Events_Carport_17122026.xlsx.Kk77Jj")),
+                              file(QStringLiteral(".Events_Carport_17122026.xlsx.Kk77Jj.sheet-Mm88Nn")),
+                              file(QStringLiteral(".notes")), file(QStringLiteral(".Report.xlsx.old")),
+                              file(QStringLiteral("Report_Roof.xlsx"))};
+    {
+        DbConnection store;
+        ResumeStoreFile::Open(store);
+        ExportLedger(store, CResumeDownload::EventsTable)
+            .Record(QStringLiteral("99"), {QStringLiteral("gone.mem"), QStringLiteral("Events_Carport.xlsx"),
+                                           kept.at(0), 4, QByteArray(32, '\0')});
+    }
+    DownloadRun& r = NewRun(DownloadRun::ScheduledDownload);
+    r.Run();
+    EXPECT_EQ(r.Result(), Outcome::Completed);
+    for (const QString& path : stale)
+        EXPECT_FALSE(QFile::exists(path)) << path.toStdString();
+    for (const QString& path : kept)
+        EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+    EXPECT_EQ(Exported(QStringLiteral("Measures"), true), RingRange(1, 2));
 }

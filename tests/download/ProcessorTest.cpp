@@ -53,21 +53,38 @@ QString StoreDownload(DownloadFixture& fixture, qint32 start, qint32 current, in
     return path;
 }
 
+// A device whose record at each position holds that position as its marker,
+// as the stored downloads of these tests were read from; or another one.
+RecordProcessor::DeviceCheck Device(bool measures, bool same = true) {
+    return [measures, same](qint32 position, const QByteArray& stored) {
+        return same && stored == MarkedRecord(measures, position) ? RecordProcessor::DeviceRecord::Same
+                                                                  : RecordProcessor::DeviceRecord::Other;
+    };
+}
+
+// How a test run is driven besides its range.
+struct Drive {
+    bool sameDevice = true;
+    bool marking = false;
+};
+
 // One run over first..last, as the download window drives it.
 bool RunDownload(DownloadFixture& fixture, qint32 first, qint32 last, qint32 key = 5,
                  RecordProcessor::TerminateMode mode = RecordProcessor::ModeEnd, bool* resumed = nullptr,
                  QString* workbook = nullptr, bool measures = true,
-                 std::vector<RecordProcessor::WorkbookFailure>* failures = nullptr) {
+                 std::vector<RecordProcessor::WorkbookFailure>* failures = nullptr, Drive drive = {}) {
     std::unique_ptr<RecordProcessor> processor;
     if (measures)
         processor = std::make_unique<CProcessMisure>();
     else
         processor = std::make_unique<CProcessEvents>();
+    processor->setMarking(drive.marking);
     if (!processor->Create(fixture.selection, fixture.options, fixture.group, &fixture.resume,
                            fixture.prompt))
         return false;
     processor->StartProcess(key);
-    const bool continued = processor->VerifyResumeDownload(first, last);
+    const bool continued = processor->VerifyResumeDownload(first, last, Device(measures, drive.sameDevice)) ==
+                           RecordProcessor::Resume::Continued;
     if (resumed)
         *resumed = continued;
     for (qint32 p = first; p <= last; ++p) {
@@ -215,7 +232,7 @@ TEST_F(Processor, ExistingWorkbookIsAskedAndReplacedOnlyByTheNewOne) {
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_EQ(failures.at(0).workbook, old);
     // A program file that is gone: the message says to install again.
-    EXPECT_EQ(failures.at(0).reason, FormatResString(2503, QStringLiteral("ModDat.dll")));
+    EXPECT_EQ(failures.at(0).reason, FormatResString(2503, QStringLiteral("/ModDat.dll")));
     EXPECT_TRUE(failures.at(0).templateMissing);
     EXPECT_TRUE(fixture.prompt.errors.isEmpty());
     EXPECT_EQ(QDir(fixture.outFolder).entryList(QDir::Files | QDir::Hidden),
@@ -242,7 +259,7 @@ TEST_F(Processor, FirstDownloadStoresItsRangeAndEndRemovesEverything) {
     ASSERT_TRUE(row.FindRecordSerialNumber(QStringLiteral("5")));
     EXPECT_EQ(row.StartPosition(), -1);
     qint32 first = 9995;
-    EXPECT_FALSE(processor.VerifyResumeDownload(first, 10004));
+    EXPECT_EQ(processor.VerifyResumeDownload(first, 10004, Device(true)), RecordProcessor::Resume::NewRange);
     ASSERT_TRUE(row.FindRecordSerialNumber(QStringLiteral("5")));
     EXPECT_EQ(row.StartPosition(), 9995);
     EXPECT_EQ(row.EndPosition(), 10004);
@@ -261,9 +278,10 @@ TEST_F(Processor, FirstDownloadStoresItsRangeAndEndRemovesEverything) {
 
 // The work file decides where a stored download continues: from its next
 // position C when the new range does not start past C nor end before it
-// (C <= last + 1), and for measures only when it does not start before the
-// stored start S. Otherwise the stored records get a workbook of their own
-// and the new range is read afresh.
+// (C <= last + 1), and for measures, or in a run that marks, only when it
+// does not start before the stored start S; and only when the device still
+// holds the last stored record. Otherwise the stored records get a workbook
+// of their own and the new range is read afresh.
 TEST_F(Processor, ContinuesFromTheRecordsInTheWorkFile) {
     struct Case {
         const char* name;
@@ -271,6 +289,7 @@ TEST_F(Processor, ContinuesFromTheRecordsInTheWorkFile) {
         int records, tailBytes;
         qint32 newFirst, newLast;
         bool measuresContinue, eventsContinue;
+        Drive drive = {};
     };
     const Case cases[] = {
         {"killed before the append", 100, 150, 50, 0, 120, 160, true, true},
@@ -283,6 +302,18 @@ TEST_F(Processor, ContinuesFromTheRecordsInTheWorkFile) {
         {"new range ending at the next position", 100, 150, 50, 0, 120, 149, true, true},
         {"new range ending before the next position", 100, 150, 50, 0, 120, 148, false, false},
         {"new range inside the stored one", 200, 230, 30, 0, 215, 228, false, false},
+        {"another device", 100, 150, 50, 0, 120, 160, false, false, {false, false}},
+        {"marking run, new range at the stored start", 100, 150, 50, 0, 100, 160, true, true, {true, true}},
+        {"marking run, new range before the stored start",
+         100,
+         150,
+         50,
+         0,
+         90,
+         160,
+         false,
+         false,
+         {true, true}},
     };
     for (const bool measures : {true, false}) {
         for (const Case& c : cases) {
@@ -297,7 +328,7 @@ TEST_F(Processor, ContinuesFromTheRecordsInTheWorkFile) {
             bool resumed = false;
             QString workbook;
             ASSERT_TRUE(RunDownload(local, c.newFirst, c.newLast, 5, RecordProcessor::ModeEnd, &resumed,
-                                    &workbook, measures));
+                                    &workbook, measures, nullptr, c.drive));
             const bool continues = measures ? c.measuresContinue : c.eventsContinue;
             const qint32 next = c.start + c.records;
             EXPECT_EQ(resumed, continues);
@@ -317,22 +348,47 @@ TEST_F(Processor, ContinuesFromTheRecordsInTheWorkFile) {
     }
 }
 
-TEST_F(Processor, KeyMinusOneIsNeverResumed) {
-    const QString stored = StoreDownload(fixture, 100, 110, 10, 0, QStringLiteral("-1"));
-    bool resumed = true;
-    QString workbook;
-    ASSERT_TRUE(RunDownload(fixture, 100, 120, -1, RecordProcessor::ModeEnd, &resumed, &workbook));
-    EXPECT_FALSE(resumed);
-    EXPECT_EQ(WorkbookMarkers(workbook), MarkerRange(100, 120));
-    EXPECT_EQ(WorkbookMarkers(Out(QStringLiteral("Measures_part.xlsx"))), MarkerRange(100, 109));
-    EXPECT_FALSE(QFile::exists(stored));
-
-    // Suspend without a key: removed as by an abort.
-    ASSERT_TRUE(RunDownload(fixture, 0, 3, -1, RecordProcessor::ModeSuspend));
-    EXPECT_TRUE(fixture.workFiles().isEmpty());
+// A group without archive key continues a stored download as any other
+// does, when the device wired to the PC still holds its records. A download
+// of its own that stops is abandoned; one an earlier run left and this run
+// never got to stays for a run that can ask the device.
+TEST_F(Processor, KeyMinusOneContinuesOnTheDeviceThatHoldsTheRecords) {
     CResumeDownload row;
     row.setCnn(&fixture.resume);
     row.OpenTableResume(CResumeDownload::MeasuresTable);
+    for (const bool same : {true, false}) {
+        SCOPED_TRACE(same ? "the same device" : "another device");
+        const QString stored = StoreDownload(fixture, 100, 110, 10, 0, QStringLiteral("-1"));
+        bool resumed = !same;
+        QString workbook;
+        ASSERT_TRUE(RunDownload(fixture, 100, 120, -1, RecordProcessor::ModeEnd, &resumed, &workbook, true,
+                                nullptr, {same, true}));
+        EXPECT_EQ(resumed, same);
+        EXPECT_EQ(WorkbookMarkers(workbook), MarkerRange(100, 120));
+        const QString part = Out(QStringLiteral("Measures_part.xlsx"));
+        EXPECT_EQ(QFile::exists(part), !same);
+        if (!same)
+            EXPECT_EQ(WorkbookMarkers(part), MarkerRange(100, 109));
+        EXPECT_FALSE(QFile::exists(stored));
+    }
+
+    // Stopped before the device was asked: the earlier download stays.
+    const QString stored = StoreDownload(fixture, 100, 110, 10, 0, QStringLiteral("-1"));
+    auto stopped = std::make_unique<CProcessMisure>();
+    ASSERT_TRUE(
+        stopped->Create(fixture.selection, fixture.options, fixture.group, &fixture.resume, fixture.prompt));
+    stopped->StartProcess(-1);
+    stopped->setTerminateProcessMode(RecordProcessor::ModeSuspend);
+    stopped->TerminateProcess();
+    stopped.reset();
+    EXPECT_EQ(fixture.workFiles(), QStringList{QFileInfo(stored).fileName()});
+    ASSERT_TRUE(row.FindRecordSerialNumber(QStringLiteral("-1")));
+    EXPECT_EQ(row.DataFileName(), stored);
+
+    // Stopped in a download of its own: removed as by an abort.
+    ASSERT_TRUE(RunDownload(fixture, 0, 3, -1, RecordProcessor::ModeSuspend, nullptr, nullptr, true, nullptr,
+                            {false, true}));
+    EXPECT_TRUE(fixture.workFiles().isEmpty());
     EXPECT_FALSE(row.FindRecordSerialNumber(QStringLiteral("-1")));
 }
 
@@ -367,43 +423,58 @@ TEST_F(Processor, ExportToMissingFolderKeepsTheDownload) {
     EXPECT_TRUE(fixture.workFiles().isEmpty());
 }
 
-// A mark a scheduled run still owes is handed to the next processor of the
-// same group; a group without archive key is known by the names and the
-// address the device gave, so another device wired in its place never gets it.
-TEST_F(Processor, AMarkOwedGoesOnlyToTheDeviceThatOwesIt) {
-    fixture.group.setNomeImpianto(QStringLiteral("Plant"));
-    fixture.group.setNomeGruppo(QStringLiteral("Roof"));
-    const auto start = [&](qint32 key) {
+// A mark a scheduled run still owes is handed, with the bytes of the record
+// it names, to the next processor of the same log and key, whatever names
+// the device gives (the device itself is asked before it is sent); a run
+// that marks nothing keeps it through its own export.
+TEST_F(Processor, AMarkOwedCarriesItsRecordUntilTheDeviceTakesIt) {
+    const auto start = [&](qint32 key, bool marking) {
         auto processor = std::make_unique<CProcessMisure>();
+        processor->setMarking(marking);
         EXPECT_TRUE(processor->Create(fixture.selection, fixture.options, fixture.group, &fixture.resume,
                                       fixture.prompt));
         processor->StartProcess(key);
         return processor;
     };
+    const auto download = [&](RecordProcessor& processor, qint32 mark) {
+        qint32 from = 1;
+        processor.VerifyResumeDownload(from, 9, Device(true));
+        for (qint32 p = from; p <= 9; ++p) {
+            processor.UpdateRecordForResume(p);
+            processor.ProcessData(MarkedRecord(true, p));
+        }
+        processor.setMarkOnEnd(mark);
+        processor.setTerminateProcessMode(RecordProcessor::ModeEnd);
+        EXPECT_TRUE(processor.TerminateProcess());
+        for (const auto& failure : processor.WorkbookFailures())
+            ADD_FAILURE() << failure.workbook.toStdString() << ": " << failure.reason.toStdString();
+    };
+    const RecordProcessor::Mark owed{9, MarkedRecord(true, 9)};
+    const auto pending = [](const RecordProcessor& processor) {
+        return processor.PendingMark()
+                   ? std::optional(std::pair(processor.PendingMark()->record, processor.PendingMark()->bytes))
+                   : std::nullopt;
+    };
+    const auto expected = std::optional(std::pair(owed.record, owed.bytes));
     for (const qint32 key : {5, -1}) {
         SCOPED_TRACE(key);
         {
-            auto first = start(key);
-            qint32 from = 1;
-            first->VerifyResumeDownload(from, 9);
-            for (qint32 p = 1; p <= 9; ++p) {
-                first->UpdateRecordForResume(p);
-                first->ProcessData(MarkedRecord(true, p));
-            }
-            first->setMarkOnEnd(9);
-            first->setTerminateProcessMode(RecordProcessor::ModeEnd);
-            ASSERT_TRUE(first->TerminateProcess());
-            EXPECT_EQ(first->PendingMark(), std::optional<qint32>(9));
+            auto scheduled = start(key, true);
+            download(*scheduled, 9);
+            EXPECT_EQ(pending(*scheduled), expected);
         }
-        EXPECT_EQ(start(key)->PendingMark(), std::optional<qint32>(9));
         fixture.group.setNomeGruppo(QStringLiteral("Carport"));
-        // Another device: the archive key still names the same group.
-        EXPECT_EQ(start(key)->PendingMark(), key == -1 ? std::nullopt : std::optional<qint32>(9));
-        fixture.group.setNomeGruppo(QStringLiteral("Roof"));
-        auto last = start(key);
-        if (last->PendingMark())
-            last->ClearPendingMark();
-        EXPECT_FALSE(start(key)->PendingMark());
+        EXPECT_EQ(pending(*start(key, true)), expected);
+        {
+            auto manual = start(key, false);
+            EXPECT_EQ(pending(*manual), expected);
+            download(*manual, -1);
+        }
+        fixture.group.setNomeGruppo(QString());
+        auto last = start(key, true);
+        EXPECT_EQ(pending(*last), expected);
+        last->ClearPendingMark();
+        EXPECT_FALSE(start(key, true)->PendingMark());
     }
 }
 

@@ -35,7 +35,11 @@ int main(int argc, char** argv) {
     processor.StartProcess(5);
     processor.setUnitaIngFormat(0);
     qint32 position = first;
-    processor.VerifyResumeDownload(position, last);
+    // The device holds record k at position k, as the stored records were read.
+    processor.VerifyResumeDownload(position, last, [](qint32 at, const QByteArray& stored) {
+        return stored == Records::Measure(qint16(at)) ? RecordProcessor::DeviceRecord::Same
+                                                      : RecordProcessor::DeviceRecord::Other;
+    });
     for (; position <= last; ++position) {
         KillStep::Next();
         processor.UpdateRecordForResume(position);

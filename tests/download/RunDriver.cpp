@@ -2,14 +2,19 @@
 // over the simulated line that the parent serves (COM1 of the inherited
 // settings), with the settings of the run tests.
 //
-//     RunDriver <program folder> <plant id> <action> <kill step>
+//     RunDriver <program folder> <plant id> <action> <kill step> [<interface> <address>]
 //
+// Interface 1 (the default) reaches the plant's groups over its network;
+// interface 0 the one group wired to the PC at <address>.
 // Kill step -1 runs to the end. Otherwise the process ends itself with
 // SIGKILL at that step: every text and progress report of the run is a
 // step (record reads, exports, log resets).
 // With IXA_KILL_AT_RENAME=before or after, the process also ends itself
 // when a file whose name holds IXA_KILL_RENAME_NAME is renamed into place
 // (a workbook): just before the rename, or just after it.
+// With IXA_SYNC_LOG, every sync of a file or folder to the disk ("sync
+// <path>") and every rename ("rename <from> <to>") is appended to that file
+// as it happens, in the order of the process's calls.
 // Prints the number of steps of the run on its standard output.
 // Exit code: the run's outcome (0 completed, 1 failed, ...), 9 usage.
 #include "comm/CCommConfig.h"
@@ -33,9 +38,36 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <string>
+#include <sys/syscall.h>
+#include <unistd.h>
 
-// Takes the place of the C library's rename for this process, so that a
-// kill can fall exactly on either side of a workbook's rename.
+namespace {
+// One line of the sync log, written whole with one call.
+void LogLine(const std::string& line) {
+    const char* path = std::getenv("IXA_SYNC_LOG");
+    if (!path)
+        return;
+    const int fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    const std::string text = line + '\n';
+    [[maybe_unused]] const ssize_t written = ::write(fd, text.data(), text.size());
+    ::close(fd);
+}
+
+void LogSync(int fd) {
+    char path[4096];
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t size = ::readlink(link.c_str(), path, sizeof path - 1);
+    LogLine("sync " + std::string(path, size > 0 ? size_t(size) : 0));
+}
+} // namespace
+
+// These take the place of the C library's calls for this process (and the
+// libraries it loads: the executable exports them), so that a kill can fall
+// exactly on either side of a workbook's rename, and the order of the
+// process's renames and syncs can be recorded.
 extern "C" int rename(const char* from, const char* to) {
     const char* when = std::getenv("IXA_KILL_AT_RENAME");
     const char* name = std::getenv("IXA_KILL_RENAME_NAME");
@@ -43,15 +75,31 @@ extern "C" int rename(const char* from, const char* to) {
     if (target && std::strcmp(when, "before") == 0)
         std::raise(SIGKILL);
     const int result = renameat(AT_FDCWD, from, AT_FDCWD, to);
+    if (result == 0)
+        LogLine(std::string("rename ") + from + ' ' + to);
     if (target && std::strcmp(when, "after") == 0)
         std::raise(SIGKILL);
+    return result;
+}
+
+extern "C" int fsync(int fd) {
+    const int result = int(::syscall(SYS_fsync, fd));
+    if (result == 0)
+        LogSync(fd);
+    return result;
+}
+
+extern "C" int fdatasync(int fd) {
+    const int result = int(::syscall(SYS_fdatasync, fd));
+    if (result == 0)
+        LogSync(fd);
     return result;
 }
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 5 || !StringTable::loadCompiled())
+    if ((args.size() != 5 && args.size() != 7) || !StringTable::loadCompiled())
         return 9;
     const QString folder = args.at(1);
     KillStep::killStep = args.at(4).toLongLong();
@@ -62,8 +110,11 @@ int main(int argc, char** argv) {
 
     CCommConfig config;
     config.setComPort(0);
-    config.setInterfaceType(CCommConfig::PlantRS485);
+    config.setInterfaceType(args.size() == 7 ? qint16(args.at(5).toInt()) : CCommConfig::PlantRS485);
     config.setSelNetworkAdd(1);
+    config.setBaudRate(CCommConfig::Baud115200);
+    if (args.size() == 7)
+        config.setNetworkAdd(qint16(args.at(6).toInt()));
     CDownloadImpianto selection;
     selection.setIDImpianto(args.at(2).toInt());
     selection.setNomeImpianto(QStringLiteral("Solar farm"));

@@ -2,10 +2,13 @@
 // workbook's rename and of the device's mark, or hit by line faults at
 // random records, then run again to the end: every record of the range is
 // in a workbook. A manual run never marks the device, so each one exports
-// all it finds (no workbook holds a record twice); over scheduled runs no
-// record is in two workbooks of the group.
+// all it finds (no workbook holds a record twice); over scheduled runs, on
+// a plant of the archive and on a group wired to the PC alike, no record is
+// in two workbooks of the group. The mark of a scheduled run waits until its
+// workbook and the ledger entry behind it are on the disk.
 #include "common/Global.h"
 #include "tests/download/RunBench.h"
+#include "tests/download/RunWiring.h"
 #include "tests/download/WorkbookMarkers.h"
 #include "tests/support/TestFolders.h"
 
@@ -86,7 +89,8 @@ std::vector<Block> Blocks() {
 // processes that can be killed at a chosen place.
 class KillBench : public RunBench {
 protected:
-    KillBench(uint16_t measures, uint16_t events) : m_Measures(measures), m_Events(events) {
+    KillBench(uint16_t measures, uint16_t events, qint16 interfaceType = CCommConfig::PlantRS485)
+        : m_Measures(measures), m_Events(events), m_Interface(interfaceType) {
         plant = AddRoof(3, measures, events);
     }
 
@@ -112,7 +116,8 @@ protected:
         QProcess driver;
         driver.setProcessEnvironment(environment);
         driver.start(QStringLiteral(IXA_RUN_DRIVER),
-                     {folder, QString::number(plant), QString::number(action), QString::number(killStep)});
+                     {folder, QString::number(plant), QString::number(action), QString::number(killStep),
+                      QString::number(m_Interface), QStringLiteral("3")});
         if (afterMark && driver.waitForStarted())
             afterMark->pid = driver.processId();
         // The simulator answers from its own thread; this one only waits.
@@ -154,6 +159,7 @@ protected:
 private:
     uint16_t m_Measures;
     uint16_t m_Events;
+    qint16 m_Interface;
 };
 
 class RunKillTest : public KillBench, public ::testing::WithParamInterface<Block> {
@@ -239,20 +245,25 @@ INSTANTIATE_TEST_SUITE_P(Seeds, RunKillTest, ::testing::ValuesIn(Blocks()), Bloc
 // tests (every kSweepBlocks-th step each), which run side by side.
 constexpr int kSweepBlocks = 8;
 
-class ScheduledKillSweepTest : public KillBench {
+class ScheduledKillSweepTest : public KillBench, public ::testing::WithParamInterface<RunWiring> {
 protected:
-    ScheduledKillSweepTest() : KillBench(3, 2) {}
+    ScheduledKillSweepTest() : KillBench(3, 2, GetParam().interfaceType) {}
     static constexpr qint32 Scheduled = DownloadRun::ScheduledDownload;
 };
 
-class ScheduledStepSweepTest : public ScheduledKillSweepTest, public ::testing::WithParamInterface<int> {};
+class ScheduledStepSweepTest : public KillBench,
+                               public ::testing::WithParamInterface<std::tuple<RunWiring, int>> {
+protected:
+    ScheduledStepSweepTest() : KillBench(3, 2, std::get<0>(GetParam()).interfaceType) {}
+};
 
 TEST_P(ScheduledStepSweepTest, KilledAtEveryStepThenRunToTheEnd) {
+    constexpr qint32 Scheduled = DownloadRun::ScheduledDownload;
     ResetPointers();
     const Outcome full = Drive(SeedFolder(QStringLiteral("count")), Scheduled, -1);
     ASSERT_FALSE(full.killed);
     ASSERT_GT(full.steps, 20);
-    for (qint64 step = GetParam(); step < full.steps; step += kSweepBlocks) {
+    for (qint64 step = std::get<1>(GetParam()); step < full.steps; step += kSweepBlocks) {
         SCOPED_TRACE(step);
         ResetPointers();
         const QString folder = SeedFolder(QStringLiteral("step%1").arg(step));
@@ -264,12 +275,18 @@ TEST_P(ScheduledStepSweepTest, KilledAtEveryStepThenRunToTheEnd) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Blocks, ScheduledStepSweepTest, ::testing::Range(0, kSweepBlocks));
+INSTANTIATE_TEST_SUITE_P(Blocks, ScheduledStepSweepTest,
+                         ::testing::Combine(::testing::ValuesIn(kRunWirings),
+                                            ::testing::Range(0, kSweepBlocks)),
+                         [](const ::testing::TestParamInfo<std::tuple<RunWiring, int>>& info) {
+                             return std::string(std::get<0>(info.param).name) + '_' +
+                                    std::to_string(std::get<1>(info.param));
+                         });
 
 // Exact kills: just before and just after a ring's workbook is renamed into
 // place, and once the device has stored the ring's mark but before its reply
 // reaches the run.
-TEST_F(ScheduledKillSweepTest, KilledAroundTheRenameAndTheMark) {
+TEST_P(ScheduledKillSweepTest, KilledAroundTheRenameAndTheMark) {
     auto afterMark = std::make_unique<KillAfterMark>();
     KillAfterMark& marks = *afterMark;
     Device(3).addBehaviour(std::move(afterMark));
@@ -307,3 +324,79 @@ TEST_F(ScheduledKillSweepTest, KilledAroundTheRenameAndTheMark) {
         ExpectScheduledEnd(folder);
     }
 }
+
+// Writes a line to the child's sync log when the device stores a mark, so
+// that the log holds the child's syncs and renames and the marks in the
+// order they happened.
+class MarkRecorder : public SimBehaviour {
+public:
+    QString log;
+    void afterWrite(SimMemory&, uint16_t written, uint16_t) override {
+        if (written != 736 && written != 738)
+            return;
+        QFile file(log);
+        if (file.open(QIODevice::Append))
+            file.write(QStringLiteral("mark %1\n").arg(written).toUtf8());
+    }
+};
+
+// Before a ring's mark reaches the device, everything the next run would
+// finish the ring from is on the disk: the ledger entry (a sync of the
+// resume store's log since the ring's reading began), the workbook's bytes
+// (a sync of its temporary file), its rename into place, and then its
+// folder's entries (a sync of the folder).
+TEST_P(ScheduledKillSweepTest, TheMarkWaitsForTheWorkbookOnTheDisk) {
+    auto recorder = std::make_unique<MarkRecorder>();
+    MarkRecorder& marks = *recorder;
+    Device(3).addBehaviour(std::move(recorder));
+    ResetPointers();
+    const QString folder = SeedFolder(QStringLiteral("syncs"));
+    marks.log = QDir(folder).filePath(QStringLiteral("syncs.log"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("IXA_SYNC_LOG"), marks.log);
+    const Outcome run = Drive(folder, Scheduled, -1, environment);
+    ASSERT_FALSE(run.killed);
+    EXPECT_EQ(run.exitCode, int(DownloadRun::Outcome::Completed));
+    ExpectScheduledEnd(folder);
+
+    QFile file(marks.log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    const QString out = QDir(QDir(folder).filePath(QStringLiteral("out"))).canonicalPath();
+    const QString store = QDir(QDir(folder).canonicalPath()).filePath(QStringLiteral("ResumeDownload.dll"));
+    const auto find = [&](qsizetype from, qsizetype to, const QString& line) {
+        for (qsizetype i = from; i < to; ++i)
+            if (lines.at(i) == line)
+                return i;
+        return qsizetype(-1);
+    };
+    qsizetype ringStart = 0;
+    for (const auto& [book, mark] : {std::pair{QStringLiteral("Measures_"), QStringLiteral("mark 736")},
+                                     std::pair{QStringLiteral("Events_"), QStringLiteral("mark 738")}}) {
+        SCOPED_TRACE(mark.toStdString());
+        const qsizetype marked = find(ringStart, lines.size(), mark);
+        ASSERT_GE(marked, 0) << lines.join(u'\n').toStdString();
+        qsizetype renamed = -1;
+        QString partial;
+        for (qsizetype i = ringStart; i < marked; ++i) {
+            const QStringList words = lines.at(i).split(u' ');
+            if (words.size() == 3 && words.at(0) == u"rename" &&
+                QFileInfo(words.at(2)).fileName().startsWith(book)) {
+                renamed = i;
+                // As the system names the open file: the folder's real path.
+                const QFileInfo from(words.at(1));
+                partial = QDir(QDir(from.absolutePath()).canonicalPath()).filePath(from.fileName());
+            }
+        }
+        ASSERT_GE(renamed, 0) << lines.join(u'\n').toStdString();
+        EXPECT_GE(find(ringStart, renamed, QStringLiteral("sync ") + store + QStringLiteral("-wal")), 0)
+            << "the ledger entry is not on the disk before the rename";
+        EXPECT_GE(find(ringStart, renamed, QStringLiteral("sync ") + partial), 0)
+            << "the workbook's bytes are not on the disk before the rename";
+        EXPECT_GE(find(renamed + 1, marked, QStringLiteral("sync ") + out), 0)
+            << "the folder is not on the disk before the mark";
+        ringStart = marked + 1;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Wirings, ScheduledKillSweepTest, ::testing::ValuesIn(kRunWirings), RunWiringName);

@@ -107,7 +107,7 @@ bool WorkbookFault::Make(const QString& programFolder, const QString& outFolder,
         return m_Mount && m_Mount->Fill();
     case TemplateMissing:
         // A program file that is gone: the message to install again.
-        m_Reason = FormatResString(2503, m_Template);
+        m_Reason = FormatResString(2503, u'/' + m_Template);
         return QFile::rename(m_TemplatePath, m_Saved);
     case TemplateTruncated:
     case TemplateCorrupt: {
