@@ -278,26 +278,31 @@ RecordProcessor::Resume RecordProcessor::VerifyResumeDownload(qint32& first, qin
         // skips records before the stored range.
         const bool fits = start >= 0 && records > 0 && next <= qint64(last) + 1 &&
                           ContinuesFrom(start, first, next) && !(m_Marking && start > first);
-        if (fits) {
-            switch (deviceHolds(next - 1, LastRecordOf(storedFile, records))) {
-            case DeviceRecord::NoAnswer:
-                return Resume::NoAnswer;
-            case DeviceRecord::Same:
-                m_Verified = true;
-                CloseWorkFile();
-                QFile::remove(m_WorkFilePath);
-                m_WorkFilePath = storedFile;
-                OpenForAppend(storedFile, records);
-                first = next;
-                return Resume::Continued;
-            case DeviceRecord::Other:
-                g_Trace->BugMessage(QStringLiteral("Lo strumento non ha piu' l'ultimo record del download "
-                                                   "interrotto: ") +
-                                    storedFile);
-                break;
-            }
+        // Records the new range reads again need no workbook of their own.
+        const bool readAgain = start >= 0 && records > 0 && first <= start && next - 1 <= qint64(last);
+        const DeviceRecord held = fits || readAgain ? deviceHolds(next - 1, LastRecordOf(storedFile, records))
+                                                    : DeviceRecord::Other;
+        if (held == DeviceRecord::NoAnswer)
+            return Resume::NoAnswer;
+        if (held == DeviceRecord::Same && fits) {
+            m_Verified = true;
+            CloseWorkFile();
+            QFile::remove(m_WorkFilePath);
+            m_WorkFilePath = storedFile;
+            OpenForAppend(storedFile, records);
+            first = next;
+            return Resume::Continued;
         }
-        SalvageStoredDownload(storedFile);
+        if (held == DeviceRecord::Same) {
+            g_Trace->BugMessage(QStringLiteral("Download interrotto riletto dallo strumento: ") + storedFile);
+            QFile::remove(storedFile);
+        } else {
+            if (fits || readAgain)
+                g_Trace->BugMessage(
+                    QStringLiteral("Lo strumento non ha piu' l'ultimo record del download interrotto: ") +
+                    storedFile);
+            SalvageStoredDownload(storedFile);
+        }
     } else if (storedFile != m_WorkFilePath && StoredRecords(storedFile) == 0) {
         // A row of an earlier run that read nothing names a work file of its own.
         QFile::remove(storedFile);

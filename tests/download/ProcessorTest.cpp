@@ -280,8 +280,9 @@ TEST_F(Processor, FirstDownloadStoresItsRangeAndEndRemovesEverything) {
 // position C when the new range does not start past C nor end before it
 // (C <= last + 1), and for measures, or in a run that marks, only when it
 // does not start before the stored start S; and only when the device still
-// holds the last stored record. Otherwise the stored records get a workbook
-// of their own and the new range is read afresh.
+// holds the last stored record. Stored records the new range reads again
+// from a device that still holds them are dropped; any others get a
+// workbook of their own, and the new range is read afresh.
 TEST_F(Processor, ContinuesFromTheRecordsInTheWorkFile) {
     struct Case {
         const char* name;
@@ -289,21 +290,43 @@ TEST_F(Processor, ContinuesFromTheRecordsInTheWorkFile) {
         int records, tailBytes;
         qint32 newFirst, newLast;
         bool measuresContinue, eventsContinue;
+        bool part; // the stored records in a workbook of their own
         Drive drive = {};
     };
     const Case cases[] = {
-        {"killed before the append", 100, 150, 50, 0, 120, 160, true, true},
-        {"killed after the append", 100, 149, 50, 0, 120, 160, true, true},
-        {"killed in the middle of the append", 100, 150, 50, 20, 120, 160, true, true},
-        {"new range at the next position", 100, 150, 50, 0, 150, 160, true, true},
-        {"new range at the stored start", 100, 150, 50, 0, 100, 160, true, true},
-        {"new range before the stored start", 100, 150, 50, 0, 90, 160, false, true},
-        {"new range past the next position", 100, 150, 50, 0, 151, 160, false, false},
-        {"new range ending at the next position", 100, 150, 50, 0, 120, 149, true, true},
-        {"new range ending before the next position", 100, 150, 50, 0, 120, 148, false, false},
-        {"new range inside the stored one", 200, 230, 30, 0, 215, 228, false, false},
-        {"another device", 100, 150, 50, 0, 120, 160, false, false, {false, false}},
-        {"marking run, new range at the stored start", 100, 150, 50, 0, 100, 160, true, true, {true, true}},
+        {"killed before the append", 100, 150, 50, 0, 120, 160, true, true, false},
+        {"killed after the append", 100, 149, 50, 0, 120, 160, true, true, false},
+        {"killed in the middle of the append", 100, 150, 50, 20, 120, 160, true, true, false},
+        {"new range at the next position", 100, 150, 50, 0, 150, 160, true, true, false},
+        {"new range at the stored start", 100, 150, 50, 0, 100, 160, true, true, false},
+        {"new range before the stored start", 100, 150, 50, 0, 90, 160, false, true, false},
+        {"new range past the next position", 100, 150, 50, 0, 151, 160, false, false, true},
+        {"new range ending at the next position", 100, 150, 50, 0, 120, 149, true, true, false},
+        {"new range ending before the next position", 100, 150, 50, 0, 120, 148, false, false, true},
+        {"new range inside the stored one", 200, 230, 30, 0, 215, 228, false, false, true},
+        {"another device", 100, 150, 50, 0, 120, 160, false, false, true, {false, false}},
+        {"another device, new range around the stored one",
+         100,
+         150,
+         50,
+         0,
+         90,
+         160,
+         false,
+         false,
+         true,
+         {false, false}},
+        {"marking run, new range at the stored start",
+         100,
+         150,
+         50,
+         0,
+         100,
+         160,
+         true,
+         true,
+         false,
+         {true, true}},
         {"marking run, new range before the stored start",
          100,
          150,
@@ -311,6 +334,7 @@ TEST_F(Processor, ContinuesFromTheRecordsInTheWorkFile) {
          0,
          90,
          160,
+         false,
          false,
          false,
          {true, true}},
@@ -336,14 +360,13 @@ TEST_F(Processor, ContinuesFromTheRecordsInTheWorkFile) {
             const QString part = QDir(local.outFolder)
                                      .filePath(measures ? QStringLiteral("Measures_part.xlsx")
                                                         : QStringLiteral("Events_part.xlsx"));
-            if (continues) {
+            EXPECT_EQ(QFile::exists(part), c.part);
+            if (continues)
                 EXPECT_EQ(Markers(measures, workbook), MarkerRange(c.start, qMax(c.newLast, next - 1)));
-                EXPECT_FALSE(QFile::exists(part));
-            } else {
-                // The stored records are kept in a workbook of their own.
+            else
                 EXPECT_EQ(Markers(measures, workbook), MarkerRange(c.newFirst, c.newLast));
+            if (c.part)
                 EXPECT_EQ(Markers(measures, part), MarkerRange(c.start, next - 1));
-            }
         }
     }
 }
