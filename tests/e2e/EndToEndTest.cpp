@@ -1139,6 +1139,60 @@ TEST_F(Desktop, MainWindowKeepsItsPlaceOverFiveStarts) {
     }
 }
 
+// A second copy started while the first runs says so in its box; the end of
+// the session (the signal a log-out sends) while that box is shown ends the
+// second copy and leaves the first running, which then ends the same way.
+TEST_F(Desktop, ASecondCopyEndsWithTheSessionWhileItsBoxIsShown) {
+    QProcess first;
+    ForThisDisplay(first);
+    first.start(Exe(), {});
+    ASSERT_TRUE(first.waitForStarted());
+    ASSERT_TRUE(QTest::qWaitFor([] { return MainWindowOnScreen().has_value(); }, 30000))
+        << Trace().toStdString();
+
+    QProcess second;
+    ForThisDisplay(second);
+    second.start(Exe(), {});
+    ASSERT_TRUE(second.waitForStarted());
+    // The box as the window manager shows it: the only window of that process.
+    QString box;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QStringList ids = Tool(QStringLiteral("xdotool"),
+                                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                          QStringLiteral("--pid"), QString::number(second.processId())})
+                                        .split(u'\n', Qt::SkipEmptyParts);
+            box = ids.size() == 1 ? ids.first() : QString();
+            return !box.isEmpty() && PlaceOf(box).has_value();
+        },
+        30000));
+    EXPECT_EQ(ShownTitle(box), LoadResString(301));
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(
+        ShotFolder::Shots() + QStringLiteral("/E2eSecondCopyBox.png")));
+    // Still there a moment later: the box waits for its answer.
+    EXPECT_FALSE(second.waitForFinished(500));
+
+    ASSERT_EQ(::kill(pid_t(second.processId()), SIGTERM), 0);
+    const bool secondEnded = second.waitForFinished(5000);
+    EXPECT_TRUE(secondEnded);
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    if (!secondEnded) {
+        second.kill();
+        second.waitForFinished();
+    }
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    ASSERT_EQ(::kill(pid_t(first.processId()), SIGTERM), 0);
+    const bool firstEnded = first.waitForFinished(10000);
+    EXPECT_TRUE(firstEnded) << Trace().toStdString();
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), 0);
+    if (!firstEnded) {
+        first.kill();
+        first.waitForFinished();
+    }
+}
+
 // The session ends (the signal a log-out sends the session's processes)
 // while the live view polls, while a group is half made in the plant window,
 // and in the middle of a wizard: each time every window closes as its Cancel
