@@ -19,8 +19,9 @@ ConfigTransfer::~ConfigTransfer() {
         m_Client->CancelTxRx();
 }
 
-bool ConfigTransfer::Create(std::shared_ptr<CCommConfig> settings, const CListRemotePhoneNumber* remote) {
-    m_Client->Rs232()->Create(&m_Rs232Manager, &m_DialLink, this);
+bool ConfigTransfer::Create(std::shared_ptr<CCommConfig> settings, const CListRemotePhoneNumber* remote,
+                            QObject* window) {
+    m_Client->Rs232()->Create(&m_Rs232Manager, &m_DialLink, window);
     m_Client->Rs232()->setRedialingIfSerialError(false);
     connect(m_Client.get(), &CModBusConnect::OperationTotalStep, this,
             [this](qint32 total, const QVariant&) { OnTotalStep(total); });

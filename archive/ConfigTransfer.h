@@ -46,8 +46,10 @@ public:
     // Binds the client to the link and hands it the caller's settings object
     // itself: what the run sets in it (address, baud rate, telephone number,
     // module check) stays there. remote: how a remote plant is reached (the
-    // acquisition only), copied.
-    bool Create(std::shared_ptr<CCommConfig> settings, const CListRemotePhoneNumber* remote = nullptr);
+    // acquisition only), copied. window: the window that shows the run and
+    // owns the link's notification-area icon (null: no icon is shown).
+    bool Create(std::shared_ptr<CCommConfig> settings, const CListRemotePhoneNumber* remote = nullptr,
+                QObject* window = nullptr);
 
     qint32 Action() const { return m_Action; }
     void setAction(qint32 value) { m_Action = value; }

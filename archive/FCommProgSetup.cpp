@@ -49,7 +49,7 @@ FCommProgSetup::FCommProgSetup(QWidget* parent) : PageWindow(parent) {
 FCommProgSetup::~FCommProgSetup() = default;
 
 bool FCommProgSetup::Create(std::shared_ptr<CCommConfig> settings, const CListRemotePhoneNumber* remote) {
-    return m_Run.Create(std::move(settings), remote);
+    return m_Run.Create(std::move(settings), remote, this);
 }
 
 void FCommProgSetup::ShowModal() {

@@ -13,6 +13,7 @@ constexpr int ConnectErrorText = 703;
 constexpr int PasswordErrorText = 704;
 constexpr int WorkbookErrorText = 705;
 constexpr int StoppedErrorText = 708;
+constexpr int FileNotWritten = 1886;
 
 // A line break or other control character in a name would split or garble the line.
 QString WithoutControls(const QString& text) {
@@ -94,8 +95,8 @@ bool CProcessError::AppendLine(const QString& line) {
         if (file.error() == QFileDevice::NoError)
             return true;
     }
-    m_ErrorText = QStringLiteral("The error file %1 cannot be written: %2")
-                      .arg(QDir::toNativeSeparators(m_NameFileError), file.errorString());
+    m_ErrorText =
+        FormatResString(FileNotWritten, QDir::toNativeSeparators(m_NameFileError), file.errorString());
     // The file is made by its first line: one that did not go in leaves none.
     if (!existed) {
         file.close();

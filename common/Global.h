@@ -20,9 +20,7 @@ extern DbConnection* g_Connection;
 // The text of string `id`; raises ProgramError when the table has no such id.
 QString LoadResString(int id);
 
-// Fills "|k" with the k-th argument in one pass over the text: an argument that
-// itself holds "|2" is not filled again, and "|1" never matches inside "|10".
-// Placeholders with no argument stay; arguments with no placeholder are dropped.
+// Fills "|k" with the k-th argument, as StringTable::fill does.
 QString FormatStringList(const QString& text, const QStringList& arguments);
 
 // How an argument is turned into text: numbers in decimal (reals with the

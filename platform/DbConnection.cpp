@@ -4,6 +4,7 @@
 #include "platform/KeyedRowSql.h"
 #include "platform/ProgramError.h"
 #include "platform/SqliteStatement.h"
+#include "platform/StringTable.h"
 #include "platform/TableLayout.h"
 
 #include <QFileInfo>
@@ -16,6 +17,9 @@
 
 namespace {
 const QString Source = QStringLiteral("DbConnection");
+constexpr int FileNotFound = 1887;
+constexpr int NotOpened = 1888;
+constexpr int UnknownError = 1889;
 
 QString NextConnectionName() {
     static std::atomic<quint64> counter{0};
@@ -24,7 +28,7 @@ QString NextConnectionName() {
 
 QString ErrorText(const QSqlError& error) {
     const QString text = error.text().trimmed();
-    return text.isEmpty() ? QStringLiteral("Unknown database error") : text;
+    return text.isEmpty() ? StringTable::format(UnknownError) : text;
 }
 
 // SQLite's own handle of an open Qt connection; null for another driver.
@@ -55,8 +59,7 @@ void DbConnection::Open(const QString& path) {
                            QStringLiteral("Operation is not allowed when the object is open."));
     const QFileInfo info(path);
     if (!info.isFile())
-        throw ProgramError(ErrorNumber::DbFileNotFound, Source,
-                           QStringLiteral("Could not find file '%1'.").arg(path));
+        throw ProgramError(ErrorNumber::DbFileNotFound, Source, StringTable::format(FileNotFound, {path}));
 
     QString failure;
     {
@@ -88,8 +91,7 @@ void DbConnection::Open(const QString& path) {
     }
     if (!failure.isEmpty()) {
         Close();
-        throw ProgramError(ErrorNumber::DriverError, Source,
-                           QStringLiteral("Cannot open '%1': %2").arg(path, failure));
+        throw ProgramError(ErrorNumber::DriverError, Source, StringTable::format(NotOpened, {path, failure}));
     }
 }
 

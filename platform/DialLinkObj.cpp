@@ -5,6 +5,7 @@
 #include "platform/ErrorNumber.h"
 #include "platform/ProgramError.h"
 #include "platform/SettingsStore.h"
+#include "platform/StringTable.h"
 
 #include <QPointer>
 #include <iterator>
@@ -15,6 +16,14 @@ const QString PortsSection = QStringLiteral("Ports");
 
 // A change refused while the link is open.
 using ErrorNumber::DeviceBusy;
+
+// The edition's words for a call that cannot be made.
+constexpr int NoModemSetUp = 1877;
+constexpr int NoNumber = 1878;
+constexpr int NumberCharacters = 1879;
+constexpr int NoSuchLocation = 1880;
+constexpr int NoSuchModem = 1881;
+constexpr int NoModemDevice = 1882;
 
 // Baud rate of each code; 0 for a code without one.
 constexpr qint32 BaudRates[] = {1200, 2400, 4800, 9600, 0, 19200, 38400, 57600, 0, 115200};
@@ -322,9 +331,7 @@ bool DialLinkObj::IsDialable(const QString& text) {
 void DialLinkObj::setDialNumber(const QString& number) {
     // Anything but dial characters could reach the modem as a command.
     if (!IsDialable(number))
-        raiseInvalid(QStringLiteral("Invalid property value: the number \"%1\" may hold only digits, "
-                                    "+ * # , and blanks.")
-                         .arg(number));
+        raiseInvalid(StringTable::format(NumberCharacters, {number}));
     m_DialNumber = number;
 }
 
@@ -343,7 +350,7 @@ QString DialLinkObj::CurrentLocation() const {
 void DialLinkObj::setCurrentLocation(const QString& name) {
     const QString found = DialingSettings::locationFor(name);
     if (found.isEmpty())
-        raiseInvalid(QStringLiteral("Invalid property value: no dialing location \"%1\".").arg(name));
+        raiseInvalid(StringTable::format(NoSuchLocation, {name}));
     m_CurrentLocation = found;
 }
 
@@ -354,7 +361,7 @@ QString DialLinkObj::CurrentDevice() const {
 void DialLinkObj::setCurrentDevice(const QString& name) {
     const QString found = DialingSettings::findName(DeviceList(), name);
     if (found.isEmpty())
-        raiseInvalid(QStringLiteral("Invalid property value: no modem \"%1\".").arg(name));
+        raiseInvalid(StringTable::format(NoSuchModem, {name}));
     m_CurrentDevice = found;
 }
 
@@ -393,16 +400,16 @@ QString DialLinkObj::DialString() const {
 void DialLinkObj::startDial() {
     const QString modem = CurrentDevice();
     if (modem.isEmpty())
-        raiseInvalid(QStringLiteral("No modem is set up."));
+        raiseInvalid(StringTable::format(NoModemSetUp));
     if (m_DialNumber.trimmed().isEmpty())
-        raiseInvalid(QStringLiteral("No number to dial."));
+        raiseInvalid(StringTable::format(NoNumber));
     const QString number = DialString();
     // The prefix comes from a file the user may have edited by hand.
     if (!IsDialable(number))
-        raiseInvalid(QStringLiteral("Invalid property value: \"%1\" cannot be dialled.").arg(number));
+        raiseInvalid(StringTable::format(NumberCharacters, {number}));
     const QString device = DialingSettings::modemDevice(modem);
     if (device.isEmpty())
-        raiseInvalid(QStringLiteral("The modem \"%1\" has no device path.").arg(modem));
+        raiseInvalid(StringTable::format(NoModemDevice, {modem}));
     openPort(device, modem);
     m_Modem.dial(number);
 }

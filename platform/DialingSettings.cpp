@@ -19,11 +19,6 @@ constexpr int CountryCodeDigits = 1792;
 constexpr int AreaCodeDigits = 1793;
 constexpr int PrefixCharacters = 1794;
 
-// The edition's text; its id where the table lacks it, so that a refusal still refuses.
-QString Text(int id) {
-    return StringTable::text(id).value_or(QString::number(id));
-}
-
 // Any edition's name for the default location, the running one's included.
 bool IsDefaultName(const QString& name) {
     QStringList names{DialingSettings::defaultLocation().Name};
@@ -118,17 +113,17 @@ QString DialingSettings::locationFor(const QString& name) {
 QString DialingSettings::check(const Location& location) {
     const QString name = location.Name.trimmed();
     if (name.isEmpty())
-        return Text(NeedsName);
+        return StringTable::format(NeedsName);
     // The name is a key of the settings file: no key syntax in it.
     if (name.contains(u'=') || name.contains(u'\n') || name.contains(u'\r') || name.startsWith(u'[') ||
         name.startsWith(u';') || name.startsWith(u'#'))
-        return Text(NameSyntax);
+        return StringTable::format(NameSyntax);
     if (!IsDigits(location.CountryCode))
-        return Text(CountryCodeDigits);
+        return StringTable::format(CountryCodeDigits);
     if (!IsDigits(location.AreaCode))
-        return Text(AreaCodeDigits);
+        return StringTable::format(AreaCodeDigits);
     if (!isDialable(location.OutsideLinePrefix))
-        return Text(PrefixCharacters);
+        return StringTable::format(PrefixCharacters);
     return {};
 }
 

@@ -3,6 +3,7 @@
 #include "platform/DialLinkObj.h"
 #include "platform/MessageWait.h"
 #include "platform/SerialLine.h"
+#include "platform/StringTable.h"
 
 #include <QDeadlineTimer>
 #include <QPointer>
@@ -13,6 +14,11 @@ constexpr qint32 CommandTimeOut = 5000;
 constexpr int CarrierPollMs = 200;
 // Longer than any reply line: bytes without a line end are noise.
 constexpr qsizetype MaxLine = 256;
+
+// The edition's words for a modem that did not take a command.
+constexpr int CommandRefused = 1883;
+constexpr int DialRefused = 1884;
+constexpr int NoAnswer = 1885;
 
 struct DialFailure {
     const char* result;
@@ -110,7 +116,7 @@ void HayesModem::onLine(const QByteArray& line) {
             m_State = State::SettingEcho;
             sendCommand(QByteArrayLiteral("ATE0V1"));
         } else if (line == "ERROR") {
-            emit dialFailed(0, QStringLiteral("The modem on %1 refused ATZ.").arg(m_Line.device()));
+            emit dialFailed(0, StringTable::format(CommandRefused, {m_Line.device(), QStringLiteral("ATZ")}));
         }
         break;
     case State::SettingEcho:
@@ -122,7 +128,8 @@ void HayesModem::onLine(const QByteArray& line) {
             if (m_State == State::Dialing)
                 emit statusChanged(DialLinkObj::tsDialing);
         } else if (line == "ERROR") {
-            emit dialFailed(0, QStringLiteral("The modem on %1 refused ATE0V1.").arg(m_Line.device()));
+            emit dialFailed(0,
+                            StringTable::format(CommandRefused, {m_Line.device(), QStringLiteral("ATE0V1")}));
         }
         break;
     case State::Dialing:
@@ -154,8 +161,7 @@ void HayesModem::onDialResult(const QByteArray& line) {
         return;
     }
     if (line == "ERROR") {
-        emit dialFailed(0,
-                        QStringLiteral("The modem on %1 refused to dial %2.").arg(m_Line.device(), m_Number));
+        emit dialFailed(0, StringTable::format(DialRefused, {m_Line.device(), m_Number}));
         return;
     }
     for (const DialFailure& failure : DialFailures) {
@@ -171,7 +177,7 @@ void HayesModem::onCommandTimeOut() {
     switch (m_State) {
     case State::Resetting:
     case State::SettingEcho:
-        emit dialFailed(0, QStringLiteral("The modem on %1 does not answer.").arg(m_Line.device()));
+        emit dialFailed(0, StringTable::format(NoAnswer, {m_Line.device()}));
         break;
     case State::Dialing:
         // Any character ends a dial in progress.

@@ -3,6 +3,7 @@
 #include "platform/ErrorNumber.h"
 #include "platform/ProgramError.h"
 #include "platform/SettingsStore.h"
+#include "platform/StringTable.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -60,8 +61,21 @@ QString SystemError(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-ProgramError KeyFileError(qint32 number, const QString& path, const QString& what) {
-    return ProgramError(number, kSource, QStringLiteral("The key file %1 %2").arg(path, what));
+// What is wrong with the key file, in the edition's words; the file is the first argument.
+enum KeyFileText : int {
+    NotOpened = 1890,
+    NotRead = 1891,
+    NotRegular = 1892,
+    OtherOwner = 1893,
+    OpenToOthers = 1894,
+    WrongSize = 1895,
+    FolderNotMade = 1896,
+    NotCreated = 1897,
+    NotWritten = 1898,
+};
+
+ProgramError KeyFileError(qint32 number, KeyFileText text, const QStringList& arguments) {
+    return ProgramError(number, kSource, StringTable::format(text, arguments));
 }
 
 void InitSodium() {
@@ -107,35 +121,23 @@ bool ReadKey(const QString& path, SecretKey& key) {
         const int error = errno;
         if (error == ENOENT)
             return false;
-        throw KeyFileError(ErrorNumber::PathFileAccessError, path,
-                           QStringLiteral("cannot be opened: ") + SystemError(error));
+        throw KeyFileError(ErrorNumber::PathFileAccessError, NotOpened, {path, SystemError(error)});
     }
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0)
-        throw KeyFileError(ErrorNumber::PathFileAccessError, path,
-                           QStringLiteral("cannot be read: ") + SystemError(errno));
+        throw KeyFileError(ErrorNumber::PathFileAccessError, NotRead, {path, SystemError(errno)});
     if (!S_ISREG(info.st_mode))
-        throw KeyFileError(ErrorNumber::PathFileAccessError, path,
-                           QStringLiteral("is not a regular file; it is not used."));
+        throw KeyFileError(ErrorNumber::PathFileAccessError, NotRegular, {path});
     if (info.st_uid != ::geteuid())
-        throw KeyFileError(
-            ErrorNumber::PermissionDenied, path,
-            QStringLiteral("belongs to another user; it is not used. Stored passwords cannot be "
-                           "read or written until the file is the user's own."));
+        throw KeyFileError(ErrorNumber::PermissionDenied, OtherOwner, {path});
     if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0)
-        throw KeyFileError(
-            ErrorNumber::PermissionDenied, path,
-            QStringLiteral("is open to other users (mode %1); it is not used. Restrict it to its "
-                           "owner with \"chmod 600\".")
-                .arg(info.st_mode & 07777, 4, 8, QLatin1Char('0')));
+        throw KeyFileError(ErrorNumber::PermissionDenied, OpenToOthers,
+                           {path, QStringLiteral("%1").arg(info.st_mode & 07777, 4, 8, QLatin1Char('0'))});
     if (info.st_size != static_cast<off_t>(KeyBytes))
-        throw KeyFileError(ErrorNumber::PathFileAccessError, path,
-                           QStringLiteral("holds %1 bytes instead of %2; it is damaged and not used.")
-                               .arg(info.st_size)
-                               .arg(KeyBytes));
+        throw KeyFileError(ErrorNumber::PathFileAccessError, WrongSize,
+                           {path, QString::number(info.st_size), QString::number(KeyBytes)});
     if (!ReadAll(fd.get(), key.bytes.data(), key.bytes.size()))
-        throw KeyFileError(ErrorNumber::PathFileAccessError, path,
-                           QStringLiteral("cannot be read: ") + SystemError(errno));
+        throw KeyFileError(ErrorNumber::PathFileAccessError, NotRead, {path, SystemError(errno)});
     return true;
 }
 
@@ -145,13 +147,11 @@ bool ReadKey(const QString& path, SecretKey& key) {
 void CreateKey(const QString& path, SecretKey& key) {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
-        throw KeyFileError(ErrorNumber::PathFileAccessError, path,
-                           QStringLiteral("cannot be created: the folder %1 cannot be made.").arg(folder));
+        throw KeyFileError(ErrorNumber::PathFileAccessError, FolderNotMade, {path, folder});
     QByteArray temporary = QFile::encodeName(path + QStringLiteral(".XXXXXX"));
     FileDescriptor fd(::mkstemp(temporary.data()));
     if (fd.get() < 0)
-        throw KeyFileError(ErrorNumber::PathFileAccessError, path,
-                           QStringLiteral("cannot be created: ") + SystemError(errno));
+        throw KeyFileError(ErrorNumber::PathFileAccessError, NotCreated, {path, SystemError(errno)});
     randombytes_buf(key.bytes.data(), key.bytes.size());
     const bool written = ::fchmod(fd.get(), S_IRUSR | S_IWUSR) == 0 &&
                          WriteAll(fd.get(), key.bytes.data(), key.bytes.size()) && ::fsync(fd.get()) == 0;
@@ -161,8 +161,7 @@ void CreateKey(const QString& path, SecretKey& key) {
         writeError = errno;
     if (!written || !closed) {
         ::unlink(temporary.constData());
-        throw KeyFileError(ErrorNumber::PathFileAccessError, path,
-                           QStringLiteral("cannot be written: ") + SystemError(writeError));
+        throw KeyFileError(ErrorNumber::PathFileAccessError, NotWritten, {path, SystemError(writeError)});
     }
     const bool linked = ::link(temporary.constData(), QFile::encodeName(path).constData()) == 0;
     const int linkError = errno;
@@ -171,8 +170,7 @@ void CreateKey(const QString& path, SecretKey& key) {
         return;
     if (linkError == EEXIST && ReadKey(path, key))
         return;
-    throw KeyFileError(ErrorNumber::PathFileAccessError, path,
-                       QStringLiteral("cannot be created: ") + SystemError(linkError));
+    throw KeyFileError(ErrorNumber::PathFileAccessError, NotCreated, {path, SystemError(linkError)});
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/ErrorNumber.h"
 #include "platform/ProgramError.h"
+#include "platform/StringTable.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +19,15 @@ using ErrorNumber::DeviceAbsent;
 using ErrorNumber::DeviceBusy;
 using ErrorNumber::DeviceRefused;
 using ErrorNumber::PermissionDenied;
+
+// The edition's words for what a port refused.
+constexpr int NotASerialDevice = 1870;
+constexpr int DeviceNotPresent = 1871;
+constexpr int NoPermission = 1872;
+constexpr int InUse = 1873;
+constexpr int CannotOpen = 1874;
+constexpr int SettingsRefused = 1875;
+constexpr int LineNotSet = 1876;
 
 // The group that may use the device, for the hint of a refused open.
 QString DeviceGroup(const QString& device) {
@@ -46,8 +56,7 @@ void SerialLine::open(const QString& device, const QString& portName) {
     // create, block on or overwrite something that is not a line.
     struct stat info {};
     if (::stat(QFile::encodeName(device).constData(), &info) == 0 && !S_ISCHR(info.st_mode))
-        throw ProgramError(DeviceRefused, Source,
-                           QStringLiteral("%1: %2 is not a serial device.").arg(portName, device));
+        throw ProgramError(DeviceRefused, Source, StringTable::format(NotASerialDevice, {portName, device}));
     m_Device = device;
     m_Port.setPortName(device);
     bool opened = false;
@@ -65,21 +74,16 @@ void SerialLine::open(const QString& device, const QString& portName) {
 
 ProgramError SerialLine::openFailure(const QString& device, const QString& portName) const {
     if (!QFileInfo::exists(device))
-        return ProgramError(DeviceAbsent, Source,
-                            QStringLiteral("%1: the device %2 is not present.").arg(portName, device));
+        return ProgramError(DeviceAbsent, Source, StringTable::format(DeviceNotPresent, {portName, device}));
     if (::access(QFile::encodeName(device).constData(), R_OK | W_OK) != 0)
-        return ProgramError(
-            PermissionDenied, Source,
-            QStringLiteral("%1: no permission to use %2; add the user to group %3 and log in again.")
-                .arg(portName, device, DeviceGroup(device)));
+        return ProgramError(PermissionDenied, Source,
+                            StringTable::format(NoPermission, {portName, device, DeviceGroup(device)}));
     // Qt reports a device locked or held exclusively by another program as a
     // permission error; with the access rights in order, that is what is left.
     if (m_Port.error() == QSerialPort::PermissionError)
-        return ProgramError(DeviceBusy, Source,
-                            QStringLiteral("%1: %2 is in use by another program.").arg(portName, device));
-    return ProgramError(
-        DeviceRefused, Source,
-        QStringLiteral("%1: %2 cannot be opened: %3.").arg(portName, device, m_Port.errorString()));
+        return ProgramError(DeviceBusy, Source, StringTable::format(InUse, {portName, device}));
+    return ProgramError(DeviceRefused, Source,
+                        StringTable::format(CannotOpen, {portName, device, m_Port.errorString()}));
 }
 
 void SerialLine::configure(qint32 baudRate, QSerialPort::DataBits dataBits, QSerialPort::Parity parity,
@@ -92,8 +96,7 @@ void SerialLine::configure(qint32 baudRate, QSerialPort::DataBits dataBits, QSer
                     m_Port.setParity(parity) && m_Port.setStopBits(stopBits) &&
                     m_Port.setFlowControl(QSerialPort::NoFlowControl);
     if (!ok) {
-        const QString text =
-            QStringLiteral("%1 refuses the line settings: %2.").arg(m_Device, m_Port.errorString());
+        const QString text = StringTable::format(SettingsRefused, {m_Device, m_Port.errorString()});
         m_Port.clearError();
         throw ProgramError(DeviceRefused, Source, text);
     }
@@ -122,7 +125,7 @@ void SerialLine::setLine(bool (QSerialPort::*setter)(bool), bool on, const char*
     m_Port.clearError();
     if (!(m_Port.*setter)(on)) {
         const QString text =
-            QStringLiteral("%1 cannot set %2: %3.").arg(m_Device, QLatin1String(name), m_Port.errorString());
+            StringTable::format(LineNotSet, {m_Device, QLatin1String(name), m_Port.errorString()});
         m_Port.clearError();
         throw ProgramError(DeviceRefused, Source, text);
     }

@@ -2,6 +2,7 @@
 
 #include "platform/ErrorNumber.h"
 #include "platform/ProgramError.h"
+#include "platform/StringTable.h"
 #include "platform/VariantTypes.h"
 
 #include <QDateTime>
@@ -12,6 +13,7 @@
 
 namespace {
 const QString Source = QStringLiteral("DbConnection");
+constexpr int UnknownError = 1889;
 
 // "file: reason", as a failed file is told everywhere: a statement of any
 // of the program's databases can fail, and the reason alone does not say which.
@@ -24,7 +26,7 @@ QString WithFile(sqlite3* db, const QString& reason) {
 
 QString ErrorText(sqlite3* db) {
     const QString text = QString::fromUtf8(sqlite3_errmsg(db)).trimmed();
-    return WithFile(db, text.isEmpty() ? QStringLiteral("Unknown database error") : text);
+    return WithFile(db, text.isEmpty() ? StringTable::format(UnknownError) : text);
 }
 
 // Values that stand for Null: an empty variant and the null forms of texts,

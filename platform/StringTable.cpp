@@ -93,3 +93,37 @@ std::optional<QString> StringTable::text(int id) {
 int StringTable::size() {
     return static_cast<int>(table().size());
 }
+
+QString StringTable::fill(const QString& text, const QStringList& arguments) {
+    QString out;
+    out.reserve(text.size());
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const QChar c = text.at(i);
+        qsizetype digitsEnd = i + 1;
+        while (c == u'|' && digitsEnd < text.size() && text.at(digitsEnd) >= u'0' &&
+               text.at(digitsEnd) <= u'9')
+            ++digitsEnd;
+        if (digitsEnd == i + 1) {
+            out += c;
+            ++i;
+            continue;
+        }
+        bool ok = false;
+        const qsizetype k = QStringView(text).mid(i + 1, digitsEnd - i - 1).toLongLong(&ok);
+        if (ok && k >= 1 && k <= arguments.size())
+            out += arguments.at(k - 1);
+        else
+            out += QStringView(text).mid(i, digitsEnd - i);
+        i = digitsEnd;
+    }
+    return out;
+}
+
+QString StringTable::format(int id, const QStringList& arguments) {
+    if (const std::optional<QString> found = text(id))
+        return fill(*found, arguments);
+    return arguments.isEmpty()
+               ? QString::number(id)
+               : QString::number(id) + QStringLiteral(": ") + arguments.join(QStringLiteral(", "));
+}

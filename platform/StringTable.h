@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // The string table of the running edition: user-visible texts by id.
@@ -27,6 +28,16 @@ public:
 
     static std::optional<QString> text(int id);
     static int size();
+
+    // Fills "|k" with the k-th argument in one pass over the text: an argument
+    // that itself holds "|2" is not filled again, and "|1" never matches inside
+    // "|10". Placeholders with no argument stay; arguments with no placeholder
+    // are dropped.
+    static QString fill(const QString& text, const QStringList& arguments);
+    // The text of `id` filled with `arguments`; where the table lacks it (a
+    // tool without one), the id and the arguments, so that a message of the
+    // core still says what it is about.
+    static QString format(int id, const QStringList& arguments = {});
 
 private:
     static QHash<int, QString>& table();

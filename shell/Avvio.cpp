@@ -3,6 +3,7 @@
 #include "common/CTraceCode.h"
 #include "common/Global.h"
 #include "platform/DbConnection.h"
+#include "platform/EndSignal.h"
 #include "platform/MessageWait.h"
 #include "platform/ProgramError.h"
 #include "platform/ProgramInfo.h"
@@ -32,6 +33,14 @@ constexpr int TextLockFailed = 2506;
 
 QString Title() {
     return LoadResString(TextProgramName);
+}
+
+// A box of a start-up that ends the program. The end of the session closes
+// it, so that a log-out while it is shown leaves no process behind.
+void ShowEndingBox(QMessageBox::Icon icon, const QString& text) {
+    QMessageBox box(icon, Title(), text, QMessageBox::Ok);
+    QObject::connect(&EndSignal::instance(), &EndSignal::EndRequested, &box, &QMessageBox::reject);
+    box.exec();
 }
 } // namespace
 
@@ -145,10 +154,9 @@ bool Avvio::TakeInstanceLock() {
         return true;
     }
     if (lock->error() == QLockFile::LockFailedError)
-        QMessageBox::warning(nullptr, Title(), LoadResString(TextAlreadyRunning));
+        ShowEndingBox(QMessageBox::Warning, LoadResString(TextAlreadyRunning));
     else
-        QMessageBox::critical(nullptr, Title(),
-                              FormatResString(TextLockFailed, QDir::toNativeSeparators(path)));
+        ShowEndingBox(QMessageBox::Critical, FormatResString(TextLockFailed, QDir::toNativeSeparators(path)));
     return false;
 }
 
@@ -180,7 +188,7 @@ void Avvio::EndWithMessage(const QString& text) {
         QApplication::restoreOverrideCursor();
         m_Hourglass = false;
     }
-    QMessageBox::critical(nullptr, Title(), text);
+    ShowEndingBox(QMessageBox::Critical, text);
     CloseSplash();
     delete m_Main;
 }

@@ -1,4 +1,5 @@
 #include "comm/CProcessError.h"
+#include "tests/support/EditionStrings.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestFolders.h"
 #include "tests/support/TestTrace.h"
@@ -111,4 +112,15 @@ TEST(CProcessError, UnwritableFileIsReportedAndTheNextCallStillWorks) {
     }
     EXPECT_FALSE(QFileInfo::exists(TestFolders::programFolder() + "/gone"));
     EXPECT_EQ(TestFiles::lines(ErrorFile()).size(), 3);
+}
+
+// Why the file cannot be written is told in the edition's words.
+TEST(CProcessError, AFileThatCannotBeWrittenIsToldInTheEditionsWords) {
+    const EditionTable german("DEU");
+    const QString path = TestFolders::programFolder() + "/gone/Error_20240305.TXT";
+    CProcessError log = ForFile(path);
+    EXPECT_FALSE(log.ProcessErrorPassword("G1"));
+    const QString told = "Die Fehlerdatei " + path + " kann nicht geschrieben werden: ";
+    EXPECT_TRUE(log.ErrorText().startsWith(told)) << log.ErrorText().toStdString();
+    EXPECT_GT(log.ErrorText().size(), told.size());
 }

@@ -39,6 +39,7 @@
 #include "tests/download/WorkbookMarkers.h"
 #include "tests/e2e/DesktopTools.h"
 #include "tests/shell/MainBench.h"
+#include "tests/shell/ModemIconWatch.h"
 #include "tests/shell/StartupFixture.h"
 #include "tests/sim/ChangingLiveValues.h"
 #include "tests/sim/SimLine.h"
@@ -678,7 +679,9 @@ TEST_F(FreshStart, TheReadmesTryItPathGivesWorkbooksAndLiveValues) {
 // The README's remote plant with the simulator: the group behind the
 // simulated modem, the modem listed under its name, the plant read by the
 // plant window's read wizard over the modem, as a remote RS485 network or as
-// a GSM plant (true), then a manual download of it over the modem.
+// a GSM plant (true, whose group's configuration is then sent back to it),
+// then a manual download of it over the modem. During each call the modem's
+// icon is in the notification area (trayer), owned by the window of the call.
 class ReadmeRemotePlant : public FreshStart, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(ReadmeRemotePlant, IsReadAndDownloadedOverTheModem) {
@@ -725,6 +728,28 @@ TEST_P(ReadmeRemotePlant, IsReadAndDownloadedOverTheModem) {
         ASSERT_NE(dialing, nullptr);
         EXPECT_TRUE(dialing->isEnabled());
     };
+    // The program's notification area, as its main installs it.
+    ModemIconWatch icons;
+    // Whether a modem icon was docked in trayer while a call was up; the
+    // screen a moment later, once trayer has made room for it.
+    bool docked = false;
+    bool shot = false;
+    QTimer trayWatch;
+    QObject::connect(&trayWatch, &QTimer::timeout, [&] {
+        for (QSystemTrayIcon* tray : icons.Trays()) {
+            if (docked || !tray->isVisible() || tray->geometry().isEmpty())
+                continue;
+            docked = true;
+            QTimer::singleShot(500, &trayWatch, [&] {
+                if (icons.Shown() == 0)
+                    return;
+                shot = QGuiApplication::primaryScreen()->grabWindow(0).save(
+                    ShotFolder::Shots() +
+                    QStringLiteral("/ReadmeModem%1TrayDuringRead.png").arg(gsm ? "Gsm" : ""));
+            });
+        }
+    });
+    trayWatch.start(20);
     QStringList plants, groups;
     {
         PageScript read;
@@ -766,8 +791,21 @@ TEST_P(ReadmeRemotePlant, IsReadAndDownloadedOverTheModem) {
             plants = PlantWindowFixture::Rows(window, "lvImpianti");
             groups = PlantWindowFixture::Rows(window, "lvGruppi");
             shoot(window, gsm ? "GsmPlantRead" : "PlantRead");
-            window.close();
+            if (!gsm) {
+                window.close();
+                return;
+            }
+            // A GSM group's configuration can go back to it over the modem.
+            QTimer::singleShot(0, &window, [&window] {
+                PlantWindowFixture::ClickRow(window, "lvGruppi", QStringLiteral("Group 1"));
+                PlantWindowFixture::ClickButton(static_cast<FGestioneImpianti&>(window), "SendGruppo");
+            });
         });
+        if (gsm) {
+            read.Then([](QWidget& page) { PageScript::Click(page, "cmdNext"); });
+            read.Then([](QWidget& page) { PageScript::Click(page, "cmdEnd"); });
+            read.Then([](QWidget& window) { window.close(); });
+        }
         ClickMain(*main, "InstrConfig");
         EXPECT_TRUE(read.Done()) << read.Shown().join(' ').toStdString();
         EXPECT_EQ(read.Unexpected(), 0);
@@ -777,6 +815,12 @@ TEST_P(ReadmeRemotePlant, IsReadAndDownloadedOverTheModem) {
     EXPECT_EQ(boxes.seen, QStringList());
     EXPECT_EQ(plants, QStringList{QStringLiteral("Simulated plant")});
     EXPECT_EQ(groups, QStringList{QStringLiteral("Group 1|") + number});
+    // The read's call, and the send's of a GSM group.
+    EXPECT_EQ(icons.Take(), QStringList(gsm ? 2 : 1, QStringLiteral("FCommProgSetup 10002")));
+    EXPECT_TRUE(docked);
+    EXPECT_TRUE(shot);
+    EXPECT_EQ(icons.Shown(), 0);
+    trayWatch.stop();
 
     // Manual download: the modem as the read left it, Next; the plant, Next;
     // both kinds into one folder (made after the question), Next; End.
@@ -808,6 +852,8 @@ TEST_P(ReadmeRemotePlant, IsReadAndDownloadedOverTheModem) {
             0, int(WorkbookReader(QDir(out).filePath(book)).rows(QStringLiteral("QDX-M_QDX-P")).size()) - 1);
     EXPECT_EQ(measures, kMeasures);
     EXPECT_EQ(EventsIn(out), kEvents);
+    EXPECT_EQ(icons.Take(), QStringList{QStringLiteral("FCommDownloadData 10002")});
+    EXPECT_EQ(icons.Shown(), 0);
     EXPECT_EQ(ended, QList<int>());
     sim.terminate();
     EXPECT_TRUE(sim.waitForFinished(5000));
@@ -963,10 +1009,10 @@ namespace {
 // it is shown. One search: this xdotool gives up with BadWindow when a
 // window goes while it looks (the splash closing), so callers ask again.
 std::optional<ShownPlace> MainWindowOnScreen() {
-    const QStringList ids = Tool(QStringLiteral("xdotool"),
-                                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                  QStringLiteral("--name"), QStringLiteral("^Ixa-LumenDesk$")})
-                                .split(u'\n', Qt::SkipEmptyParts);
+    const QStringList ids =
+        Tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                         QStringLiteral("--name"), QStringLiteral("^Ixa-LumenDesk$")})
+            .split(u'\n', Qt::SkipEmptyParts);
     if (ids.size() != 1)
         return std::nullopt;
     std::optional<ShownPlace> place = PlaceOf(ids.first());
@@ -1090,6 +1136,60 @@ TEST_F(Desktop, MainWindowKeepsItsPlaceOverFiveStarts) {
             ASSERT_TRUE(again.has_value());
             EXPECT_EQ(again->Frame().topLeft(), back->Frame().topLeft());
         }
+    }
+}
+
+// A second copy started while the first runs says so in its box; the end of
+// the session (the signal a log-out sends) while that box is shown ends the
+// second copy and leaves the first running, which then ends the same way.
+TEST_F(Desktop, ASecondCopyEndsWithTheSessionWhileItsBoxIsShown) {
+    QProcess first;
+    ForThisDisplay(first);
+    first.start(Exe(), {});
+    ASSERT_TRUE(first.waitForStarted());
+    ASSERT_TRUE(QTest::qWaitFor([] { return MainWindowOnScreen().has_value(); }, 30000))
+        << Trace().toStdString();
+
+    QProcess second;
+    ForThisDisplay(second);
+    second.start(Exe(), {});
+    ASSERT_TRUE(second.waitForStarted());
+    // The box as the window manager shows it: the only window of that process.
+    QString box;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QStringList ids = Tool(QStringLiteral("xdotool"),
+                                         {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                          QStringLiteral("--pid"), QString::number(second.processId())})
+                                        .split(u'\n', Qt::SkipEmptyParts);
+            box = ids.size() == 1 ? ids.first() : QString();
+            return !box.isEmpty() && PlaceOf(box).has_value();
+        },
+        30000));
+    EXPECT_EQ(ShownTitle(box), LoadResString(301));
+    EXPECT_TRUE(QGuiApplication::primaryScreen()->grabWindow(0).save(
+        ShotFolder::Shots() + QStringLiteral("/E2eSecondCopyBox.png")));
+    // Still there a moment later: the box waits for its answer.
+    EXPECT_FALSE(second.waitForFinished(500));
+
+    ASSERT_EQ(::kill(pid_t(second.processId()), SIGTERM), 0);
+    const bool secondEnded = second.waitForFinished(5000);
+    EXPECT_TRUE(secondEnded);
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    if (!secondEnded) {
+        second.kill();
+        second.waitForFinished();
+    }
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    ASSERT_EQ(::kill(pid_t(first.processId()), SIGTERM), 0);
+    const bool firstEnded = first.waitForFinished(10000);
+    EXPECT_TRUE(firstEnded) << Trace().toStdString();
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), 0);
+    if (!firstEnded) {
+        first.kill();
+        first.waitForFinished();
     }
 }
 

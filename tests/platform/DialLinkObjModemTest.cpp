@@ -3,10 +3,13 @@
 #include "platform/StringTable.h"
 #include "tests/platform/LinkTestBench.h"
 #include "tests/sim/SimModem.h"
+#include "tests/support/EditionStrings.h"
 #include "tests/support/TestErrors.h"
+#include "tests/support/TestFolders.h"
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -114,17 +117,6 @@ TEST_F(DialLinkObjModemTest, WhileNoLocationIsStoredTheDefaultOneDialsTheNumberA
     EXPECT_EQ(link.LocationList(), QStringList{"My Location"});
 }
 
-// The edition's table in force while it lives; the compiled one is back after.
-class EditionTable {
-public:
-    explicit EditionTable(const char* edition) {
-        EXPECT_TRUE(StringTable::loadFile(QStringLiteral(IXA_STRINGS_DIR "/%1.txt").arg(edition)));
-    }
-    ~EditionTable() { StringTable::loadCompiled(); }
-    EditionTable(const EditionTable&) = delete;
-    EditionTable& operator=(const EditionTable&) = delete;
-};
-
 QString DefaultName(const char* edition) {
     EditionTable table(edition);
     return DialingSettings::defaultLocation().Name;
@@ -188,6 +180,65 @@ TEST_F(DialLinkObjModemTest, AStoreThatCannotBeReadListsNoLocation) {
     EXPECT_EQ(ErrorOf([&] { link.setCurrentLocation("My Location"); }).number(),
               DialLinkObj::InvalidPropertyValue);
     EXPECT_FALSE(DialLinkObj::SaveDialingLocation({"Shop", "39", "041", "9"}));
+}
+
+// What the control refuses about a port or a modem is said in the edition's
+// words: here the German edition's, in full.
+TEST_F(DialLinkObjModemTest, RefusalsOfAPortOrAModemAreInTheEditionsWords) {
+    const QString absent = QDir(TestFolders::configFolder()).filePath("ttyABSENT");
+    const QString folder = TestFolders::configFolder();
+    ASSERT_TRUE(SettingsStore::SaveSetting("Ports", "COM2", absent));
+    ASSERT_TRUE(SettingsStore::SaveSetting("Ports", "COM5", folder));
+    const auto openSerial = [&](qint32 index) {
+        link.setLinkMode(DialLinkObj::lmSerial);
+        link.setPortIndex(index);
+        link.setPortOpen(true);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> refused;
+        QString german;
+    } cases[] = {
+        {"a port whose device is not there", [&] { openSerial(1); },
+         "COM2: Das Gerät " + absent + " ist nicht vorhanden."},
+        {"a folder in a port's place", [&] { openSerial(4); },
+         "COM5: " + folder + " ist keine serielle Schnittstelle."},
+        {"no modem set up",
+         [&] {
+             ASSERT_TRUE(SettingsStore::DeleteSetting("Modems"));
+             link.setPortOpen(true);
+         },
+         "Es ist kein Modem eingerichtet."},
+        {"no number",
+         [&] {
+             link.setDialNumber("");
+             link.setPortOpen(true);
+         },
+         "Es ist keine Rufnummer zum Wählen angegeben."},
+        {"a modem without its device",
+         [&] {
+             ASSERT_TRUE(SettingsStore::SaveSetting("Modems", "Field modem", ""));
+             link.setPortOpen(true);
+         },
+         "Für das Modem \"Field modem\" ist kein Gerätepfad angegeben."},
+        {"a number with letters", [&] { link.setDialNumber("0422 AB"); },
+         "Die Rufnummer \"0422 AB\" darf nur Ziffern, + * # , und Leerzeichen enthalten."},
+        {"a modem the settings lack", [&] { link.setCurrentDevice("Mars"); }, "Es gibt kein Modem \"Mars\"."},
+        {"a location the settings lack", [&] { link.setCurrentLocation("Mars"); },
+         "Es gibt keinen Standort \"Mars\"."},
+    };
+    const EditionTable german("DEU");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        const ProgramError error = ErrorOf(c.refused);
+        EXPECT_EQ(error.description(), c.german);
+        EXPECT_FALSE(link.PortOpen());
+        EXPECT_FALSE(link.Busy());
+    }
+    // The port's reason is also the control's last error.
+    ErrorOf([&] { openSerial(1); });
+    EXPECT_EQ(link.LastError(), cases[0].german);
 }
 
 TEST_F(DialLinkObjModemTest, DialsWithTheHayesSequenceAndReportsTheResult) {

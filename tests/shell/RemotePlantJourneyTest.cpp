@@ -1,19 +1,23 @@
 // A plant reached as an RS485 network behind one modem, by clicks from the
 // main window against the simulated modem with eleven groups behind it: read
 // through the plant window's wizard, saved to a plant file and opened again,
-// downloaded and viewed live.
+// downloaded, viewed live and its logs reset; the modem's icon in the
+// notification area during every call, owned by the window that makes it.
 #include "archive/FCommProgSetup.h"
 #include "archive/FGestioneImpianti.h"
 #include "common/Global.h"
 #include "download/CFileDirManager.h"
+#include "download/DownloadRun.h"
 #include "liveview/CGruppoMasterVariable.h"
 #include "liveview/FViewVariable.h"
-#include "model/CGruppoMaster.h"
 #include "model/ArchiveCatalogue.h"
+#include "model/CGruppoMaster.h"
+#include "model/CResetCmd.h"
 #include "platform/TableRecordSet.h"
 #include "tests/download/SimPlant.h"
 #include "tests/download/WorkbookMarkers.h"
 #include "tests/shell/MainBench.h"
+#include "tests/shell/ModemIconWatch.h"
 #include "tests/support/PageScript.h"
 #include "tests/support/TestFolders.h"
 
@@ -76,7 +80,8 @@ QStringList StoredGroups(qint32 plant) {
     ArchiveCatalogue::Open(rs, ArchiveCatalogue::GruppiPerImpianto, {plant});
     for (; !rs.Eof(); rs.MoveNext()) {
         CGruppoMaster group;
-        group.LoadDataFromADORS(QStringLiteral("IDGruppo=%1").arg(rs.Field(QStringLiteral("IDGruppo")).toInt()));
+        group.LoadDataFromADORS(
+            QStringLiteral("IDGruppo=%1").arg(rs.Field(QStringLiteral("IDGruppo")).toInt()));
         groups << QStringLiteral("%1 %2/%3 %4 type %5 comm %6 tel %7 next %8")
                       .arg(group.NomeGruppo())
                       .arg(group.StartNetworkAdd())
@@ -107,7 +112,8 @@ protected:
             {archive.GroupId()});
         UseModem(modem);
         for (int address = FirstAddress; address < FirstAddress + Groups; ++address) {
-            SimGroup& device = SimPlant::AddDevice(modem, address, Baud, PlantName, QStringLiteral("R%1").arg(address));
+            SimGroup& device =
+                SimPlant::AddDevice(modem, address, Baud, PlantName, QStringLiteral("R%1").arg(address));
             device.setFirmware('A', 12);
             SimPlant::AddRing(device, LogRing::Kind::Measures, 0, Records);
         }
@@ -117,8 +123,14 @@ protected:
         comm.SaveData(QString());
     }
 
+    // One telephone-line icon for each call, owned by the window of the call.
+    static QStringList IconsOf(const char* window, int calls) {
+        return QStringList(calls, QString::fromLatin1(window) + QStringLiteral(" 10002"));
+    }
+
     static constexpr int Records = 3;
     SimModem modem;
+    ModemIconWatch icons;
 };
 
 } // namespace
@@ -215,8 +227,11 @@ TEST_F(RemotePlantJourneyTest, ReadSavedOpenedDownloadedAndViewedLive) {
                         .arg(Groups + 1);
     EXPECT_EQ(StoredGroups(readPlant), expected);
     EXPECT_EQ(Dials(modem), 1);
-    EXPECT_EQ(archive.Value(QStringLiteral("SELECT m_NomeImpianto FROM CListaImpianti WHERE IDImpianto = ?"),
-                            {readPlant})
+    EXPECT_EQ(icons.Take(), IconsOf("FCommProgSetup", 1));
+    EXPECT_EQ(icons.Shown(), 0);
+    EXPECT_EQ(archive
+                  .Value(QStringLiteral("SELECT m_NomeImpianto FROM CListaImpianti WHERE IDImpianto = ?"),
+                         {readPlant})
                   .toString(),
               PlantName);
 
@@ -236,6 +251,7 @@ TEST_F(RemotePlantJourneyTest, ReadSavedOpenedDownloadedAndViewedLive) {
     manual.setClassName(QStringLiteral("CFileDirManagerManual"));
     manual.SetData(options);
     manual.SaveData(QString());
+    const int dialsBeforeDownload = Dials(modem);
     EXPECT_EQ(RunMainWizard(window, "ManualDataDownload", 4),
               (QStringList{"FWCommConfig", "FWDownloadImpianto", "FWFileDirManager", "FWFinalSetupMessage"}));
     const QStringList books = Workbooks(QStringLiteral("Measures"));
@@ -243,6 +259,9 @@ TEST_F(RemotePlantJourneyTest, ReadSavedOpenedDownloadedAndViewedLive) {
     for (const QString& book : books)
         EXPECT_EQ(WorkbookMarkers(book), RingRange(1, Records)) << book.toStdString();
     EXPECT_EQ(boxes.seen, QStringList());
+    EXPECT_GT(Dials(modem), dialsBeforeDownload);
+    EXPECT_EQ(icons.Take(), IconsOf("FCommDownloadData", Dials(modem) - dialsBeforeDownload));
+    EXPECT_EQ(icons.Shown(), 0);
 
     // Viewed live: every group read through one call, the view closed after the first pass.
     const int dialsBefore = Dials(modem);
@@ -261,7 +280,22 @@ TEST_F(RemotePlantJourneyTest, ReadSavedOpenedDownloadedAndViewedLive) {
         expectedNames << QStringLiteral("R%1").arg(address);
     EXPECT_EQ(names.mid(0, Groups), expectedNames);
     EXPECT_EQ(Dials(modem), dialsBefore + 1);
+    EXPECT_EQ(icons.Take(), IconsOf("FViewVariable", 1));
+    EXPECT_EQ(icons.Shown(), 0);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(boxes.seen, QStringList());
+
+    // The plant's measures logs reset.
+    CResetCmd reset;
+    reset.setListResetCmd(DownloadRun::ResetMeasuresLog);
+    reset.SaveData(QString());
+    const int dialsBeforeReset = Dials(modem);
+    EXPECT_EQ(RunMainWizard(window, "ResetCmd", 4),
+              (QStringList{"FWCommConfig", "FWDownloadImpianto", "FWResetCmd", "FWFinalSetupMessage"}));
+    EXPECT_EQ(modem.group(FirstAddress)->reg(736), Records);
+    EXPECT_GT(Dials(modem), dialsBeforeReset);
+    EXPECT_EQ(icons.Take(), IconsOf("FCommDownloadData", Dials(modem) - dialsBeforeReset));
+    EXPECT_EQ(icons.Shown(), 0);
     EXPECT_EQ(boxes.seen, QStringList());
     EXPECT_EQ(ended, QList<int>());
 }

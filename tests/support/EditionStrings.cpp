@@ -10,3 +10,13 @@ QHash<int, QString> EditionStrings(const QString& edition, int* badLines) {
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << edition.toStdString();
     return StringTable::parse(file.readAll(), badLines);
 }
+
+EditionTable::EditionTable(const char* edition) {
+    EXPECT_TRUE(StringTable::loadFile(QStringLiteral(IXA_SOURCE_DIR "/resources/strings/") +
+                                      QLatin1String(edition) + QStringLiteral(".txt")))
+        << edition;
+}
+
+EditionTable::~EditionTable() {
+    StringTable::loadCompiled();
+}
