@@ -23,16 +23,11 @@
 #include <QTranslator>
 
 namespace {
-constexpr int TextProgramName = 301;
 constexpr int TextVersion = 303;
 constexpr int TextFileMissing = 2503;
 constexpr int TextFileNotMade = 2504;
 constexpr int TextAlreadyRunning = 2505;
 constexpr int TextLockFailed = 2506;
-
-QString Title() {
-    return LoadResString(TextProgramName);
-}
 } // namespace
 
 Avvio::Avvio()
@@ -84,7 +79,7 @@ bool Avvio::Main() {
     if (!TakeInstanceLock())
         return false;
     try {
-        const QString version = LoadResString(TextProgramName) + u' ' + LoadResString(TextVersion);
+        const QString version = ProgramTitle() + u' ' + LoadResString(TextVersion);
         if (m_CommandLineSet)
             InitTrace(version, m_CommandLine);
         else
@@ -145,9 +140,9 @@ bool Avvio::TakeInstanceLock() {
         return true;
     }
     if (lock->error() == QLockFile::LockFailedError)
-        QMessageBox::warning(nullptr, Title(), LoadResString(TextAlreadyRunning));
+        QMessageBox::warning(nullptr, ProgramTitle(), LoadResString(TextAlreadyRunning));
     else
-        QMessageBox::critical(nullptr, Title(),
+        QMessageBox::critical(nullptr, ProgramTitle(),
                               FormatResString(TextLockFailed, QDir::toNativeSeparators(path)));
     return false;
 }
@@ -180,7 +175,7 @@ void Avvio::EndWithMessage(const QString& text) {
         QApplication::restoreOverrideCursor();
         m_Hourglass = false;
     }
-    QMessageBox::critical(nullptr, Title(), text);
+    QMessageBox::critical(nullptr, ProgramTitle(), text);
     CloseSplash();
     delete m_Main;
 }
