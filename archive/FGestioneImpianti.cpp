@@ -59,7 +59,6 @@ constexpr int TextEditCaption = 1502;
 constexpr int TextClose = 2005;
 constexpr int TextRemovePlant = 2500;
 constexpr int TextRemoveLastGroup = 2501;
-constexpr int TextProgramTitle = 301;
 
 // Designed twips.
 constexpr qint32 WindowWidth = 10305;
@@ -118,7 +117,7 @@ void SetRowIcon(QTreeWidget* list, qint32 id, const QIcon& icon) {
 }
 
 bool AskYesNo(QWidget* parent, int text) {
-    return QMessageBox::question(parent, LoadResString(TextProgramTitle), LoadResString(text),
+    return QMessageBox::question(parent, ProgramTitle(), LoadResString(text),
                                  QMessageBox::Yes | QMessageBox::No) != QMessageBox::No;
 }
 } // namespace
@@ -343,10 +342,10 @@ void FGestioneImpianti::Guarded(const char* where, const std::function<void()>& 
     } catch (const std::exception& error) {
         g_Trace->BugMessage(
             QStringLiteral("%1: %2").arg(QString::fromLatin1(where), QString::fromUtf8(error.what())));
-        QMessageBox::critical(this, LoadResString(TextProgramTitle), QString::fromUtf8(error.what()));
+        QMessageBox::critical(this, ProgramTitle(), QString::fromUtf8(error.what()));
     } catch (...) {
         g_Trace->BugMessage(QString::fromLatin1(where) + QStringLiteral(": unknown failure"));
-        QMessageBox::critical(this, LoadResString(TextProgramTitle), QString::fromLatin1(where));
+        QMessageBox::critical(this, ProgramTitle(), QString::fromLatin1(where));
     }
     ReloadLists();
 }

@@ -14,7 +14,6 @@
 
 namespace {
 constexpr int TextWrongPassword = 247;
-constexpr int TextProgramTitle = 301;
 
 qint16 StoredPassword(qint32 IDGruppo) {
     CQdxMMainParameter main;
@@ -34,8 +33,7 @@ Answer Ask(qint16 password) {
         return Answer::Password;
     if (MasterCode::Accepts(login.Password()))
         return Answer::MasterCode;
-    QMessageBox::warning(QApplication::activeWindow(), LoadResString(TextProgramTitle),
-                         LoadResString(TextWrongPassword));
+    QMessageBox::warning(QApplication::activeWindow(), ProgramTitle(), LoadResString(TextWrongPassword));
     return Answer::Refused;
 }
 } // namespace

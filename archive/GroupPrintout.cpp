@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr int TextProgramTitle = 301;
 constexpr int TextHeaderPicture = 1009;
 // Plant types: local RS485, GSM, remote RS485, each simple then complex.
 constexpr int PlantTypeTexts[3][2] = {{5021, 5022}, {5023, 5024}, {5025, 5026}};
@@ -165,7 +164,7 @@ void GroupPrintout::ApplyOptions(const COption& options, Sheetcraft& control) {
     } catch (const ProgramError& error) {
         g_Trace->BugMessage(QStringLiteral("Immagine di intestazione non caricata: ") + error.description());
         if (options.PrintHeaderPage()) {
-            QMessageBox::warning(QApplication::activeWindow(), LoadResString(TextProgramTitle),
+            QMessageBox::warning(QApplication::activeWindow(), ProgramTitle(),
                                  FormatResString(TextHeaderPicture, options.HeaderPagePath()));
             control.setEnableHeader(false);
         }
@@ -198,7 +197,6 @@ bool GroupPrintout::PrintGroup(qint32 IDGruppo, const QString& plantName, const 
         return false;
     BuildDocument(IDGruppo, plantName, options, control, rsHeaderDoc, rsGridStyle);
     if (!control.StartPrintDoc() && !control.LastError().isEmpty())
-        QMessageBox::warning(QApplication::activeWindow(), LoadResString(TextProgramTitle),
-                             control.LastError());
+        QMessageBox::warning(QApplication::activeWindow(), ProgramTitle(), control.LastError());
     return true;
 }

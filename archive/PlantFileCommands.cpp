@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int TextProgramTitle = 301;
 constexpr int TextFileFilter = 1006;
 constexpr int TextNotCompatible = 1007;
 constexpr int TextNotWritten = 1040;
@@ -31,7 +30,7 @@ QString DialogFilter() {
 }
 
 void Warn(QWidget* parent, const QString& text) {
-    QMessageBox::warning(parent, LoadResString(TextProgramTitle), text);
+    QMessageBox::warning(parent, ProgramTitle(), text);
 }
 
 } // namespace

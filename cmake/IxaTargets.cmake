@@ -87,6 +87,9 @@ endfunction()
 # ixa_add_test(<target> SOURCES <files...> LINKS <libs...>)
 # One GoogleTest executable, run on the Qt offscreen platform with the English
 # string table compiled in; every test gets its own program and config folder.
+# The offscreen screen is 800 px wide; a suite whose name begins with
+# "WideScreen" runs on one 1280 px wide, as users have (tests/support/WideScreen.json),
+# where Qt sizes some windows differently.
 function(ixa_add_test target)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
@@ -96,5 +99,11 @@ function(ixa_add_test target)
   ixa_version_info(${target} FILE_TYPE 1 DESCRIPTION "Ixa-LumenDesk tests")
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
+    TEST_FILTER "-WideScreen*"
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    TEST_FILTER "WideScreen*"
+    PROPERTIES ENVIRONMENT
+      "QT_QPA_PLATFORM=offscreen:configfile=${PROJECT_SOURCE_DIR}/tests/support/WideScreen.json" TIMEOUT 300)
 endfunction()

@@ -1,11 +1,8 @@
 #include "comm/DialLinkTrayIcon.h"
 
 #include "common/CTraceCode.h"
+#include "common/Global.h"
 #include "platform/ProgramError.h"
-
-namespace {
-const QString ApplicationTitle = QStringLiteral("Ixa-LumenDesk");
-} // namespace
 
 DialLinkTrayIcon::DialLinkTrayIcon() = default;
 
@@ -21,7 +18,7 @@ void DialLinkTrayIcon::show(NotificationArea::Picture id) {
     if (m_Icon || !m_Enabled || area == nullptr)
         return;
     try {
-        m_Icon = area->ShowIcon(m_Window.data(), id, ApplicationTitle);
+        m_Icon = area->ShowIcon(m_Window.data(), id, ProgramTitle());
     } catch (const ProgramError& error) {
         g_Trace->BugMessage(QStringLiteral("Icona %1 non mostrata nell'area di notifica: %2")
                                 .arg(id)

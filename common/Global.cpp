@@ -17,6 +17,10 @@ QString LoadResString(int id) {
                        QStringLiteral("Resource with identifier '%1' not found").arg(id));
 }
 
+QString ProgramTitle() {
+    return LoadResString(ProgramTitleText);
+}
+
 QString FormatStringList(const QString& text, const QStringList& arguments) {
     return StringTable::fill(text, arguments);
 }

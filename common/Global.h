@@ -20,6 +20,12 @@ extern DbConnection* g_Connection;
 // The text of string `id`; raises ProgramError when the table has no such id.
 QString LoadResString(int id);
 
+// The program's title, the same in every edition: the main window's caption,
+// the name on the splash and about windows, and the title of every box that
+// speaks for the program rather than for one of its windows.
+inline constexpr int ProgramTitleText = 301;
+QString ProgramTitle();
+
 // Fills "|k" with the k-th argument, as StringTable::fill does.
 QString FormatStringList(const QString& text, const QStringList& arguments);
 

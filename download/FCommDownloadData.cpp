@@ -7,7 +7,6 @@
 #include "ui/ProgramFont.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -134,8 +133,7 @@ void FCommDownloadData::reject() {
 bool FCommDownloadData::AskYesNo(const QString& text, Title title) {
     if (m_ResumeOnCancel && text == LoadResString(244))
         return true;
-    const QString caption =
-        title == Title::Communication ? LoadResString(209) : QCoreApplication::applicationName();
+    const QString caption = title == Title::Communication ? LoadResString(209) : ProgramTitle();
     return QMessageBox::question(this, caption, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
@@ -144,11 +142,11 @@ void FCommDownloadData::ShowError(const QString& text) {
 }
 
 void FCommDownloadData::ShowNotice(const QString& text) {
-    QMessageBox::warning(this, QCoreApplication::applicationName(), text);
+    QMessageBox::warning(this, ProgramTitle(), text);
 }
 
 void FCommDownloadData::ShowProgramFault(const QString& text) {
-    QMessageBox::critical(this, QCoreApplication::applicationName(), text);
+    QMessageBox::critical(this, ProgramTitle(), text);
 }
 
 DownloadRunReport FCommDownloadData::Report() const {

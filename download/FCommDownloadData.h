@@ -49,7 +49,9 @@ public:
     static DownloadRunReport Execute(QWidget* parent, const CCommConfig& cc, CDownloadImpianto& di,
                                      CFileDirManager* fdmm, qint32 action, qint32 resetCommands = 0);
 
-    // Messages of the run under the title of string 209.
+    // Questions and messages of the run: errors under the communication's
+    // title (string 209), questions under that or the program's title,
+    // notices and a missing program file under the program's.
     bool AskYesNo(const QString& text, Title title) override;
     void ShowError(const QString& text) override;
     void ShowNotice(const QString& text) override;

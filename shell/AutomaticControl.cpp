@@ -19,7 +19,6 @@
 
 namespace {
 constexpr int TickMilliseconds = 1000;
-constexpr int TextProgramTitle = 301;
 constexpr int TextDisableControl = 500;
 constexpr int TextExit = 501;
 constexpr int TextPlantGone = 246;
@@ -218,8 +217,8 @@ void AutomaticControl::Tick() {
 }
 
 bool AutomaticControl::Confirmed() {
-    QMessageBox question(QMessageBox::Question, LoadResString(TextProgramTitle),
-                         LoadResString(TextConfirmDownload), QMessageBox::Yes | QMessageBox::No, &m_Main);
+    QMessageBox question(QMessageBox::Question, ProgramTitle(), LoadResString(TextConfirmDownload),
+                         QMessageBox::Yes | QMessageBox::No, &m_Main);
     question.setObjectName(QStringLiteral("ConfirmDownload"));
     m_Question = &question;
     const int answer = question.exec();

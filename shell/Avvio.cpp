@@ -24,21 +24,16 @@
 #include <QTranslator>
 
 namespace {
-constexpr int TextProgramName = 301;
 constexpr int TextVersion = 303;
 constexpr int TextFileMissing = 2503;
 constexpr int TextFileNotMade = 2504;
 constexpr int TextAlreadyRunning = 2505;
 constexpr int TextLockFailed = 2506;
 
-QString Title() {
-    return LoadResString(TextProgramName);
-}
-
 // A box of a start-up that ends the program. The end of the session closes
 // it, so that a log-out while it is shown leaves no process behind.
 void ShowEndingBox(QMessageBox::Icon icon, const QString& text) {
-    QMessageBox box(icon, Title(), text, QMessageBox::Ok);
+    QMessageBox box(icon, ProgramTitle(), text, QMessageBox::Ok);
     QObject::connect(&EndSignal::instance(), &EndSignal::EndRequested, &box, &QMessageBox::reject);
     box.exec();
 }
@@ -93,7 +88,7 @@ bool Avvio::Main() {
     if (!TakeInstanceLock())
         return false;
     try {
-        const QString version = LoadResString(TextProgramName) + u' ' + LoadResString(TextVersion);
+        const QString version = ProgramTitle() + u' ' + LoadResString(TextVersion);
         if (m_CommandLineSet)
             InitTrace(version, m_CommandLine);
         else

@@ -16,7 +16,6 @@ constexpr qint32 WindowHeight = 5295;
 constexpr qint32 TextLeft = 2100;
 
 constexpr int TextCaption = 300;
-constexpr int TextName = 301;
 constexpr int TextSubtitle = 302;
 constexpr int TextVersion = 303;
 constexpr int TextRights = 304;
@@ -54,7 +53,7 @@ void FAbout::Load() {
     using P = IdentityParts;
     ApplyProgramFont(this);
     setWindowTitle(LoadResString(TextCaption));
-    P::SetText(lblTitle0, TextName, 14);
+    P::SetText(lblTitle0, ProgramTitleText, 14);
     P::SetText(lblTitle1, TextSubtitle);
     P::SetText(lblVersion, TextVersion);
     P::SetText(lblRights, TextRights);

@@ -52,7 +52,6 @@ constexpr qint32 OkWidth = 735;
 constexpr qint32 StatusHeight = 372;
 
 const QString PlacementSection = QStringLiteral("Settings");
-constexpr int TextCaption = 301;
 constexpr int TextOK = 2004;
 constexpr int TextArchiveUnusable = 1993;
 
@@ -202,7 +201,7 @@ void FMain::Load() {
     LoadToolTipTexts(this);
     g_Trace->BugMessage(QStringLiteral("Form_Load step 1"));
     sbStatusBarText->clear();
-    setWindowTitle(LoadResString(TextCaption));
+    setWindowTitle(ProgramTitle());
     cmdOK->setText(LoadResString(TextOK));
     HideMessage();
     LoadSettings();
@@ -254,8 +253,7 @@ bool FMain::OpenArchive() {
     // scheduled run starts while the message is open.
     m_Ended = true;
     m_Automatic->Shutdown();
-    QMessageBox::critical(this, LoadResString(TextCaption),
-                          FormatResString(TextArchiveUnusable, path, reason));
+    QMessageBox::critical(this, ProgramTitle(), FormatResString(TextArchiveUnusable, path, reason));
     hide();
     m_EndProgram(1);
     return false;
@@ -386,10 +384,10 @@ void FMain::Guarded(const QString& where, const std::function<void()>& work) {
     } catch (const ProgramError& error) {
         g_Trace->BugMessage(where + QStringLiteral(": errore ") + QString::number(error.number()) +
                             QStringLiteral(" ") + error.description());
-        QMessageBox::critical(this, LoadResString(TextCaption), error.description());
+        QMessageBox::critical(this, ProgramTitle(), error.description());
     } catch (const std::exception& error) {
         g_Trace->BugMessage(where + QStringLiteral(": ") + QString::fromUtf8(error.what()));
-        QMessageBox::critical(this, LoadResString(TextCaption), QString::fromUtf8(error.what()));
+        QMessageBox::critical(this, ProgramTitle(), QString::fromUtf8(error.what()));
     }
 }
 

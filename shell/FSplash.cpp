@@ -1,5 +1,6 @@
 #include "shell/FSplash.h"
 
+#include "common/Global.h"
 #include "platform/Twips.h"
 #include "shell/IdentityParts.h"
 #include "ui/CWizardPage.h"
@@ -16,7 +17,6 @@ constexpr qint32 WindowWidth = 7455;
 constexpr qint32 WindowHeight = 4710;
 constexpr qint32 RightEdge = 7224;
 
-constexpr int TextName = 301;
 constexpr int TextSubtitle = 302;
 constexpr int TextVersion = 303;
 constexpr int TextRights = 304;
@@ -51,7 +51,7 @@ FSplash::FSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::Frame
 void FSplash::Load() {
     using P = IdentityParts;
     ApplyProgramFont(this);
-    P::SetText(lblTitle0, TextName, 14);
+    P::SetText(lblTitle0, ProgramTitleText, 14);
     P::SetText(lblTitle1, TextSubtitle, 11);
     P::SetText(lblVersion, TextVersion, 12);
     P::SetText(lblRights, TextRights);

@@ -37,12 +37,13 @@ QListWidgetItem* FindItem(const QListWidget* list, const QString& name) {
 } // namespace
 
 DialingLocationDialog::DialingLocationDialog(QWidget* parent, const QString& current, const QString& number)
-    : QDialog(parent), m_Number(number), m_List(new QListWidget(this)), m_Name(new QLineEdit(this)),
+    : PageWindow(parent), m_Number(number), m_List(new QListWidget(this)), m_Name(new QLineEdit(this)),
       m_CountryCode(new QLineEdit(this)), m_AreaCode(new QLineEdit(this)), m_Prefix(new QLineEdit(this)),
       m_Preview(new QLabel(this)), m_Status(new QLabel(this)),
       m_Add(new QPushButton(LoadResString(AddButton), this)),
       m_Change(new QPushButton(LoadResString(ChangeButton), this)),
       m_Remove(new QPushButton(LoadResString(RemoveButton), this)) {
+    setObjectName(QStringLiteral("DialingLocationDialog"));
     setWindowTitle(LoadResString(Title));
     m_List->setObjectName(QStringLiteral("lstLocations"));
     m_Name->setObjectName(QStringLiteral("txtName"));
@@ -85,6 +86,8 @@ DialingLocationDialog::DialingLocationDialog(QWidget* parent, const QString& cur
     // Why a location is refused, across the window: room for two lines at the start.
     m_Status->setMinimumHeight(2 * m_Status->fontMetrics().lineSpacing());
     auto* layout = new QVBoxLayout(this);
+    // A fixed size as the program's other windows have, which follows what it shows.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addLayout(top);
     layout->addWidget(m_Status);
     layout->addWidget(close);
@@ -137,8 +140,9 @@ void DialingLocationDialog::updatePreview() {
 void DialingLocationDialog::updateButtons() {
     const QListWidgetItem* item = m_List->currentItem();
     m_Change->setEnabled(item != nullptr);
-    // The default location is not stored: there is nothing to remove, and it
-    // is listed as long as no other is.
+    // The default location, while it is not stored, has nothing to remove;
+    // once stored (changed, or kept when another is added) it stays listed
+    // until the user removes it.
     m_Remove->setEnabled(item != nullptr && DialingSettings::isStored(item->text()));
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/DialLinkObj.h"
+#include "ui/PageWindow.h"
 
-#include <QDialog>
 #include <QString>
 
 class QLabel;
@@ -14,8 +14,9 @@ class QPushButton;
 // code, area code, outside-line prefix), in the edition's words. Every add,
 // change and removal is written at once; the dialog only closes. While none
 // is stored it lists the default location, which Change saves and Add stores
-// beside the new one.
-class DialingLocationDialog : public QDialog {
+// beside the new one. It opens centred on the screen as the program's other
+// windows do.
+class DialingLocationDialog : public PageWindow {
     Q_OBJECT
 public:
     // `current` is selected at the start; a non-empty `number` is shown as it

@@ -12,8 +12,13 @@ PageWindow::PageWindow(QWidget* parent)
 }
 
 void PageWindow::setVisible(bool visible) {
-    if (visible && !isVisible())
+    if (visible && !isVisible()) {
+        // A window its layout sizes gets that size now, as the show would
+        // give it, so that it is placed by its own size.
+        if (!testAttribute(Qt::WA_Resized))
+            adjustSize();
         FramePlacer::BeforeShow(*this);
+    }
     QDialog::setVisible(visible);
 }
 

@@ -17,7 +17,7 @@ public:
     // Closes the window as the program, ending its modal run.
     void CloseByProgram(int result);
 
-    // Placed (FramePlacer) before it is shown.
+    // Placed (FramePlacer) before it is shown, at its own size.
     void setVisible(bool visible) override;
 
 protected:

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <vector>
 
 namespace {
 
@@ -22,7 +23,7 @@ struct BrowseState {
     qint32 mode = 1;
     QPointer<QWidget> mirror;
     QPointer<QWidget> owner;
-    QByteArray title;
+    QString instruction;
     QString initialText;
     QString selection;
     QString typedName;
@@ -48,20 +49,52 @@ void SetMirrorText(QWidget* mirror, const QString& text) {
         label->setText(text);
 }
 
+// Moves every item of the grid one row down and puts `widget` across the top row.
+void PutOnTop(QGridLayout& grid, QWidget* widget) {
+    struct Placed {
+        QLayoutItem* item;
+        int row, column, rows, columns;
+    };
+    std::vector<Placed> placed;
+    while (grid.count() > 0) {
+        Placed p{};
+        grid.getItemPosition(0, &p.row, &p.column, &p.rows, &p.columns);
+        p.item = grid.takeAt(0);
+        placed.push_back(p);
+    }
+    std::vector<int> stretches;
+    for (int row = 0; row < grid.rowCount(); ++row)
+        stretches.push_back(grid.rowStretch(row));
+    for (const Placed& p : placed)
+        grid.addItem(p.item, p.row + 1, p.column, p.rows, p.columns, p.item->alignment());
+    for (size_t row = 0; row < stretches.size(); ++row)
+        grid.setRowStretch(int(row) + 1, stretches[row]);
+    grid.setRowStretch(0, 0);
+    grid.addWidget(widget, 0, 0, 1, grid.columnCount());
+}
+
 // The file dialog that, in mode 1, closes on a typed name that is no existing
-// folder and keeps that name, instead of refusing it.
+// folder and keeps that name, instead of refusing it. The instruction stands
+// above the folders; the window keeps Qt's own short title for a folder dialog.
 class FolderDialog : public QFileDialog {
 public:
-    FolderDialog(QWidget* owner, const QString& title, qint32 mode) : QFileDialog(owner, title), m_Mode(mode) {
+    FolderDialog(QWidget* owner, const QString& instruction, qint32 mode) : QFileDialog(owner), m_Mode(mode) {
         setObjectName(QStringLiteral("SelectFolderDialog"));
         setOption(QFileDialog::DontUseNativeDialog, true);
         setOption(QFileDialog::ShowDirsOnly, true);
         setFileMode(QFileDialog::Directory);
         setAcceptMode(QFileDialog::AcceptOpen);
+        auto* shown = new QLabel(instruction, this);
+        shown->setObjectName(QStringLiteral("lblInstruction"));
+        shown->setTextFormat(Qt::PlainText);
+        shown->setWordWrap(true);
+        shown->setVisible(!instruction.isEmpty());
         m_Status = new QLabel(this);
         m_Status->setObjectName(QStringLiteral("lblStatus"));
-        if (auto* grid = qobject_cast<QGridLayout*>(layout()))
+        if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
+            PutOnTop(*grid, shown);
             grid->addWidget(m_Status, grid->rowCount(), 0, 1, grid->columnCount());
+        }
         connect(this, &QFileDialog::currentChanged, this, &FolderDialog::SelectionChanged);
         // A typed name that is no folder yet can be confirmed as a new folder.
         if (QLineEdit* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); edit && mode == 1)
@@ -123,15 +156,15 @@ void SelectFolder::SetBrowseOwner(QWidget* owner) {
 }
 
 QByteArray SelectFolder::SetBrowseTitle(const QString& title) {
-    State().title = StrToAnsi(title);
-    return State().title;
+    State().instruction = title;
+    return StrToAnsi(title);
 }
 
 QString SelectFolder::BrowseForFolder() {
     BrowseState& state = State();
     state.typedName.clear();
     state.initialText = state.mirror ? MirrorText(state.mirror) : QString();
-    FolderDialog dialog(state.owner, QString::fromUtf8(state.title), state.mode);
+    FolderDialog dialog(state.owner, state.instruction, state.mode);
     ApplyProgramFont(&dialog);
     // The dialog opens on the mirror's folder where it exists, else at home.
     const QString start = g_FileSystem.FolderExists(state.initialText) ? state.initialText : QDir::homePath();

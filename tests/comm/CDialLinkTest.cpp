@@ -1,4 +1,5 @@
 #include "comm/CDialLink.h"
+#include "common/Global.h"
 
 #include "platform/DialLinkObj.h"
 #include "platform/SettingsStore.h"
@@ -341,7 +342,7 @@ TEST_F(SerialLinkTest, TheIconShowsWhileThePortIsOpen) {
         NotificationArea::install(&tray);
         ASSERT_EQ(icon() != nullptr, c.shown);
         if (c.shown) {
-            EXPECT_EQ(icon()->Tip(), "Ixa-LumenDesk");
+            EXPECT_EQ(icon()->Tip(), LoadResString(ProgramTitleText));
             EXPECT_EQ(icon()->picture(), NotificationArea::SerialPort);
         }
         const QStringList lines = trace.lines().mid(linesBefore);
@@ -470,7 +471,7 @@ TEST_F(TelephoneLinkTest, ACallThatConnectsCarriesTransactions) {
         EXPECT_EQ(control.CountryCode(), "39");
         EXPECT_EQ(control.AreaCode(), "0422");
         ASSERT_NE(icon(), nullptr);
-        EXPECT_EQ(icon()->Tip(), "Ixa-LumenDesk");
+        EXPECT_EQ(icon()->Tip(), LoadResString(ProgramTitleText));
         EXPECT_EQ(icon()->picture(), NotificationArea::TelephoneLine);
 
         EXPECT_EQ(transact(block, blockReply), 0);

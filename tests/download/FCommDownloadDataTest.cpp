@@ -179,15 +179,16 @@ TEST_F(FCommDownloadDataTest, AManualRunShowsTheWorkbookThatCannotBeMadeAndWhy) 
             FCommDownloadData::Execute(nullptr, config, selection, &options, DownloadRun::ManualDownload);
         EXPECT_EQ(manual.outcome, DownloadRun::Outcome::Failed);
         EXPECT_TRUE(Workbooks(QStringLiteral("Measures")).isEmpty());
-        const QString title = c.kind == WorkbookFault::TemplateMissing ? QCoreApplication::applicationName()
-                                                                       : LoadResString(209);
+        const QString title =
+            c.kind == WorkbookFault::TemplateMissing ? LoadResString(301) : LoadResString(209);
         EXPECT_EQ(answers.seen,
                   QStringList{title + u'|' + fault.ExpectedMessage(QStringLiteral("Roof"), workbook, false)});
     }
 }
 
 // A second manual download of the day asks whether to replace the day's
-// workbook: a question without a title of its own carries the program's.
+// workbook: a question without a title of its own carries the program's,
+// string 301, whatever the program file is called.
 TEST_F(FCommDownloadDataTest, TheReplaceQuestionCarriesTheProgramsTitle) {
     CDateTimeManager today;
     today.SetCurrentDate();
@@ -199,7 +200,6 @@ TEST_F(FCommDownloadDataTest, TheReplaceQuestionCarriesTheProgramsTitle) {
     };
     for (int run = 0; run < 2; ++run)
         FCommDownloadData::Execute(nullptr, config, selection, &options, DownloadRun::ManualDownload);
-    EXPECT_EQ(answers.seen,
-              QStringList{QCoreApplication::applicationName() + u'|' + FormatResString(229, workbook)});
+    EXPECT_EQ(answers.seen, QStringList{LoadResString(301) + u'|' + FormatResString(229, workbook)});
     EXPECT_EQ(Workbooks(QStringLiteral("Measures")), QStringList{workbook});
 }

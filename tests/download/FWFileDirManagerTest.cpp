@@ -429,7 +429,7 @@ TEST(FWFileDirManager, TheFolderAndSaveDialogsFillTheBoxes) {
     run.options.setDataFileNameMode(1);
     run.options.setEventFileNameMode(1);
     run.options.setDirDataFilesXLS(Root() + QStringLiteral("/m/"));
-    QString folderTitle, dataDir, dataProposed, eventDir, eventProposed, filter, afterCancel;
+    QString folderInstruction, dataDir, dataProposed, eventDir, eventProposed, filter, afterCancel;
     PageScript script;
     script.Then([&](QWidget& w) {
         auto* dataName = Child<QLineEdit>(w, QStringLiteral("txtFileNameData"));
@@ -460,7 +460,7 @@ TEST(FWFileDirManager, TheFolderAndSaveDialogsFillTheBoxes) {
         PageScript::Click(w, "cmdSaveAsEventFileNameXLS");
         // The folder dialog: a new folder typed under the one shown.
         WhenShown<QFileDialog>([&](QFileDialog* dialog) {
-            folderTitle = dialog->windowTitle();
+            folderInstruction = Child<QLabel>(*dialog, QStringLiteral("lblInstruction"))->text();
             Child<QLineEdit>(*dialog, QStringLiteral("fileNameEdit"))->setText(QStringLiteral("Fresh"));
             dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))
                 ->button(QDialogButtonBox::Open)
@@ -487,7 +487,7 @@ TEST(FWFileDirManager, TheFolderAndSaveDialogsFillTheBoxes) {
     EXPECT_EQ(eventDir, QDir(ProgramInfo::programFolder()).absolutePath());
     EXPECT_EQ(eventProposed, QStringLiteral("NoName"));
     EXPECT_EQ(
-        folderTitle,
+        folderInstruction,
         QStringLiteral(
             "Select a measures files folder or type a new folder to be created in the selected folder."));
     EXPECT_TRUE(

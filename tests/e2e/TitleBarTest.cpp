@@ -1,19 +1,23 @@
 // Titles as the window manager shows them (run through UnderXvfb.sh): the
 // communication error box over its short text shows its whole title in every
-// edition. The title's letters as the window manager draws them on a wide
-// window are looked for in the box's title bar; at Qt's own width, without
-// the program's rule, they are not there: the title is cut.
+// edition, and the boxes of the automatic download's settings their long
+// titles with every button inside. The title's letters as the window manager
+// draws them on a wide window are looked for in the box's title bar; at Qt's
+// own width, without the program's rule, they are not there: the title is cut.
 #include "common/Global.h"
+#include "shell/QtTranslation.h"
 #include "tests/e2e/DesktopTools.h"
 #include "tests/support/EditionStrings.h"
 #include "ui/MessageBoxWidth.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
+#include <QTranslator>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -115,7 +119,7 @@ struct WholeTitle {
 WholeTitle WholeTitleOf(const QString& title) {
     QWidget wide;
     wide.setWindowTitle(title);
-    wide.setFixedSize(720, 40);
+    wide.setFixedSize(1200, 40);
     const std::optional<ShownPlace> place = ShownActive(wide);
     EXPECT_TRUE(place);
     if (!place)
@@ -127,21 +131,28 @@ WholeTitle WholeTitleOf(const QString& title) {
     return whole;
 }
 
-// Whether the communication error box shows `title` whole over `text`; its
-// pictures are E2eTitle-<name>.png and E2eTitle-<name>-bar.png.
-bool ShowsWholeTitle(const QString& title, const QString& text, const QString& name) {
-    const WholeTitle whole = WholeTitleOf(title);
-    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok);
+// Whether `box`, shown, shows its title whole; its pictures are
+// E2eTitle-<name>.png and E2eTitle-<name>-bar.png. `shown` is where it is.
+bool ShowsWholeTitle(QMessageBox& box, const QString& name, std::optional<ShownPlace>* shown = nullptr) {
+    const WholeTitle whole = WholeTitleOf(box.windowTitle());
     const std::optional<ShownPlace> place = ShownActive(box);
+    if (shown)
+        *shown = place;
     EXPECT_TRUE(place);
     if (!place || whole.letters.isEmpty())
         return false;
-    EXPECT_EQ(ShownTitle(place->id), title);
+    EXPECT_EQ(ShownTitle(place->id), box.windowTitle());
     const QImage bar = TitleBarOf(*place);
     Shoot(name, QGuiApplication::primaryScreen()->grabWindow(0).toImage());
     Shoot(name + QStringLiteral("-bar"), bar);
     EXPECT_EQ(bar.height(), whole.drawing.height);
     return bar.height() == whole.drawing.height && Shows(DrawingOf(bar), whole.drawing, whole.letters);
+}
+
+// Whether the communication error box shows `title` whole over `text`.
+bool ShowsWholeTitle(const QString& title, const QString& text, const QString& name) {
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok);
+    return ShowsWholeTitle(box, name);
 }
 } // namespace
 
@@ -159,5 +170,48 @@ TEST(DesktopTitles, TheCommunicationErrorBoxShowsItsWholeTitle) {
         EXPECT_TRUE(ShowsWholeTitle(table.value(209), table.value(211),
                                     QStringLiteral("ProgramWidth_") + QLatin1String(edition)))
             << edition;
+    }
+}
+
+// The question whether to create a missing folder, as the automatic
+// download's settings ask it in DEU and FRA under their title 1507 (104 and
+// 116 characters), with Qt's buttons in the edition's language: the window
+// manager shows the whole title, every button lies inside the window it
+// shows, and a click on No, the button furthest right, answers No.
+TEST(DesktopTitles, TheAutomaticDownloadSettingsBoxesShowTheirWholeTitleAndEveryButton) {
+    RequireDesktop();
+    if (::testing::Test::IsSkipped())
+        return;
+    const QRect area = WorkArea();
+    ASSERT_FALSE(area.isEmpty());
+    MessageBoxWidth rule;
+    for (const char* edition : {"DEU", "FRA"}) {
+        SCOPED_TRACE(edition);
+        const QHash<int, QString> table = EditionStrings(QString::fromLatin1(edition));
+        ASSERT_TRUE(table.contains(1507) && table.contains(1691));
+        QString failure;
+        const std::unique_ptr<QTranslator> buttons = QtTranslation::Install(
+            QtTranslation::LanguageOf(QString::fromLatin1(edition)), QtTranslation::Folder(), &failure);
+        EXPECT_TRUE(buttons) << failure.toStdString();
+        QMessageBox box(QMessageBox::Question, table.value(1507),
+                        FormatString(table.value(1691), QStringLiteral("/home/user/Plant measures")),
+                        QMessageBox::Yes | QMessageBox::No);
+        std::optional<ShownPlace> place;
+        EXPECT_TRUE(ShowsWholeTitle(box, QStringLiteral("1507_") + QLatin1String(edition), &place));
+        ASSERT_TRUE(place);
+        EXPECT_TRUE(area.contains(place->Frame()));
+        const QRect window(QPoint(), place->inside.size());
+        for (const QAbstractButton* button : box.buttons())
+            EXPECT_TRUE(window.contains(QRect(button->mapTo(&box, QPoint()), button->size())))
+                << button->text().toStdString() << " outside a window " << window.width() << " wide";
+        QAbstractButton* no = box.button(QMessageBox::No);
+        ASSERT_NE(no, nullptr);
+        const QPoint at = place->inside.topLeft() + no->mapTo(&box, no->rect().center());
+        Tool(QStringLiteral("xdotool"),
+             {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+              QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")});
+        EXPECT_TRUE(QTest::qWaitFor([&box] { return !box.isVisible(); }, 5000)) << "the click missed No";
+        EXPECT_EQ(box.clickedButton(), no);
+        box.hide();
     }
 }

@@ -19,6 +19,7 @@
 #include "tests/shell/MainBench.h"
 #include "tests/support/BoxAnswerer.h"
 #include "tests/support/PageScript.h"
+#include "ui/DialingLocationDialog.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -173,12 +174,13 @@ protected:
 } // namespace
 
 // The splash, the about box, the live view and the download window with the
-// wizards before them, the transfer window, the password window, the plant
-// window with its one-page group wizard, the print options and the setup
-// launcher: each frame centred on the work area (a wizard's pages on the
-// shared edges), each with a title bar asking for no minimise or maximise
-// box and offered no maximise box, and the options window titled with its
-// own title. The main window asks for its minimise box and is offered it.
+// wizards before them, the transfer window, the password window, the
+// dialling editor, the plant window with its one-page group wizard, the
+// print options and the setup launcher: each frame centred on the work area
+// (a wizard's pages on the shared edges), each with a title bar asking for no
+// minimise or maximise box and offered no maximise box, and the options
+// window titled with its own title. The main window asks for its minimise
+// box and is offered it.
 TEST_F(DesktopPlaces, EveryWindowOpensCentredOnTheScreen) {
     BoxAnswerer boxes(true);
     {
@@ -245,6 +247,15 @@ TEST_F(DesktopPlaces, EveryWindowOpensCentredOnTheScreen) {
         FLogin password;
         password.ShowModal();
         EXPECT_TRUE(login.Done());
+    }
+    {
+        Steps dialling({[this](QWidget& w) {
+            Centred(w, QStringLiteral("DialingLocationDialog"));
+            PageScript::Click(w, "cmdClose");
+        }});
+        DialingLocationDialog editor(&window, QString(), QString());
+        editor.exec();
+        EXPECT_TRUE(dialling.Done());
     }
     QString optionsTitle;
     {
@@ -332,5 +343,5 @@ TEST_F(DesktopPlaces, EveryWindowOpensCentredOnTheScreen) {
         EXPECT_FALSE(row.boxes.offersMaximise) << row.window.toStdString() << " is offered a maximise box";
     }
     // Every window above, the pages of both wizards and the launcher.
-    EXPECT_EQ(rows.size(), 17u);
+    EXPECT_EQ(rows.size(), 18u);
 }

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -208,26 +209,36 @@ TEST(DialingLocationDialogTest, ShowsHowTheNumberWouldBeDialled) {
     EXPECT_EQ(editor.child<QLabel>("lblPreview")->text(), "Dialed as: 0422123456");
 }
 
-TEST(DialingLocationDialogTest, TheLinkControlOpensItModallyOverItsOwnerOnItsCurrentLocation) {
+// Owned by the page that opens it, it opens centred on the screen as the
+// program's other windows do, not over its owner in a corner.
+TEST(DialingLocationDialogTest, TheLinkControlOpensItModallyCentredOnItsCurrentLocation) {
     ASSERT_TRUE(SettingsStore::SaveSetting("DialingLocations", "Office", "39;0422;0,"));
     ASSERT_TRUE(SettingsStore::SaveSetting("DialingLocations", "Home", "39;049;"));
     DesktopHandlers::install();
     QWidget page;
+    page.setGeometry(20, 40, 200, 100);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
     DialLinkObj link;
     link.setCurrentLocation("Home");
     QString shown;
     QWidget* parent = nullptr;
+    QRect frame, screen;
     QTimer::singleShot(0, [&] {
         auto* dialog = qobject_cast<DialingLocationDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         shown = dialog->findChild<QListWidget*>("lstLocations")->currentItem()->text();
         parent = dialog->parentWidget();
-        dialog->reject();
+        frame = dialog->frameGeometry();
+        screen = dialog->screen()->availableGeometry();
+        QTest::mouseClick(dialog->findChild<QPushButton*>("cmdClose"), Qt::LeftButton);
     });
     link.ShowDialingProperties(&page, QString());
     DialingPropertiesBox::install({});
     EXPECT_EQ(shown, "Home");
     EXPECT_EQ(parent, &page);
+    EXPECT_NEAR(frame.left() - screen.left(), screen.right() - frame.right(), 4);
+    EXPECT_NEAR(frame.top() - screen.top(), screen.bottom() - frame.bottom(), 4);
 }
 
 TEST(DialingLocationDialogTest, RendersItsControls) {

@@ -1,22 +1,28 @@
+#include "ui/SelectFolder.h"
+#include "common/Global.h"
+#include "common/MUtility.h"
+#include "tests/support/EditionStrings.h"
 #include "tests/support/TestFolders.h"
 #include "tests/support/TestTrace.h"
-#include "ui/SelectFolder.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFileSystemModel>
-#include <QListView>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QImage>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
+#include <QTranslator>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -66,6 +72,7 @@ struct Folders {
         SelectFolder::SetBrowseFlags(1);
         SelectFolder::SetBrowseControl(&mirror);
         SelectFolder::SetBrowseOwner(&owner);
+        SelectFolder::SetBrowseTitle(LoadResString(1690));
     }
     QString root;
     QWidget owner;
@@ -75,17 +82,58 @@ struct Folders {
 TEST(SelectFolderTest, AChosenFolderComesBackClosedAndInTheMirror) {
     Folders f;
     EXPECT_EQ(SelectFolder::SetBrowseTitle(QStringLiteral("Measures folder")), QByteArray("Measures folder"));
-    QString title;
     WhenDialogShows([&](QFileDialog* dialog) {
-        title = dialog->windowTitle();
         EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
         dialog->setDirectory(f.root + "/Plants/North");
         Choose(dialog);
     });
     const QString result = SelectFolder::BrowseForFolder();
-    EXPECT_EQ(title, "Measures folder");
     EXPECT_EQ(result, f.root + "/Plants/North/");
     EXPECT_EQ(f.mirror.text(), result);
+}
+
+// The instruction, accented letters and all, stands whole above the folders,
+// across the dialog; the window's title is Qt's own for a folder dialog,
+// short enough for any title bar. In German, with Qt's German texts where
+// they are installed.
+TEST(SelectFolderTest, TheInstructionStandsWholeAboveTheFolders) {
+    Folders f;
+    QTranslator german;
+    if (german.load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&german);
+    QFileDialog plain;
+    plain.setFileMode(QFileDialog::Directory);
+    const QString instruction = EditionStrings(QStringLiteral("DEU")).value(1690);
+    ASSERT_TRUE(instruction.contains(u'ä') && instruction.contains(u'ü'));
+    EXPECT_EQ(SelectFolder::SetBrowseTitle(instruction), StrToAnsi(instruction));
+    QString title;
+    bool found = false;
+    QRect label, folders;
+    int needed = 0;
+    WhenDialogShows([&](QFileDialog* dialog) {
+        title = dialog->windowTitle();
+        PickInList(dialog, f.root + "/Plants/North");
+        for (const QLabel* shown : dialog->findChildren<QLabel*>())
+            if (shown->text() == instruction && shown->isVisible()) {
+                found = true;
+                label = QRect(shown->mapTo(dialog, QPoint()), shown->size());
+                needed = shown->heightForWidth(shown->width());
+            }
+        if (const auto* splitter = dialog->findChild<QSplitter*>(QStringLiteral("splitter")))
+            folders = QRect(splitter->mapTo(dialog, QPoint()), splitter->size());
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+        EXPECT_TRUE(QDir().mkpath(folder));
+        EXPECT_TRUE(dialog->grab().save(folder + QStringLiteral("/SelectFolder_DEU.png")));
+        dialog->reject();
+    });
+    SelectFolder::BrowseForFolder();
+    QCoreApplication::removeTranslator(&german);
+    EXPECT_EQ(title, plain.windowTitle());
+    ASSERT_TRUE(found) << "no label shows " << instruction.toStdString();
+    ASSERT_FALSE(folders.isEmpty());
+    EXPECT_LE(label.bottom(), folders.top());
+    EXPECT_GE(label.width(), folders.width() / 2);
+    EXPECT_GE(label.height(), needed) << "the instruction is cut";
 }
 
 TEST(SelectFolderTest, ACancelGivesTheMirrorItsTextBack) {
@@ -161,7 +209,8 @@ TEST(SelectFolderTest, OnlyLabelsAndLineEditsMirrorTheFolder) {
 
     SelectFolder::SetBrowseControl(&label);
     WhenDialogShows([&](QFileDialog* dialog) {
-        EXPECT_EQ(QDir(dialog->directory()).absolutePath(), f.root + "/Plants/South") << "it opens on the mirror";
+        EXPECT_EQ(QDir(dialog->directory()).absolutePath(), f.root + "/Plants/South")
+            << "it opens on the mirror";
         Choose(dialog);
     });
     EXPECT_EQ(SelectFolder::BrowseForFolder(), f.root + "/Plants/South/");
