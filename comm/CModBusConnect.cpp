@@ -17,6 +17,7 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QThread>
 #include <exception>
 #include <utility>
 
@@ -152,10 +153,18 @@ bool CModBusConnect::RunTransaction(const QByteArray& frame, qint16 replyLength,
     link->setFrameTx(frame);
     link->setByteToReceive(replyLength);
     link->StartTxRx();
-    // Queued behind the step that sends the request: it runs while the reply travels.
+    // Queued behind the step that sends the request: it runs while the reply
+    // travels, once whatever the request woke (the line's driver, a device
+    // simulated on this machine) has had the processor: the work can wait,
+    // the request cannot.
     if (work->Pending())
         QMetaObject::invokeMethod(
-            this, [work] { work->Run(); }, Qt::QueuedConnection);
+            this,
+            [work] {
+                QThread::yieldCurrentThread();
+                work->Run();
+            },
+            Qt::QueuedConnection);
     if (!OwnerLife::WaitForSignal(operation.watch(), link, &CDialLink::TxRxEnded,
                                   [link] { return !link->TxRxInProgress(); }))
         return false; // deleted during the wait
