@@ -31,7 +31,8 @@ bool RingReplay::isRefBRead(const std::vector<uint8_t>& frame) const {
 size_t RingReplay::replyBytes(const std::vector<uint8_t>& frame) {
     if (frame.size() == RecordRequestBytes && frame[1] == ModbusRtu::ReadFileRecord)
         return RecordReplyData + 2 * size_t(ModbusRtu::word(frame, 8)) + 2;
-    if (frame.size() == ReadRequestBytes)
+    if (frame.size() == ReadRequestBytes &&
+        (frame[1] == ModbusRtu::ReadHolding || frame[1] == ModbusRtu::ReadInput))
         return ReadReplyData + 2 * size_t(ModbusRtu::word(frame, 4)) + 2;
     return 0;
 }
