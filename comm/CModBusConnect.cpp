@@ -17,6 +17,9 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QThread>
+#include <exception>
+#include <utility>
 
 namespace {
 constexpr qsizetype InstrInfoSize = 96;
@@ -101,13 +104,45 @@ void CModBusConnect::CancelTxRx() {
 
 // ---- transactions -------------------------------------------------------
 
+namespace {
+// The caller's work of one request (CModBusConnect::setWhileAwaitingReply):
+// run once, its failure kept until the request has ended.
+class AwaitingWork {
+public:
+    explicit AwaitingWork(std::function<void()> work) : m_Work(std::move(work)) {}
+    bool Pending() const { return bool(m_Work); }
+    void Run() {
+        if (!m_Work)
+            return;
+        const std::function<void()> work = std::exchange(m_Work, {});
+        try {
+            work();
+        } catch (...) {
+            m_Failure = std::current_exception();
+        }
+    }
+    // Runs the work if it has not run, then raises what it raised.
+    void Finish() {
+        Run();
+        if (m_Failure)
+            std::rethrow_exception(std::exchange(m_Failure, {}));
+    }
+
+private:
+    std::function<void()> m_Work;
+    std::exception_ptr m_Failure;
+};
+} // namespace
+
 bool CModBusConnect::RunTransaction(const QByteArray& frame, qint16 replyLength, bool checkWriteAnswer) {
+    const auto work = std::make_shared<AwaitingWork>(std::exchange(m_WhileAwaitingReply, {}));
     // The wait below runs window messages: a handler must not start a second
     // request on the same link. The refusal is a failure of its own request.
     const OwnerLife::Operation operation(m_Life);
     if (!operation.acquired()) {
         g_Trace->BugMessage(QStringLiteral("Richiesta rifiutata: un'altra richiesta e' in corso"));
         m_OwnStatus = LinkStatus::LineError;
+        work->Finish();
         return false;
     }
     m_OwnStatus.reset();
@@ -118,6 +153,18 @@ bool CModBusConnect::RunTransaction(const QByteArray& frame, qint16 replyLength,
     link->setFrameTx(frame);
     link->setByteToReceive(replyLength);
     link->StartTxRx();
+    // Queued behind the step that sends the request: it runs while the reply
+    // travels, once whatever the request woke (the line's driver, a device
+    // simulated on this machine) has had the processor: the work can wait,
+    // the request cannot.
+    if (work->Pending())
+        QMetaObject::invokeMethod(
+            this,
+            [work] {
+                QThread::yieldCurrentThread();
+                work->Run();
+            },
+            Qt::QueuedConnection);
     if (!OwnerLife::WaitForSignal(operation.watch(), link, &CDialLink::TxRxEnded,
                                   [link] { return !link->TxRxInProgress(); }))
         return false; // deleted during the wait
@@ -129,6 +176,7 @@ bool CModBusConnect::RunTransaction(const QByteArray& frame, qint16 replyLength,
     m_Request.clear();
     // A request refused during the wait is older than this one's end.
     m_OwnStatus.reset();
+    work->Finish();
     return true;
 }
 
@@ -267,7 +315,8 @@ bool CModBusConnect::ModBusReadRecordFile(QByteArray& ab, qint16 FileNum, qint16
         ab.resize(2 * NumWordPerRecord, '\0');
     ModbusFrame::CopyReplyWords(m_Rs232->FrameRx(), ModbusFrame::RecordReplyData, ab, 0, NumWordPerRecord);
     if (g_Trace->BugTracing())
-        g_Trace->BugMessage(QStringLiteral("Time of ModBusReadRecordFile()") + QString::number(clock.elapsed()));
+        g_Trace->BugMessage(QStringLiteral("Time of ModBusReadRecordFile()") +
+                            QString::number(clock.elapsed()));
     return true;
 }
 

@@ -78,6 +78,13 @@ public:
     // The guard word from the settings store, or the default.
     static quint16 PrivilegedGuard();
 
+    // Work to do while the next request's reply is on its way: it runs once
+    // the request is on the line, and at the latest before the request
+    // returns, whatever its outcome (not when the client goes during the
+    // wait). What it raises comes out of the request, once the request has
+    // ended.
+    void setWhileAwaitingReply(std::function<void()> work) { m_WhileAwaitingReply = std::move(work); }
+
 signals:
     // Detection: the number of baud/address tries; ReadInstrInfo: 14. Info is always empty.
     void OperationTotalStep(qint32 TotalStep, const QVariant& Info);
@@ -130,6 +137,7 @@ private:
     // The running request, which the reply must answer.
     QByteArray m_Request;
     bool m_CheckWriteAnswer = false;
+    std::function<void()> m_WhileAwaitingReply;
     // A request is running; declared last, so that its waits end first.
     OwnerLife m_Life;
 };

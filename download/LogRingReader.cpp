@@ -157,10 +157,13 @@ qint32 LogRingReader::Read(const Ring& ring, RecordProcessor& processor, bool pe
 
     for (qint32 p = first; p <= last; ++p) {
         const qint32 r = RecordNumber(p);
-        processor.UpdateRecordForResume(p);
-        g_Trace->BugMessage(QStringLiteral("Leggo record ") + QString::number(r) + ring.recordTrace);
         const qint32 shown = ring.measures ? p + count - last - 1 : p - first;
-        m_Run.SetStepText(FormatResString(ring.readingText, count, shown));
+        // Stored, traced and shown while the request travels: done before its reply is taken.
+        connection.setWhileAwaitingReply([&, p, r, shown] {
+            processor.UpdateRecordForResume(p);
+            g_Trace->BugMessage(QStringLiteral("Leggo record ") + QString::number(r) + ring.recordTrace);
+            m_Run.SetStepText(FormatResString(ring.readingText, count, shown));
+        });
         QByteArray record(2 * ring.words, '\0');
         if (!connection.ReadRecordFile(address, ring.file, qint16(r), ring.words, record)) {
             m_Run.ReportLinkError();

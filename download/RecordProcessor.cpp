@@ -541,6 +541,7 @@ void RecordProcessor::ProcessFileBinario(const QString& workFilePath, WorkbookFi
     file.read(m_RecordLength);
     m_DateFormat = CDateTimeManager::ShortDateFormat();
     m_TimeFormat = CDateTimeManager::LongTimeFormat();
+    m_TimeText.emplace(QLocale(), m_TimeFormat);
     m_LastDate = QDate();
     emit OperationTotalStep(qint32(total), QVariant());
     // The window stays responsive: its events are processed at least every 20 ms.
@@ -567,6 +568,7 @@ std::pair<QString, QString> RecordProcessor::DecodeRecordDateTime(const QByteArr
     if (m_DateFormat.isEmpty()) {
         m_DateFormat = CDateTimeManager::ShortDateFormat();
         m_TimeFormat = CDateTimeManager::LongTimeFormat();
+        m_TimeText.emplace(QLocale(), m_TimeFormat);
     }
     QString date = QStringLiteral("Invalid date");
     if (m_DateTime.SetDate(byte(5), byte(2), qint16(byte(3) + 2000))) {
@@ -578,7 +580,7 @@ std::pair<QString, QString> RecordProcessor::DecodeRecordDateTime(const QByteArr
         date = m_LastDateText;
     }
     const QString time = m_DateTime.SetTime(byte(4), byte(7), byte(6))
-                             ? QLocale().toString(m_DateTime.LongTime(), m_TimeFormat)
+                             ? m_TimeText->Text(m_DateTime.LongTime())
                              : QStringLiteral("Invalid hours");
     return {date, time};
 }

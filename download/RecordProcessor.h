@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/CDateTimeManager.h"
+#include "common/TimeText.h"
 #include "download/CResumeDownload.h"
 
 #include <QByteArray>
@@ -257,6 +258,7 @@ private:
     // The regional formats, read once per export, and the last date's text.
     QString m_DateFormat;
     QString m_TimeFormat;
+    std::optional<TimeText> m_TimeText;
     QDate m_LastDate;
     QString m_LastDateText;
 };

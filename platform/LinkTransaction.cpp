@@ -90,6 +90,9 @@ void LinkTransaction::writeNextBlock() {
         finish(DialLinkObj::csWriteError, QStringLiteral("Write error: %1.").arg(m_Line.errorString()));
         return;
     }
+    // On the line at once, not at the event loop's next turn: the caller's
+    // work waiting behind the request runs while the request travels.
+    m_Line.flush();
     m_PendingTx.remove(0, size);
     if (!m_PendingTx.isEmpty())
         m_BlockTimer.start(m_BlockPause);

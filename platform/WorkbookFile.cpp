@@ -5,6 +5,7 @@
 #include "platform/WholeWriteFile.h"
 #include "platform/WorkbookError.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -49,6 +50,17 @@ void RequireReadable(const QString& path) {
                             WorkbookError::Template, path, file.errorString());
 }
 
+// The template's bytes; raises as RequireReadable when it cannot be read.
+QByteArray ReadTemplate(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        RequireReadable(path);
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw WorkbookError(ErrorNumber::PermissionDenied, WorkbookError::Template, path, file.errorString());
+    return bytes;
+}
+
 // A template the zip or workbook layer refuses: the system's reason when the
 // file itself cannot be read, else it is damaged (the layer has no words).
 [[noreturn]] void RaiseTemplateFault(const QString& path, const QString& detail) {
@@ -79,7 +91,12 @@ QString WorkbookFile::SheetOfQuery(const QString& query) {
 }
 
 QByteArray WorkbookFile::ReadPart(const QString& name) const {
-    QuaZip zip(m_Template);
+    // Read from the disk once: a workbook reads several parts of its template.
+    if (m_TemplateBytes.isNull())
+        m_TemplateBytes = ReadTemplate(m_Template);
+    QBuffer source;
+    source.setData(m_TemplateBytes);
+    QuaZip zip(&source);
     if (!zip.open(QuaZip::mdUnzip))
         RaiseTemplateFault(m_Template, QStringLiteral("not a zip file (%1)").arg(zip.getZipError()));
     if (!zip.setCurrentFile(name))
@@ -278,7 +295,8 @@ void WorkbookFile::Save() {
     };
     if (!out.open(QuaZip::mdCreate))
         RaiseOutput(why(QStringLiteral("the file cannot be created (%1)").arg(out.getZipError())));
-    QByteArray chunk;
+    // One buffer for every part: a fresh one per read would be paged in anew each time.
+    QByteArray chunk(1 << 16, Qt::Uninitialized);
     for (bool more = in.goToFirstFile(); more; more = in.goToNextFile()) {
         QuaZipFileInfo64 info;
         in.getCurrentFileInfo(&info);
@@ -296,8 +314,8 @@ void WorkbookFile::Save() {
             newInfo.dateTime = info.dateTime;
             if (!target.open(QIODevice::WriteOnly, newInfo, nullptr, 0, Z_DEFLATED, SheetCompression))
                 RaiseOutput(why(QStringLiteral("the part %1 cannot be added").arg(info.name)));
-            while (!(chunk = rows.read(1 << 20)).isEmpty())
-                if (target.write(chunk) != chunk.size())
+            for (qint64 got; (got = rows.read(chunk.data(), chunk.size())) > 0;)
+                if (target.write(chunk.constData(), got) != got)
                     RaiseOutput(why(QStringLiteral("the part %1 cannot be written").arg(info.name)));
         } else {
             // Any other part: its compressed bytes as they are.
@@ -308,8 +326,8 @@ void WorkbookFile::Save() {
             QuaZipNewInfo newInfo(info);
             if (!target.open(QIODevice::WriteOnly, newInfo, nullptr, info.crc, method, level, true))
                 RaiseOutput(why(QStringLiteral("the part %1 cannot be added").arg(info.name)));
-            while (!(chunk = source.read(1 << 20)).isEmpty())
-                if (target.write(chunk) != chunk.size())
+            for (qint64 got; (got = source.read(chunk.data(), chunk.size())) > 0;)
+                if (target.write(chunk.constData(), got) != got)
                     RaiseOutput(why(QStringLiteral("the part %1 cannot be written").arg(info.name)));
             source.close();
             target.close(); // raw: the size and CRC of the template's entry
@@ -371,4 +389,5 @@ void WorkbookFile::Close() {
     m_SharedStrings.clear();
     m_SharedStringsRead = false;
     m_Template.clear();
+    m_TemplateBytes.clear();
 }

@@ -68,6 +68,8 @@ private:
     void ReservePartial();
 
     QString m_Template;
+    // The template's bytes, once a part has been read.
+    mutable QByteArray m_TemplateBytes;
     QString m_Output;
     // The output under its temporary name until Save renames it; removed
     // by Close when the workbook is not saved.

@@ -64,7 +64,9 @@ void WorkbookSheet::ParseTemplate(const QByteArray& xml, const SharedString& sha
             RaiseFormat({}, QStringLiteral("sheetData not closed"));
         m_Tail = text.substr(rowsEnd);
     }
-    m_Buffer = head + "<sheetData>";
+    // Room for a flush's worth of rows and the row that passes it, taken once.
+    m_Buffer.reserve(kFlushSize + (64 << 10));
+    m_Buffer.assign(head).append("<sheetData>");
 
     // Rows do not nest, and "</row>" cannot occur inside one, so the bytes
     // can be cut without a full parse; only the last row is read.
@@ -172,6 +174,8 @@ void WorkbookSheet::AddNew() {
         throw ProgramError(ErrorNumber::ObjectClosed, kSource, QStringLiteral("The worksheet is closed."));
     m_Adding = true;
     m_Edit = Row();
+    // Rows of a sheet mostly have as many fields as the row before.
+    m_Edit.values.reserve(m_Current.values.size());
     m_Edit.number = (m_HasCurrent ? m_Current.number : m_RowsBefore) + 1;
 }
 
@@ -184,8 +188,8 @@ void WorkbookSheet::SetField(int index, const QVariant& value) {
                                QStringLiteral("No current row on the worksheet %1.").arg(m_Name));
         m_Edit = m_Current;
     }
-    while (m_Edit.values.size() <= index)
-        m_Edit.values.append(QVariant());
+    if (m_Edit.values.size() <= index)
+        m_Edit.values.resize(index + 1);
     m_Edit.values[index] = value;
 }
 

@@ -25,10 +25,11 @@ python3 - "$results" <<'PY'
 import json, pathlib, sys
 
 # One line per benchmark: its headline (a time, beside the reference's time,
-# with the benchmark's own ratio), then any further reference of that time
-# ("reference_<name>_<unit>", program over it, and it over the reference),
-# then any further figure that has a reference too (pages, peak memory, file
-# size), with program over reference.
+# with the benchmark's own ratio), then any further figure that has a
+# reference too (a part of the time such as one log ring, pages, peak memory,
+# file size), with program over reference; each figure is followed by its
+# further references ("reference_<name>_<unit>", program over it, and it
+# over the reference).
 # Where a benchmark runs pairs of program and reference, its ratio is the
 # median of the pairs' ratios and the spread their quartiles (the interquartile
 # range), then their lowest and highest; the program is ahead where three
@@ -54,16 +55,19 @@ for path in sorted(pathlib.Path(sys.argv[1]).glob("*.json")):
             program, reference = run["program_" + unit], run["reference_" + unit]
             if i > 0:
                 line(f"  {unit}", program, reference, unit, program / reference)
-                continue
-            spread = ""
-            if all(f"ratio_{k}" in run for k in ("q1", "q3", "min", "max")):
-                low, high = run["ratio_q1"], run["ratio_q3"]
-                verdict = "ahead" if high < 1 else "behind" if low > 1 else "level"
-                spread = f"{low:.3f}-{high:.3f} ({run['ratio_min']:.3f}-{run['ratio_max']:.3f}) {verdict}"
-            line(name, program, reference, unit, run["ratio"], spread)
+            else:
+                spread = ""
+                if all(f"ratio_{k}" in run for k in ("q1", "q3", "min", "max")):
+                    low, high = run["ratio_q1"], run["ratio_q3"]
+                    verdict = "ahead" if high < 1 else "behind" if low > 1 else "level"
+                    spread = f"{low:.3f}-{high:.3f} ({run['ratio_min']:.3f}-{run['ratio_max']:.3f}) {verdict}"
+                line(name, program, reference, unit, run["ratio"], spread)
             for key in run:
                 label = key[len("reference_"):-len(unit) - 1]
-                if key.startswith("reference_") and key.endswith("_" + unit) and label and "program_" + key[10:] not in run:
+                # Another figure's further reference ends in this unit too.
+                other = any(key.endswith("_" + u) for u in pairs if u != unit and u.endswith("_" + unit))
+                if (key.startswith("reference_") and key.endswith("_" + unit) and label and not other
+                        and "program_" + key[10:] not in run):
                     named = label.replace("_", " ")
                     line(f"  against {named}", program, run[key], unit, program / run[key],
                          f"{named} over reference {run[key] / reference:.3f}")

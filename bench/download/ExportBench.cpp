@@ -1,13 +1,23 @@
-// Workbook export of the download, side by side with libxlsxwriter in
-// constant-memory mode writing the same cells. Each side runs in a child
-// process of its own, so its peak memory (VmHWM) is its own. Once its timer
-// has stopped, our child lists the cells of its workbook in cells.dat, which
-// the reference writes (see XlsxwriterReference.cpp); the list of the first
-// run serves every pair of the size.
+// Workbook export of the download as a user's run makes it, side by side
+// with libxlsxwriter in constant-memory mode writing the same cells. Our side
+// is the processor's end mode: the work file of a ring read to its end
+// becomes a workbook through the export ledger, the work file and the resume
+// row go, and the ledger entry is cleared once the device would have taken
+// its mark. The workbooks go into an output folder that is empty or already
+// holds thousands of workbooks, as an installer's folder gathers two a group
+// a day. Each side runs in a child process of its own, so its peak memory
+// (VmHWM) is its own. Once its timer has stopped, our child lists the cells
+// of its workbook in cells.dat, which the reference writes (see
+// XlsxwriterReference.cpp); the list of the first run serves every pair of
+// the size. Our child also counts how it put the workbook on the disk (syncs
+// of the workbook and of its folder, SyncCounter), and the reference does the
+// same: it writes under a temporary name beside its place, syncs as ours did
+// and renames the workbook into place.
 //
 //     bench_download                 the benchmarks
-//     bench_download --child ours <measures|events> <records> <folder> [--unlisted]
-//                                    one export; prints "seconds cells peak-kB bytes";
+//     bench_download --child ours <measures|events> <records> <work folder> <output folder> [--unlisted]
+//                                    one export; prints "seconds cells peak-kB bytes file-syncs
+//                                    folder-syncs";
 //                                    --unlisted leaves the cells unlisted
 #include "common/CDateTimeManager.h"
 #include "common/Global.h"
@@ -24,6 +34,7 @@
 #include "bench/DefaultTrace.h"
 #include "bench/download/BenchRecords.h"
 #include "bench/download/SilentPrompt.h"
+#include "bench/download/SyncCounter.h"
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
@@ -32,6 +43,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <algorithm>
@@ -44,41 +56,66 @@ namespace {
 
 using namespace bench;
 
-double RunOurs(bool measures, qint64 records, const QString& folder, qint64& cells) {
-    ProgramInfo::setProgramFolder(folder);
+// The group's key in the resume store.
+constexpr qint32 kGroupKey = 1;
+
+// One export of a ring read to its end, into `output`; the seconds of the end
+// mode, or -1 when no workbook was made.
+double RunOurs(bool measures, qint64 records, const QString& work, const QString& output, qint64& cells,
+               QString& workbook) {
+    ProgramInfo::setProgramFolder(work);
     for (const char* name : {"ModDat.dll", "ModEven.dll"})
         QFile::copy(QDir(QStringLiteral(IXA_PROGRAM_DIR)).filePath(QLatin1String(name)),
-                    QDir(folder).filePath(QLatin1String(name)));
+                    QDir(work).filePath(QLatin1String(name)));
     DbConnection resume;
     ResumeStoreFile::Open(resume);
     CGruppoMaster group;
+    group.setNomeImpianto(QStringLiteral("Bench"));
+    group.setNomeGruppo(QStringLiteral("Roof"));
+    group.setNetworkAdd(1);
     CDownloadImpianto selection;
     CFileDirManager options;
-    options.setDirDataFilesXLS(folder + u'/');
-    options.setDirEventFilesXLS(folder + u'/');
+    options.setDataDownload(measures);
+    options.setEventDownload(!measures);
+    options.setDirDataFilesXLS(output + u'/');
+    options.setDirEventFilesXLS(output + u'/');
     SilentPrompt prompt;
     std::unique_ptr<RecordProcessor> processor;
     if (measures)
         processor = std::make_unique<CProcessMisure>();
     else
         processor = std::make_unique<CProcessEvents>();
-    processor->Create(selection, options, group, &resume, prompt);
-    // The work file, written as the device reading would write it.
-    const QString work = QDir(folder).filePath(QStringLiteral("work.mem"));
-    QFile file(work);
-    file.open(QIODevice::WriteOnly);
-    file.write(QByteArray(processor->RecordLength(), '\0'));
+    // A scheduled run: a workbook of the day already there keeps its name.
+    processor->setUniqueWorkbookName(true);
+    if (!processor->Create(selection, options, group, &resume, prompt))
+        return -1;
+    processor->StartProcess(kGroupKey);
+    qint32 first = 1;
+    const qint32 last = qint32(records);
+    processor->VerifyResumeDownload(first, last);
+    // The records, as the reading appended them to the work file.
+    QFile file(processor->WorkFilePath());
+    if (!file.open(QIODevice::Append))
+        return -1;
     cells = 0;
     for (qint64 i = 0; i < records; ++i) {
         file.write(measures ? MeasureRecord(i) : EventRecord(i));
         cells += measures ? 130 : kEventCells[i % 5];
     }
     file.close();
+    processor->UpdateRecordForResume(last);
+    processor->setTerminateProcessMode(RecordProcessor::ModeEnd);
+    processor->setMarkOnEnd(last % 10000);
+    SyncCounter::watch(QFileInfo(output).canonicalFilePath().toStdString());
     QElapsedTimer timer;
     timer.start();
-    if (!processor->ExportToXLS(work, QDir(folder).filePath(QStringLiteral("out.xlsx"))))
+    if (!processor->TerminateProcess())
         return -1;
-    return timer.nsecsElapsed() / 1e9;
+    // The device took the mark.
+    processor->ClearPendingMark();
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    workbook = processor->WorkbookPath();
+    return seconds;
 }
 
 QByteArray ReadPart(QuaZip& zip, const QString& name) {
@@ -176,19 +213,21 @@ qint64 ListCells(const QString& workbook, const QString& listPath) {
 
 int Child(const QStringList& args) {
     const bool measures = args.at(3) == QStringLiteral("measures");
+    const QString work = args.at(5);
     const DefaultTrace trace;
     qint64 cells = 0;
-    double seconds = RunOurs(measures, args.at(4).toLongLong(), args.at(5), cells);
+    QString workbook;
+    double seconds = RunOurs(measures, args.at(4).toLongLong(), work, args.at(6), cells, workbook);
+    const int fileSyncs = SyncCounter::fileSyncs();
+    const int folderSyncs = SyncCounter::folderSyncs();
     // The export's own peak, before the listing reads the workbook back.
     const qint64 peakKb = bench::PeakKb();
-    const QString workbook = QDir(args.at(5)).filePath(QStringLiteral("out.xlsx"));
-    const bool list = args.size() < 7;
-    if (list && seconds >= 0 &&
-        ListCells(workbook, QDir(args.at(5)).filePath(QStringLiteral("cells.dat"))) < 0)
+    const bool list = args.size() < 8;
+    if (list && seconds >= 0 && ListCells(workbook, QDir(work).filePath(QStringLiteral("cells.dat"))) < 0)
         seconds = -1;
-    const qint64 bytes = QFileInfo(QDir(args.at(5)).filePath(QStringLiteral("out.xlsx"))).size();
-    std::printf("%.6f %lld %lld %lld\n", seconds, static_cast<long long>(cells),
-                static_cast<long long>(peakKb), static_cast<long long>(bytes));
+    const qint64 bytes = QFileInfo(workbook).size();
+    std::printf("%.6f %lld %lld %lld %d %d\n", seconds, static_cast<long long>(cells),
+                static_cast<long long>(peakKb), static_cast<long long>(bytes), fileSyncs, folderSyncs);
     return seconds < 0 ? 1 : 0;
 }
 
@@ -197,28 +236,68 @@ struct Result {
     double cells = 0;
     double peakMb = 0;
     double fileMb = 0;
+    // How our side put its workbook on the disk.
+    int fileSyncs = 0;
+    int folderSyncs = 0;
 };
 
-Result RunChild(const char* side, bool measures, qint64 records, const QString& folder, bool list = false) {
+// One side's export into `output`; `syncs` tells the reference how far ours
+// put its workbook on the disk.
+Result RunChild(const char* side, bool measures, qint64 records, const QString& work, const QString& output,
+                bool list = false, const Result& syncs = {}) {
     QProcess child;
     // The reference is a program of its own: libxlsxwriter and QuaZip both
     // carry minizip, whose symbols must not meet in one process.
     const bool ours = QLatin1String(side) == QLatin1String("ours");
-    QStringList args{QStringLiteral("--child"), QString::fromLatin1(side),
+    QStringList args{QStringLiteral("--child"),
+                     QString::fromLatin1(side),
                      measures ? QStringLiteral("measures") : QStringLiteral("events"),
-                     QString::number(records), folder};
+                     QString::number(records),
+                     work,
+                     output};
     if (ours && !list)
         args.append(QStringLiteral("--unlisted"));
+    if (!ours)
+        args << QString::number(syncs.fileSyncs) << QString::number(syncs.folderSyncs);
     child.start(
         ours ? QCoreApplication::applicationFilePath()
              : QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("xlsxwriter_reference")),
         args);
     child.waitForFinished(-1);
     const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
-    if (child.exitCode() != 0 || fields.size() != 4)
+    if (child.exitCode() != 0 || fields.size() != (ours ? 6 : 4))
         return {};
-    return {fields.at(0).toDouble(), fields.at(1).toDouble(), fields.at(2).toDouble() / 1024.0,
-            fields.at(3).toDouble() / 1e6};
+    Result result{fields.at(0).toDouble(), fields.at(1).toDouble(), fields.at(2).toDouble() / 1024.0,
+                  fields.at(3).toDouble() / 1e6};
+    if (ours) {
+        result.fileSyncs = fields.at(4).toInt();
+        result.folderSyncs = fields.at(5).toInt();
+    }
+    return result;
+}
+
+// An output folder that already holds `count` workbooks, as a folder of an
+// installer gathers them: a measures and an events workbook a group a day.
+bool FillFolder(const QString& folder, qint64 count) {
+    const QDate first(2011, 1, 1);
+    for (qint64 i = 0; i < count; ++i) {
+        const QString name = QStringLiteral("%1_Group %2_%3.xlsx")
+                                 .arg(i % 2 == 0 ? QStringLiteral("Measures") : QStringLiteral("Events"))
+                                 .arg(i / 2 % 20 + 1)
+                                 .arg(first.addDays(i / 40).toString(QStringLiteral("ddMMyyyy")));
+        QFile book(QDir(folder).filePath(name));
+        if (!book.open(QIODevice::WriteOnly) || book.write(QByteArray(512, 'x')) != 512)
+            return false;
+    }
+    return true;
+}
+
+// Removes what an export left in an output folder filled by FillFolder.
+void Empty(const QString& folder, const QSet<QString>& kept) {
+    QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden))
+        if (!kept.contains(name))
+            dir.remove(name);
 }
 
 // The value below which the fraction `q` of `values` lies, between
@@ -240,26 +319,44 @@ double Median(const std::vector<double>& values) {
 // ones, so that neither side always meets the caches the other left. The
 // figures are medians over the pairs; "ratio" is the median of the pairs'
 // own ratios, "ratio_q1" and "ratio_q3" their quartiles, "ratio_min" and
-// "ratio_max" their extremes.
+// "ratio_max" their extremes. Arguments: the records, and the workbooks the
+// output folder holds before the export.
 void Export(benchmark::State& state, bool measures) {
     const qint64 records = state.range(0);
     // The cells the reference writes, listed by the program's first run.
     const QTemporaryDir listing;
     const QString cells = QDir(listing.path()).filePath(QStringLiteral("cells.dat"));
+    // Each side writes into a folder of its own, filled alike once.
+    const QTemporaryDir ourOutput;
+    const QTemporaryDir referenceOutput;
+    for (const QTemporaryDir* output : {&ourOutput, &referenceOutput})
+        if (!FillFolder(output->path(), state.range(1))) {
+            state.SkipWithError("the output folder cannot be filled");
+            return;
+        }
+    const QStringList names = QDir(ourOutput.path()).entryList(QDir::Files | QDir::Hidden);
+    const QSet<QString> filled(names.cbegin(), names.cend());
     std::vector<double> ours, reference, ratios, oursPeak, referencePeak;
     Result program, written;
     for (auto _ : state) {
-        const QTemporaryDir ourFolder;
-        const QTemporaryDir referenceFolder;
+        const QTemporaryDir ourWork;
+        const QTemporaryDir referenceWork;
         const bool programFirst = ratios.size() % 2 == 0 || !QFile::exists(cells);
         if (programFirst)
-            program = RunChild("ours", measures, records, ourFolder.path(), !QFile::exists(cells));
+            program =
+                RunChild("ours", measures, records, ourWork.path(), ourOutput.path(), !QFile::exists(cells));
         if (!QFile::exists(cells))
-            QFile::rename(QDir(ourFolder.path()).filePath(QStringLiteral("cells.dat")), cells);
-        QFile::link(cells, QDir(referenceFolder.path()).filePath(QStringLiteral("cells.dat")));
-        written = RunChild("xlsxwriter", measures, records, referenceFolder.path());
-        if (!programFirst)
-            program = RunChild("ours", measures, records, ourFolder.path());
+            QFile::rename(QDir(ourWork.path()).filePath(QStringLiteral("cells.dat")), cells);
+        QFile::link(cells, QDir(referenceWork.path()).filePath(QStringLiteral("cells.dat")));
+        // Ours of an earlier pair tells how far a workbook goes to the disk.
+        written = RunChild("xlsxwriter", measures, records, referenceWork.path(), referenceOutput.path(),
+                           false, program);
+        if (!programFirst) {
+            Empty(ourOutput.path(), filled);
+            program = RunChild("ours", measures, records, ourWork.path(), ourOutput.path());
+        }
+        Empty(ourOutput.path(), filled);
+        Empty(referenceOutput.path(), filled);
         if (program.seconds <= 0 || written.seconds <= 0) {
             state.SkipWithError("a child export failed");
             return;
@@ -283,22 +380,32 @@ void Export(benchmark::State& state, bool measures) {
     state.counters["reference_peak_MB"] = Median(referencePeak);
     state.counters["program_file_MB"] = program.fileMb;
     state.counters["reference_file_MB"] = written.fileMb;
+    state.counters["workbook_syncs"] = program.fileSyncs;
+    state.counters["folder_syncs"] = program.folderSyncs;
 }
 
-void MeasuresExport(benchmark::State& state) {
-    Export(state, true);
-}
-void EventsExport(benchmark::State& state) {
-    Export(state, false);
-}
+// One export size: the records, the workbooks the output folder holds
+// before, and the pairs run (at least five, more where a pair is short).
+struct Size {
+    qint64 records;
+    qint64 workbooks;
+    int pairs;
+};
 
-// At least five pairs per size; more where a pair is short.
-BENCHMARK(MeasuresExport)->Arg(1000)->Iterations(21)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(MeasuresExport)->Arg(10000)->Iterations(11)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(MeasuresExport)->Arg(100000)->Iterations(5)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(EventsExport)->Arg(1000)->Iterations(21)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(EventsExport)->Arg(10000)->Iterations(11)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK(EventsExport)->Arg(100000)->Iterations(7)->UseManualTime()->Unit(benchmark::kSecond);
+// A day of one group is 96 measures; the folders of 10,000 and 50,000
+// workbooks are those of an installer after years. `largestPairs`: the
+// pairs of 100,000 records.
+void Register(const char* name, bool measures, int largestPairs) {
+    const Size sizes[] = {{96, 0, 21},     {1000, 0, 21},   {10000, 0, 11},     {100000, 0, largestPairs},
+                          {96, 10000, 11}, {96, 50000, 11}, {10000, 10000, 11}, {10000, 50000, 11}};
+    for (const Size& size : sizes)
+        benchmark::RegisterBenchmark(name, Export, measures)
+            ->ArgNames({"records", "workbooks"})
+            ->Args({size.records, size.workbooks})
+            ->Iterations(size.pairs)
+            ->UseManualTime()
+            ->Unit(benchmark::kSecond);
+}
 
 } // namespace
 
@@ -307,9 +414,11 @@ int main(int argc, char** argv) {
     if (!StringTable::loadCompiled())
         return 2;
     const QStringList args = app.arguments();
-    if ((args.size() == 6 || (args.size() == 7 && args.at(6) == QStringLiteral("--unlisted"))) &&
+    if ((args.size() == 7 || (args.size() == 8 && args.at(7) == QStringLiteral("--unlisted"))) &&
         args.at(1) == QStringLiteral("--child"))
         return Child(args);
+    Register("MeasuresExport", true, 5);
+    Register("EventsExport", false, 7);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

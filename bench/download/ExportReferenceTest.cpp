@@ -11,13 +11,21 @@
 
 namespace {
 
-// Runs one side of the benchmark; its line is "seconds cells peak-kB bytes".
-void RunSide(const QString& program, const QStringList& args) {
+// Runs one side of the benchmark; its line is "seconds cells peak-kB bytes",
+// ours followed by the syncs of its workbook and folder.
+void RunSide(const QString& program, const QStringList& args, qsizetype fields) {
     QProcess child;
     child.start(QDir(QStringLiteral(IXA_BENCH_DIR)).filePath(program), args);
     ASSERT_TRUE(child.waitForFinished(120000)) << program.toStdString();
-    EXPECT_EQ(child.exitCode(), 0) << program.toStdString() << ": " << child.readAllStandardError().toStdString();
-    EXPECT_EQ(child.readAllStandardOutput().trimmed().split(' ').size(), 4) << program.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << program.toStdString() << ": "
+                                   << child.readAllStandardError().toStdString();
+    EXPECT_EQ(child.readAllStandardOutput().trimmed().split(' ').size(), fields) << program.toStdString();
+}
+
+// The one workbook an export left in a folder; empty when there is not exactly one.
+QString OnlyWorkbook(const QString& folder) {
+    const QStringList books = QDir(folder).entryList({QStringLiteral("*.xlsx")}, QDir::Files | QDir::Hidden);
+    return books.size() == 1 ? QDir(folder).filePath(books.first()) : QString();
 }
 
 // The filled cells of a sheet as "row,column type value", readable when they
@@ -39,18 +47,19 @@ std::vector<std::string> Cells(const QList<QVariantList>& rows) {
 TEST(ExportReference, WritesTheCellsOfOurWorkbook) {
     for (const char* kind : {"measures", "events"}) {
         SCOPED_TRACE(kind);
-        const QTemporaryDir folder;
-        const QStringList args = {QStringLiteral("--child"), QString(), QLatin1String(kind), QStringLiteral("37"),
-                                  folder.path()};
-        QStringList ours = args;
-        ours[1] = QStringLiteral("ours");
-        RunSide(QStringLiteral("bench_download"), ours);
-        QStringList reference = args;
-        reference[1] = QStringLiteral("xlsxwriter");
-        RunSide(QStringLiteral("xlsxwriter_reference"), reference);
+        const QTemporaryDir work, ourOutput, referenceOutput;
+        RunSide(QStringLiteral("bench_download"),
+                {QStringLiteral("--child"), QStringLiteral("ours"), QLatin1String(kind), QStringLiteral("37"),
+                 work.path(), ourOutput.path()},
+                6);
+        RunSide(QStringLiteral("xlsxwriter_reference"),
+                {QStringLiteral("--child"), QStringLiteral("xlsxwriter"), QLatin1String(kind),
+                 QStringLiteral("37"), work.path(), referenceOutput.path(), QStringLiteral("1"),
+                 QStringLiteral("1")},
+                4);
 
-        const WorkbookReader program(QDir(folder.path()).filePath(QStringLiteral("out.xlsx")));
-        const WorkbookReader written(QDir(folder.path()).filePath(QStringLiteral("ref.xlsx")));
+        const WorkbookReader program(OnlyWorkbook(ourOutput.path()));
+        const WorkbookReader written(OnlyWorkbook(referenceOutput.path()));
         ASSERT_TRUE(program.ok() && written.ok());
         EXPECT_EQ(written.sheetNames(), program.sheetNames());
         size_t cells = 0;

@@ -1,17 +1,26 @@
 // A whole download run of one group against the simulator, its line taking
-// its wire time both ways: 2,000 measure and 2,000 event records, beside the
-// wire time of the same requests and replies (a measure record costs 12 + 239
-// bytes, an event record 12 + 39, at 10 bits a byte).
+// its wire time both ways: 2,000 measure and 2,000 event records, with the
+// default trace, as a user's scheduled run reads them.
 //
 // The reading of each ring is timed from its first record request to its
 // last reply (the run's own step texts mark both ends: the first reading
-// text of the ring, and the conversion text that follows its last record),
-// and the two rings are added up; the opening of the port, the group setup,
-// the workbook exports and the marks are reported apart. "program_s" is the
-// reading of both rings, "reference_s" their wire time and "ratio" program
-// over reference (goal: at most 1.11). The line carries every byte in its
-// wire time, so a ratio below 1 can only be a clock that missed part of the
-// reading: the benchmark then fails instead of reporting it.
+// text of the ring, shown while the first request travels, which leaves out
+// less than one request's wire time, and the conversion text that follows
+// its last record);
+// the opening of the port, the group setup, the workbook exports and the
+// marks are reported apart. Each ring is set against two references:
+//   - the wire time of its requests and replies at 10 bits a byte;
+//   - a bare client (BareClient) replaying the frames the program sent while
+//     it read the ring, on the same line, once the run has closed it: what
+//     the line and the simulator cost by themselves. Its replies are checked
+//     against the records the group holds.
+// "program_<ring>_s" is the ring's reading, "reference_<ring>_s" its wire
+// time, "reference_bare_client_<ring>_s" the bare client's replay and
+// "ratio_<ring>" program over wire (goal: at most 1.11 for each ring);
+// "program_s", "reference_s" and "ratio" are both rings together. The line
+// carries every byte in its wire time, so a figure below it can only be a
+// clock that missed part of the reading: the benchmark then fails instead of
+// reporting it.
 #include "comm/CCommConfig.h"
 #include "common/Global.h"
 #include "download/CDownloadImpianto.h"
@@ -25,12 +34,15 @@
 #include "tests/sim/LogRing.h"
 #include "tests/sim/SimLine.h"
 
+#include "bench/comm/BareClient.h"
+#include "bench/download/RingReplay.h"
 #include "bench/download/SilentPrompt.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -38,9 +50,23 @@
 
 namespace {
 
-constexpr int kRequestBytes = 12;
-constexpr int kMeasureReply = 2 * 116 + 7;
-constexpr int kEventReply = 2 * 16 + 7;
+// The rings in the order a run reads them, with the step texts that mark
+// their reading: the reading text and the conversion text.
+struct Ring {
+    const char* name;
+    LogRing::Kind kind;
+    int readingText;
+    int conversionText;
+};
+constexpr Ring kRings[] = {{"measures", LogRing::Kind::Measures, 227, 237},
+                           {"events", LogRing::Kind::Events, 226, 238}};
+
+// True when `text` is the string `id` with its placeholders filled in.
+bool IsFilledIn(const QString& text, int id) {
+    static const QRegularExpression placeholder(QStringLiteral("\\|\\d"));
+    const QStringList parts = LoadResString(id).split(placeholder);
+    return text.startsWith(parts.first()) && text.endsWith(parts.last());
+}
 
 // Master speed settings 0 and 3 of the group record.
 qint16 SpeedSetting(int baud) {
@@ -96,15 +122,21 @@ void DownloadRunBench(benchmark::State& state) {
     options.setDirEventFilesXLS(folder.path() + u'/');
     SilentPrompt prompt;
 
-    double reading = 0, total = 0;
+    // Per ring: the program's reading, the bare client's replay, the wire time.
+    struct Figures {
+        double program = 0, bare = 0, wire = 0;
+    };
+    Figures figures[2];
+    double total = 0;
     for (auto _ : state) {
         state.PauseTiming();
         line.setWireTime(false);
+        line.requests().clear();
         group.edit([&](SimMemory& memory) {
-            for (const auto kind : {LogRing::Kind::Measures, LogRing::Kind::Events}) {
-                LogRing::setPointers(memory, kind, 0, 0);
+            for (const Ring& ring : kRings) {
+                LogRing::setPointers(memory, ring.kind, 0, 0);
                 for (int k = 1; k <= records; ++k)
-                    LogRing::append(memory, kind, LogRing::record(kind, 2011, 8, 5, uint16_t(k)));
+                    LogRing::append(memory, ring.kind, LogRing::record(ring.kind, 2011, 8, 5, uint16_t(k)));
             }
         });
         line.setWireTime(true);
@@ -112,40 +144,74 @@ void DownloadRunBench(benchmark::State& state) {
         DownloadRun run(prompt);
         run.setAction(DownloadRun::ScheduledDownload);
         QElapsedTimer clock;
-        // The ring being read started at `ringStart`; each ring read adds up.
-        qint64 ringStart = -1, rings = 0, readingNs = 0;
-        const QStringList conversions{LoadResString(237), LoadResString(238)};
+        // The ring being read started at `started`.
+        int reading = -1;
+        qint64 started = 0;
+        qint64 readingNs[2] = {-1, -1};
         QObject::connect(&run, &DownloadRun::StepTextChanged, [&](const QString& text) {
-            if (text.startsWith(QStringLiteral("Reading")) && ringStart < 0) {
-                ringStart = clock.nsecsElapsed();
-            } else if (ringStart >= 0 && conversions.contains(text)) {
-                readingNs += clock.nsecsElapsed() - ringStart;
-                ringStart = -1;
-                ++rings;
+            for (int r = 0; r < 2; ++r) {
+                if (reading < 0 && readingNs[r] < 0 && IsFilledIn(text, kRings[r].readingText)) {
+                    reading = r;
+                    started = clock.nsecsElapsed();
+                } else if (reading == r && text == LoadResString(kRings[r].conversionText)) {
+                    readingNs[r] = clock.nsecsElapsed() - started;
+                    reading = -1;
+                }
             }
         });
         clock.start();
         run.Create(config, &selection, &options);
         run.Run();
         total += clock.nsecsElapsed() / 1e9;
-        if (rings != 2 || run.Result() != DownloadRun::Outcome::Completed) {
+        state.PauseTiming();
+        if (readingNs[0] < 0 || readingNs[1] < 0 || run.Result() != DownloadRun::Outcome::Completed) {
             state.SkipWithError("the run did not read both rings");
             return;
         }
-        reading += readingNs / 1e9;
+        // The run has closed the line: the bare client replays each ring on it.
+        BareClient client;
+        if (!client.open(line.path(), baud)) {
+            state.SkipWithError("the bare client cannot open the line");
+            return;
+        }
+        const auto log = line.requests().frames();
+        for (int r = 0; r < 2; ++r) {
+            RingReplay replay(LogRing::file(kRings[r].kind), LogRing::refBRegister(kRings[r].kind));
+            std::string failure;
+            const double bare = replay.pick(log) ? replay.replay(client, group, failure) : -1;
+            if (bare < 0) {
+                state.SkipWithError(failure.empty() ? "a ring sent no record request" : failure.c_str());
+                return;
+            }
+            figures[r].program += readingNs[r] / 1e9;
+            figures[r].bare += bare;
+            figures[r].wire += replay.wireSeconds(baud);
+        }
+        state.ResumeTiming();
     }
     const double n = static_cast<double>(state.iterations());
-    const double measured = reading / n;
-    const double wire = records * (2.0 * kRequestBytes + kMeasureReply + kEventReply) * 10.0 / baud;
-    if (measured < wire) {
-        state.SkipWithError("the reading took less than its wire time: the clock missed part of it");
-        return;
+    Figures both;
+    for (int r = 0; r < 2; ++r) {
+        const Figures& ring = figures[r];
+        if (ring.program < ring.wire || ring.bare < ring.wire) {
+            state.SkipWithError("a ring took less than its wire time: a clock missed part of it");
+            return;
+        }
+        const std::string name = kRings[r].name;
+        state.counters["program_" + name + "_s"] = ring.program / n;
+        state.counters["reference_" + name + "_s"] = ring.wire / n;
+        state.counters["reference_bare_client_" + name + "_s"] = ring.bare / n;
+        state.counters["ratio_" + name] = ring.program / ring.wire;
+        both.program += ring.program;
+        both.bare += ring.bare;
+        both.wire += ring.wire;
     }
-    state.counters["program_s"] = measured;
-    state.counters["reference_s"] = wire;
-    state.counters["ratio"] = measured / wire;
-    state.counters["records_per_s"] = 2.0 * records / measured;
-    state.counters["rest_of_run_s"] = total / n - measured;
+    state.counters["program_s"] = both.program / n;
+    state.counters["reference_s"] = both.wire / n;
+    state.counters["reference_bare_client_s"] = both.bare / n;
+    state.counters["ratio"] = both.program / both.wire;
+    state.counters["records_per_s"] = 2.0 * records * n / both.program;
+    state.counters["rest_of_run_s"] = (total - both.program) / n;
 }
 
 BENCHMARK(DownloadRunBench)

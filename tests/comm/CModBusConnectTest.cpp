@@ -146,6 +146,59 @@ TEST_F(CModBusConnectTest, RecordReadIsOneRequestOfTheRecordSize) {
     EXPECT_EQ(trace.lines().filter("Time of ModBusReadRecordFile()").size(), 2);
 }
 
+// The caller's work for a request runs once, while the request is out and
+// its exchange not over: the simulator has the whole request by then,
+// whether a reply comes or the link gives up after its repetitions.
+TEST_F(CModBusConnectTest, WorkForARequestRunsOnceWhileItsReplyIsAwaited) {
+    SimGroup& group = line.addGroup(3);
+    const std::vector<uint16_t> event(16, 0x0A0B);
+    group.setRecord(1, 5, event);
+    ASSERT_TRUE(OpenPort());
+    ShortTimeOut();
+    struct Case {
+        const char* name;
+        Fault fault;
+        bool answered;
+    };
+    for (const Case& c : {Case{"answered late", Fault::slow(300), true},
+                          Case{"never answered", Fault::noAnswer(Fault::UntilCleared), false}}) {
+        SCOPED_TRACE(c.name);
+        line.requests().clear();
+        group.injectFault(c.fault);
+        int runs = 0;
+        bool exchanging = false, heard = false;
+        client.setWhileAwaitingReply([&] {
+            ++runs;
+            exchanging = client.Rs232()->TxRxInProgress();
+            heard = line.requests().waitFor(1, std::chrono::seconds(2));
+        });
+        QByteArray image(32, '\0');
+        EXPECT_EQ(client.ReadRecordFile(3, 1, 5, 16, image), c.answered);
+        group.faults().clear();
+        EXPECT_EQ(runs, 1);
+        EXPECT_TRUE(exchanging);
+        EXPECT_TRUE(heard);
+        if (c.answered)
+            EXPECT_EQ(Words(image, 0, 16), event);
+    }
+}
+
+// A failure of the work comes out of its request once the exchange has
+// ended: the reply was taken and the link serves the next request.
+TEST_F(CModBusConnectTest, AFailureOfTheWorkForARequestComesOutOfItAfterTheExchange) {
+    line.addGroup(1).setRegs(500, {7});
+    ASSERT_TRUE(OpenPort());
+    client.setWhileAwaitingReply(
+        [] { throw ProgramError(3021, QStringLiteral("Store"), QStringLiteral("the row is gone")); });
+    QByteArray ab(2, '\0');
+    EXPECT_EQ(ErrorOf([&] { client.ReadMemory(1, 500, 1, ab); }).description(), "the row is gone");
+    EXPECT_FALSE(client.Rs232()->TxRxInProgress());
+    EXPECT_EQ(client.CommunicationStatus(), 0);
+    EXPECT_TRUE(client.ReadMemory(1, 500, 1, ab));
+    EXPECT_EQ(Words(ab, 0, 1), std::vector<uint16_t>{7});
+    EXPECT_EQ(Sent().size(), 2u);
+}
+
 TEST_F(CModBusConnectTest, BlockWriteIsDoneOnlyWhenTheStandardAnswerComesBack) {
     SimGroup& group = line.addGroup(1);
     ASSERT_TRUE(OpenPort());

@@ -5,10 +5,12 @@
 #include "comm/CProcessError.h"
 #include "comm/ModbusFrame.h"
 #include "common/Global.h"
+#include "download/CProcessEvents.h"
 #include "download/CResumeDownload.h"
 #include "download/ExportLedger.h"
 #include "download/ResumeStoreFile.h"
 #include "model/MasterCode.h"
+#include "platform/DbConnection.h"
 #include "platform/DialLinkObj.h"
 #include "platform/ProgramInfo.h"
 #include "platform/SettingsStore.h"
@@ -560,6 +562,45 @@ TEST_F(DownloadRunTest, ManualRunShowsEveryLinkFailure) {
         EXPECT_FALSE(r.ReturnValue());
         EXPECT_EQ(r.Result(), Outcome::Failed);
     }
+}
+
+// The position of a record is stored while its request travels, also when
+// no reply comes: the download cut at a record that never comes goes on from
+// that record, with the records before it in the work file, and the trace
+// names the record it was reading.
+TEST_F(DownloadRunTest, ARecordThatNeverComesIsWhereTheDownloadGoesOn) {
+    // The group goes silent once it has answered three event records.
+    class SilentAfterThreeEvents : public SimBehaviour {
+    public:
+        explicit SilentAfterThreeEvents(SimGroup& group) : m_Group(group) {}
+        void beforeRecordRead(SimMemory&, uint16_t file, uint16_t) override {
+            if (file == LogRing::file(Kind::Events) && ++m_Reads == 3)
+                m_Group.injectFault(Fault::noAnswer(Fault::UntilCleared));
+        }
+
+    private:
+        SimGroup& m_Group;
+        int m_Reads = 0;
+    };
+    const qint32 plant = AddPlant(QStringLiteral("Solar farm"));
+    const qint32 group = AddGroup(plant, QStringLiteral("Roof"), 6);
+    AddRing(Device(6), Kind::Events, 0, 5);
+    Device(6).addBehaviour(std::make_unique<SilentAfterThreeEvents>(Device(6)));
+    Select(plant, group);
+    DownloadRun& r = NewRun(DownloadRun::ManualDownload);
+    r.Run();
+    Device(6).faults().clear();
+    EXPECT_EQ(r.Result(), Outcome::Failed);
+
+    DbConnection store;
+    store.Open(ResumeStoreFile::DefaultPath());
+    CResumeDownload row;
+    row.setCnn(&store);
+    row.OpenTableResume(CResumeDownload::EventsTable);
+    ASSERT_TRUE(row.FindRecordSerialNumber(QString::number(group)));
+    EXPECT_EQ(row.CurrentPosition(), 4);
+    EXPECT_EQ(QFileInfo(row.DataFileName()).size(), 4 * CProcessEvents::EventRecordLength);
+    EXPECT_TRUE(trace.lines().contains(QStringLiteral("Leggo record 4 nel file eventi dello strumento")));
 }
 
 // The run's title by kind and interface; an unknown action does nothing.
