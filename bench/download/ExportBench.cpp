@@ -87,12 +87,17 @@ double RunOurs(bool measures, qint64 records, const QString& work, const QString
         processor = std::make_unique<CProcessEvents>();
     // A scheduled run: a workbook of the day already there keeps its name.
     processor->setUniqueWorkbookName(true);
+    processor->setMarking(true);
     if (!processor->Create(selection, options, group, &resume, prompt))
         return -1;
     processor->StartProcess(kGroupKey);
     qint32 first = 1;
     const qint32 last = qint32(records);
-    processor->VerifyResumeDownload(first, last);
+    // A fresh store holds no download to continue: the device is never asked.
+    if (processor->VerifyResumeDownload(first, last, [](qint32, const QByteArray&) {
+            return RecordProcessor::DeviceRecord::NoAnswer;
+        }) != RecordProcessor::Resume::NewRange)
+        return -1;
     // The records, as the reading appended them to the work file.
     QFile file(processor->WorkFilePath());
     if (!file.open(QIODevice::Append))
