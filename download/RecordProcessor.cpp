@@ -539,10 +539,7 @@ void RecordProcessor::ProcessFileBinario(const QString& workFilePath, WorkbookFi
         throw ProgramError::OfFile(ErrorNumber::FileNotFound, kSource, workFilePath, file.errorString());
     const qint64 total = qMax<qint64>(0, file.size() / m_RecordLength - 1);
     file.read(m_RecordLength);
-    m_DateFormat = CDateTimeManager::ShortDateFormat();
-    m_TimeFormat = CDateTimeManager::LongTimeFormat();
-    m_TimeText.emplace(QLocale(), m_TimeFormat);
-    m_LastDate = QDate();
+    ReadRegionalFormats();
     emit OperationTotalStep(qint32(total), QVariant());
     // The window stays responsive: its events are processed at least every 20 ms.
     QElapsedTimer sinceEvents;
@@ -563,13 +560,16 @@ void RecordProcessor::ProcessFileBinario(const QString& workFilePath, WorkbookFi
     g_Trace->BugMessage(QStringLiteral("Fine ProcessFileBinario()"));
 }
 
+void RecordProcessor::ReadRegionalFormats() {
+    m_DateFormat = CDateTimeManager::ShortDateFormat();
+    m_TimeText.emplace(QLocale(), CDateTimeManager::LongTimeFormat());
+    m_LastDate = QDate();
+}
+
 std::pair<QString, QString> RecordProcessor::DecodeRecordDateTime(const QByteArray& record) {
     const auto byte = [&](int i) { return qint16(quint8(record.at(i))); };
-    if (m_DateFormat.isEmpty()) {
-        m_DateFormat = CDateTimeManager::ShortDateFormat();
-        m_TimeFormat = CDateTimeManager::LongTimeFormat();
-        m_TimeText.emplace(QLocale(), m_TimeFormat);
-    }
+    if (!m_TimeText)
+        ReadRegionalFormats();
     QString date = QStringLiteral("Invalid date");
     if (m_DateTime.SetDate(byte(5), byte(2), qint16(byte(3) + 2000))) {
         // Texts as ShortDateText gives them; consecutive records mostly share a day.

@@ -192,6 +192,8 @@ protected:
     // Date and time texts of a record (bytes 2 to 7), or "Invalid date" and
     // "Invalid hours".
     std::pair<QString, QString> DecodeRecordDateTime(const QByteArray& record);
+    // Reads the regional date and time formats for an export.
+    void ReadRegionalFormats();
     // The text of a string, or the code in decimal when the string table
     // has no text for base + code or the code lies outside 0..count-1.
     static QString CodeText(int base, qint32 code, qint32 count);
@@ -257,7 +259,6 @@ private:
     CDateTimeManager m_DateTime;
     // The regional formats, read once per export, and the last date's text.
     QString m_DateFormat;
-    QString m_TimeFormat;
     std::optional<TimeText> m_TimeText;
     QDate m_LastDate;
     QString m_LastDateText;
