@@ -293,6 +293,8 @@ TEST_F(Processor, ContinuesFromTheRecordsInTheWorkFile) {
         bool part; // the stored records in a workbook of their own
         Drive drive = {};
     };
+    constexpr Drive otherDevice{false, false};
+    constexpr Drive marking{true, true};
     const Case cases[] = {
         {"killed before the append", 100, 150, 50, 0, 120, 160, true, true, false},
         {"killed after the append", 100, 149, 50, 0, 120, 160, true, true, false},
@@ -304,40 +306,10 @@ TEST_F(Processor, ContinuesFromTheRecordsInTheWorkFile) {
         {"new range ending at the next position", 100, 150, 50, 0, 120, 149, true, true, false},
         {"new range ending before the next position", 100, 150, 50, 0, 120, 148, false, false, true},
         {"new range inside the stored one", 200, 230, 30, 0, 215, 228, false, false, true},
-        {"another device", 100, 150, 50, 0, 120, 160, false, false, true, {false, false}},
-        {"another device, new range around the stored one",
-         100,
-         150,
-         50,
-         0,
-         90,
-         160,
-         false,
-         false,
-         true,
-         {false, false}},
-        {"marking run, new range at the stored start",
-         100,
-         150,
-         50,
-         0,
-         100,
-         160,
-         true,
-         true,
-         false,
-         {true, true}},
-        {"marking run, new range before the stored start",
-         100,
-         150,
-         50,
-         0,
-         90,
-         160,
-         false,
-         false,
-         false,
-         {true, true}},
+        {"another device", 100, 150, 50, 0, 120, 160, false, false, true, otherDevice},
+        {"other device, range around the stored", 100, 150, 50, 0, 90, 160, false, false, true, otherDevice},
+        {"marking, at the stored start", 100, 150, 50, 0, 100, 160, true, true, false, marking},
+        {"marking, before the stored start", 100, 150, 50, 0, 90, 160, false, false, false, marking},
     };
     for (const bool measures : {true, false}) {
         for (const Case& c : cases) {
