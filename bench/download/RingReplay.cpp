@@ -1,6 +1,7 @@
 #include "bench/download/RingReplay.h"
 
 #include "bench/comm/BareClient.h"
+#include "comm/ModbusFrame.h"
 #include "tests/sim/ModbusRtu.h"
 #include "tests/sim/SimGroup.h"
 
@@ -12,9 +13,6 @@ namespace {
 constexpr size_t RecordRequestBytes = 12;
 // A register read: address, function, first register, count, CRC.
 constexpr size_t ReadRequestBytes = 8;
-// Where the words start in a record reply and in a register read's reply.
-constexpr size_t RecordReplyData = 5;
-constexpr size_t ReadReplyData = 3;
 } // namespace
 
 bool RingReplay::isRecordRequest(const std::vector<uint8_t>& frame) const {
@@ -30,10 +28,10 @@ bool RingReplay::isRefBRead(const std::vector<uint8_t>& frame) const {
 
 size_t RingReplay::replyBytes(const std::vector<uint8_t>& frame) {
     if (frame.size() == RecordRequestBytes && frame[1] == ModbusRtu::ReadFileRecord)
-        return RecordReplyData + 2 * size_t(ModbusRtu::word(frame, 8)) + 2;
+        return size_t(ModbusFrame::RecordReplyLength(qint16(ModbusRtu::word(frame, 8))));
     if (frame.size() == ReadRequestBytes &&
         (frame[1] == ModbusRtu::ReadHolding || frame[1] == ModbusRtu::ReadInput))
-        return ReadReplyData + 2 * size_t(ModbusRtu::word(frame, 4)) + 2;
+        return size_t(ModbusFrame::ReadReplyLength(qint16(ModbusRtu::word(frame, 4))));
     return 0;
 }
 
@@ -95,7 +93,8 @@ double RingReplay::replay(BareClient& client, SimGroup& group, std::string& fail
         });
         const size_t count = ModbusRtu::word(m_Frames[i], 8);
         for (size_t k = 0; k < count; ++k)
-            if (k >= words.size() || ModbusRtu::word(reply, RecordReplyData + 2 * k) != words[k]) {
+            if (k >= words.size() ||
+                ModbusRtu::word(reply, ModbusFrame::RecordReplyData + 2 * k) != words[k]) {
                 failure = "a record the bare client read differs from the device's";
                 return -1;
             }
